@@ -1,0 +1,69 @@
+#include "app/HistoryFile.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace lattisim {
+
+namespace {
+std::string Reason(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+} // namespace
+
+IoResult HistoryFile::Open() {
+    Close();
+    File_ = std::fopen(Path_.c_str(), "wb");
+    if (!File_)
+        return IoResult::Failure(Reason("cannot create the history file", Path_));
+    return IoResult::Success();
+}
+
+IoResult HistoryFile::Append(const HistoryRecord& record) {
+    if (!File_)
+        return IoResult::Failure("the history file " + Path_ + " is not open");
+    std::uint8_t bytes[HistoryRecord::Size];
+    record.Encode(bytes);
+    if (std::fwrite(bytes, 1, sizeof bytes, File_) != sizeof bytes || std::fflush(File_) != 0)
+        return IoResult::Failure(Reason("cannot write the history file", Path_));
+    return IoResult::Success();
+}
+
+void HistoryFile::Close() {
+    if (File_)
+        std::fclose(File_);
+    File_ = nullptr;
+}
+
+void HistoryFile::Erase() {
+    Close();
+    std::remove(Path_.c_str());
+}
+
+IoResult HistoryFile::ReadAll(std::vector<HistoryRecord>& records) const {
+    std::FILE* file = std::fopen(Path_.c_str(), "rb");
+    if (!file)
+        return IoResult::Failure(Reason("cannot open the history file", Path_));
+    std::vector<HistoryRecord> read;
+    std::uint8_t bytes[HistoryRecord::Size];
+    std::size_t got;
+    while ((got = std::fread(bytes, 1, sizeof bytes, file)) == sizeof bytes)
+        read.push_back(HistoryRecord::Decode(bytes));
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return IoResult::Failure(Reason("cannot read the history file", Path_));
+    if (got != 0)
+        return IoResult::Failure("the history file " + Path_ + " ends in a partial record");
+    records = std::move(read);
+    return IoResult::Success();
+}
+
+IoResult WriteHistoryFile(const std::string& path, const std::vector<HistoryRecord>& records) {
+    std::vector<std::uint8_t> bytes(records.size() * HistoryRecord::Size);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].Encode(bytes.data() + i * HistoryRecord::Size);
+    return WriteFileAtomically(path, bytes);
+}
+
+} // namespace lattisim

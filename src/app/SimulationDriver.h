@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/HistoryFile.h"
+#include "app/HistoryRecord.h"
+#include "core/LatticeModel.h"
+#include "core/Random.h"
+#include "core/RunState.h"
+
+namespace lattisim {
+
+// How a run shows itself. The window repaints and rewrites its labels; the runner collects
+// the history records.
+class DriverObserver {
+public:
+    virtual ~DriverObserver() = default;
+    // The record of the state before this generation's step, and the N(i)/N(i-1) estimate.
+    virtual void GenerationShown(const HistoryRecord& /*record*/, double /*ratio*/) {}
+    // Every 20th generation by step number: the record the history and the plots take.
+    virtual void HistoryPoint(const HistoryRecord& /*record*/) {}
+    // The lattice will change; repaint it when convenient.
+    virtual void LatticeChanged() {}
+};
+
+struct BatchResult {
+    int Generations = 0;  // generation steps run, a failing one included
+    bool Failed = false;  // a failure of the core ended the batch
+    IoResult History;     // a history-file error that abandoned the batch
+};
+
+// Runs the core generation by generation: the simulated clock, the statistics of each
+// generation, the history records every 20th generation, and the reset of a new run.
+class SimulationDriver {
+public:
+    static constexpr int HistoryCadence = 20;
+    static constexpr int RunningIntervalMs = 200;
+    static constexpr int IdleIntervalMs = 1000;
+
+    SimulationDriver(LatticeModel& model, RandomGenerator& random)
+        : Model(model), Random(random) {}
+
+    LatticeModel& Model;
+    RandomGenerator& Random;
+    RunState Run;
+    int StepsPerTick = 20; // generations of one batch
+    // The pacing interval in ms; one generation advances the clock by a thousandth of it.
+    int IntervalMs = IdleIntervalMs;
+    double LastRatio = 1.0;          // the latest N(i)/N(i-1) estimate
+    HistoryFile* History = nullptr;  // appended to while open
+    DriverObserver* Observer = nullptr;
+
+    // One batch of StepsPerTick generations; stops early at a failure or a history error.
+    BatchResult RunGenerations();
+    // The reset of Start: clock 0, no neutron, heat of 20 degrees, fresh ratio history.
+    void ResetForStart();
+};
+
+} // namespace lattisim

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "core/Cell.h"
+#include "core/ColourTable.h"
+#include "core/Random.h"
+#include "core/RunState.h"
+#include "params/ParameterSet.h"
+#include "support/FileIO.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace lattisim {
+
+// Neutron populations up to this size are drawn neutron by neutron; larger ones advance by
+// expected values.
+inline constexpr double MovingThreshold = 50;
+inline constexpr double CoolantTemperature = 20;
+inline constexpr double MeltingLimit = 3000.0;
+inline constexpr int MinPitch = 20;
+inline constexpr int MaxPitch = 60;
+// Slots 1..21 are used; slot 0 stays unused so the indices read as the estimator counts them.
+inline constexpr int DetectorHistoryLength = 21;
+
+// The reactor core: the two lattice arrays, the size in use, the physics parameters, the
+// statistics of the last generation and the editing state. No window, no globals: a test may
+// hold as many independent cores as it likes.
+class LatticeModel {
+public:
+    // A lattice fitted to a pixel area of the given size, every cell empty at 20 degrees.
+    LatticeModel(int width, int height);
+
+    // The current state, and the buffer in which a generation builds the next one.
+    LatticeArray CoreLattice{};
+    LatticeArray NextLattice{};
+
+    int NominalWidth;  // the pixel area every resize starts from
+    int NominalHeight;
+    int Width = 0; // pixel size of the drawn lattice: (ColCount - 1) * Tav
+    int Height = 0;
+    std::int32_t Tav = MinPitch; // cell pitch in pixels
+    std::int32_t RowCount = 0;   // rows in use, the outer row just outside the drawn area included
+    std::int32_t ColCount = 0;
+
+    bool TBack = false; // temperature feedback on
+    double Osszho = 0;  // heat released by fission in the last generation
+    double MaxU = 0;    // uranium temperature extremes of the last generation
+    double MinU = 32200.0;
+    double MaxM = 0; // moderator temperature extremes
+    double MinM = 32200.0;
+    double MaxG = 0; // largest steam fraction of a moderator cell
+    double FastLeak = 0;
+    double SlowLeak = 0;
+    double SourceEmitted = 0;
+    double FastDetected = 0;
+    double SlowDetected = 0;
+    double DetectedTotal = 0;
+    double OldSumAll = 0;
+
+    // Ring of the latest detector totals for the N(i)/N(i-1) estimate.
+    std::array<double, DetectorHistoryLength + 1> DetectorHistory{};
+    int DetectorWriteIndex = 0;
+    int DetectorFillCount = 0;
+
+    // Editing state, saved with a layout.
+    bool Drawing = false;          // a mouse gesture on the lattice is in progress
+    CellPos SelectedCell{0, 0};    // the cell with the red outline
+    CellType PaintKind = ctEmpty;  // the material painting puts into cells
+    bool TSzinek = true;           // fill cells by temperature colour
+    bool DrawTemp = false;         // show material letter and temperature instead of neutron
+
+    PhysicsParameters Parameters;
+    ColourTableArray ColourTable;
+
+    // Plain reads of CoreLattice.
+    CellType CellKind(const CellPos& pos) const { return At(CoreLattice, pos).Kind; }
+    double CellPopulation(const CellPos& pos, bool fast) const;
+    double CellEnergy(const CellPos& pos) const { return At(CoreLattice, pos).Energy; }
+    double CellTemperature(const CellPos& pos) const { return At(CoreLattice, pos).Temperature; }
+    double CellSteam(const CellPos& pos) const { return At(CoreLattice, pos).SteamFraction; }
+
+    // Left, right, up, down; Row -1 where there is none. The outer row and column are never
+    // named as a neighbour of an inner cell.
+    std::array<CellPos, 4> Neighbours(const CellPos& pos) const;
+    // Outline of the cell that holds the pixel (x, y).
+    std::array<Point, 4> CellOutline(int x, int y) const;
+
+    void InitCell(const CellPos& pos);
+    void SetCellKind(const CellPos& pos, CellType kind);
+    void SetCellPopulation(const CellPos& pos, bool fast, double n);
+    void SetCellTemperature(const CellPos& pos, double t);
+    void SetCellEnergy(const CellPos& pos, double e);
+    // Stores e as the heat content and derives temperature, steam and moderator/steam.
+    void DeriveState(LatticeArray& lattice, const CellPos& pos, double e) const;
+    // Stores t as the temperature and derives heat content and moderator/steam; the material
+    // tested is the one in CoreLattice.
+    void SetTemperatureWithBoiling(LatticeArray& lattice, const CellPos& pos, double t) const;
+
+    // One neutron generation with its thermal passes. False when a failure stopped the run
+    // (found now, or left unacknowledged from before: then nothing changes).
+    bool GenerationStep(RunState& run, RandomGenerator& random);
+
+    double NeutronTotal(bool fast) const;
+    // The N(i)/N(i-1) estimate from the detector counts; call once per generation.
+    double GenerationRatio();
+    void ClearGenerationRatio();
+    // The reset of a new run: no neutron, heat of 20 degrees, fresh ratio history.
+    void ResetForStart();
+
+    // Sets the pitch (limited to 20..60) and fits rows and columns to the nominal area; cells
+    // keep their content by row and column.
+    void ResizeLattice(int pitch);
+    // Makes every cell in use empty at 20 degrees.
+    void ClearLattice();
+
+    // The layout file image of the lattice, its editing state and its parameters.
+    std::vector<std::uint8_t> SaveLayout() const;
+    // Loads a layout image. A foreign or damaged image is refused with the reason and nothing
+    // changes; name is used in the message.
+    IoResult LoadLayout(std::span<const std::uint8_t> bytes, const std::string& name);
+    IoResult SaveLayoutFile(const std::string& path) const;
+    IoResult LoadLayoutFile(const std::string& path);
+
+    static Cell& At(LatticeArray& lattice, const CellPos& pos) { return lattice[pos.Row][pos.Col]; }
+    static const Cell& At(const LatticeArray& lattice, const CellPos& pos) {
+        return lattice[pos.Row][pos.Col];
+    }
+
+private:
+    void FitToPitch(int pitch);
+    void AdvanceCell(const CellPos& pos, RandomGenerator& random);
+    double OutcomeProbability(const CellPos& pos, bool fast, Outcome outcome) const;
+    void ExchangeHeat(const CellPos& pos);
+    void CoolingPass(RunState& run);
+    void StatePass(RunState& run);
+    // Heat capacity of a cell, mixed by steam content for the moderator family.
+    double MixedCapacity(CellType kind, double steam) const;
+};
+
+} // namespace lattisim

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+namespace lattisim {
+
+// The 32-bit linear congruential generator that draws every random number of a run.
+// Its whole state is the seed, so a run is repeated exactly by seeding it again.
+class RandomGenerator {
+public:
+    explicit RandomGenerator(std::uint32_t seed = 0) : Seed(seed) {}
+
+    std::uint32_t Seed;
+
+    // A uniform integer in [0, n): the high 32 bits of seed * n.
+    std::uint32_t NextInt(std::uint32_t n) {
+        Advance();
+        return static_cast<std::uint32_t>((static_cast<std::uint64_t>(Seed) * n) >> 32);
+    }
+
+    // A uniform real in [0, 1).
+    double NextReal() {
+        Advance();
+        return Seed / 4294967296.0;
+    }
+
+private:
+    void Advance() { Seed = Seed * 134775813u + 1u; }
+};
+
+// Milliseconds since midnight, UTC: the seed of a run that names none.
+std::uint32_t TimeOfDaySeed();
+
+} // namespace lattisim

@@ -1,0 +1,89 @@
+#include "support/FileIO.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lattisim {
+
+namespace {
+
+std::string Describe(const std::string& what, const std::string& path, int error) {
+    return what + " " + path + ": " + std::strerror(error);
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+IoResult ReadWholeFile(const std::string& path, std::size_t maxSize, std::vector<std::uint8_t>& out) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return IoResult::Failure(Describe("cannot open", path, errno));
+    std::vector<std::uint8_t> bytes(maxSize + 1);
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed)
+        return IoResult::Failure(Describe("cannot read", path, error));
+    if (got > maxSize)
+        return IoResult::Failure(path + ": the file is too large (more than " +
+                                 std::to_string(maxSize) + " bytes)");
+    bytes.resize(got);
+    out = std::move(bytes);
+    return IoResult::Success();
+}
+
+IoResult WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    const std::filesystem::path target(path);
+    if (std::filesystem::is_directory(target))
+        return IoResult::Failure("cannot write " + path + ": it is a folder");
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return IoResult::Failure(Describe("cannot write", path, errno));
+
+    bool ok = WriteAll(fd, data, size) && ::fchmod(fd, 0666 & ~CurrentUmask()) == 0 &&
+              ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(pattern.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(pattern.c_str());
+        return IoResult::Failure(Describe("cannot write", path, error));
+    }
+    return IoResult::Success();
+}
+
+} // namespace lattisim

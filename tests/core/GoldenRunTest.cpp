@@ -1,0 +1,130 @@
+// Whole runs compared with an independent calculation of the same model (tests/golden: a
+// separate implementation written from the model's description, not from this code).
+
+#include "TestLattice.h"
+#include "app/SimulationDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace lattisim {
+namespace {
+
+#include "golden/golden_data.inc"
+
+class Recorder : public DriverObserver {
+public:
+    std::vector<HistoryRecord> Records;
+    std::vector<double> Ratios;
+    void GenerationShown(const HistoryRecord& record, double ratio) override {
+        Records.push_back(record);
+        Ratios.push_back(ratio);
+    }
+};
+
+void BuildPile(LatticeModel& m) {
+    m.Parameters.SetRodPosition(50);
+    for (int r = 8; r <= 10; ++r)
+        for (int c = 12; c <= 14; ++c) {
+            m.SetCellKind({r, c}, ctUranium);
+            m.SetCellPopulation({r, c}, true, 2000.0);
+            m.SetCellPopulation({r, c}, false, 800.0);
+        }
+    for (int r = 7; r <= 11; ++r)
+        for (int c = 11; c <= 15; ++c)
+            if (m.CellKind({r, c}) != ctUranium)
+                m.SetCellKind({r, c}, ctModerator);
+    m.SetCellKind({9, 5}, ctSource);
+    m.SetCellKind({9, 20}, ctDetector);
+    m.SetCellKind({0, 0}, ctDetector);
+    m.SetCellPopulation({0, 0}, true, 120.0);
+    m.SetCellKind({3, 13}, ctAbsorber);
+    m.SetCellPopulation({3, 13}, false, 60.0);
+    m.SetCellEnergy({9, 13}, 700000.0);
+    m.SetCellKind({5, 0}, ctUranium);
+    m.SetCellPopulation({5, 0}, true, 300.0);
+    m.SetCellPopulation({5, 1}, true, 320.0);
+    m.SetCellPopulation({6, 0}, false, 75.0);
+    m.SetCellPopulation({4, 0}, false, 30.0);
+    m.SetCellKind({15, 3}, ctUranium);
+    m.SetCellEnergy({15, 3}, 217000.0);
+    m.SetCellKind({15, 3}, ctModerator);
+    m.SetCellKind({18, 27}, ctUranium);
+    m.SetCellPopulation({18, 27}, true, 400.0);
+    m.SetCellPopulation({12, 20}, true, 3.4);
+    m.SetCellPopulation({12, 21}, false, 50.0);
+    m.SetCellPopulation({12, 22}, true, 50.6);
+}
+
+TEST(GoldenRun, PileMatchesIndependentCalculationForTenGenerations) {
+    auto model = test::MainWindowLattice();
+    BuildPile(*model);
+    ASSERT_EQ(model->CellKind({15, 3}), ctSteam);
+    RandomGenerator random(20261212);
+    SimulationDriver driver(*model, random);
+    driver.IntervalMs = SimulationDriver::RunningIntervalMs;
+    driver.StepsPerTick = 10;
+    Recorder recorder;
+    driver.Observer = &recorder;
+
+    const BatchResult result = driver.RunGenerations();
+    EXPECT_EQ(result.Generations, 10);
+    EXPECT_FALSE(result.Failed);
+    ASSERT_EQ(recorder.Records.size(), 10u);
+    for (int g = 0; g < 10; ++g) {
+        SCOPED_TRACE("generation " + std::to_string(g + 1));
+        const auto values = recorder.Records[g].Values();
+        for (int i = 0; i < 11; ++i)
+            EXPECT_EQ(values[i], golden::PileGenerations[g].Record[i]) << "field " << i;
+        EXPECT_EQ(recorder.Ratios[g], golden::PileGenerations[g].Ratio);
+    }
+    for (const golden::CellState& expected : golden::PileFinalCells) {
+        SCOPED_TRACE("cell " + std::to_string(expected.Row) + "," + std::to_string(expected.Col));
+        const Cell& cell = model->CoreLattice[expected.Row][expected.Col];
+        EXPECT_EQ(cell.Kind, expected.Kind);
+        EXPECT_EQ(cell.FastCount, expected.Fast);
+        EXPECT_EQ(cell.SlowCount, expected.Slow);
+        EXPECT_EQ(cell.Energy, expected.Energy);
+        EXPECT_EQ(cell.Temperature, expected.Temperature);
+        EXPECT_EQ(cell.SteamFraction, expected.Steam);
+    }
+    EXPECT_EQ(model->NeutronTotal(true), golden::PileFinalTotals[0]);
+    EXPECT_EQ(model->NeutronTotal(false), golden::PileFinalTotals[1]);
+    const double stats[] = {model->Osszho,       driver.Run.RemovedHeat, model->MaxU,
+                            model->MinU,         model->MaxM,            model->MinM,
+                            model->MaxG,         model->FastDetected,    model->SlowDetected,
+                            model->FastLeak,     model->SlowLeak};
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(stats[i], golden::PileFinalStats[i]) << "statistic " << i;
+}
+
+TEST(GoldenRun, MeltdownFailsWhereIndependentCalculationSays) {
+    auto model = test::MainWindowLattice();
+    for (int r = 9; r <= 10; ++r)
+        for (int c = 9; c <= 10; ++c) {
+            model->SetCellKind({r, c}, ctUranium);
+            model->SetCellPopulation({r, c}, false, 5000000.0);
+            model->SetCellPopulation({r, c}, true, 200000.0);
+        }
+    for (int r = 8; r <= 11; ++r)
+        for (int c = 8; c <= 11; ++c)
+            if (model->CellKind({r, c}) != ctUranium)
+                model->SetCellKind({r, c}, ctAbsorber);
+    RandomGenerator random(7);
+    SimulationDriver driver(*model, random);
+    driver.IntervalMs = SimulationDriver::RunningIntervalMs;
+    driver.StepsPerTick = 40;
+
+    const BatchResult result = driver.RunGenerations();
+    EXPECT_TRUE(result.Failed);
+    EXPECT_EQ(result.Generations, golden::MeltdownGenerationsRun);
+    EXPECT_EQ(driver.Run.FailureCode, golden::MeltdownFailureCode);
+    EXPECT_EQ(driver.Run.FailureRow, golden::MeltdownFailureRow);
+    EXPECT_EQ(driver.Run.FailureCol, golden::MeltdownFailureCol);
+    EXPECT_EQ(driver.Run.FailureTime, golden::MeltdownFailureTime);
+    EXPECT_EQ(model->NeutronTotal(true), golden::MeltdownFinalTotals[0]);
+    EXPECT_EQ(model->NeutronTotal(false), golden::MeltdownFinalTotals[1]);
+    EXPECT_EQ(model->MaxU, golden::MeltdownFinalMaxU);
+}
+
+} // namespace
+} // namespace lattisim

@@ -1,0 +1,963 @@
+#!/usr/bin/env python3
+"""Independent reference model of the Lattisim core physics.
+
+Recomputes the neutron generation step, the thermal model and the driver
+loop in plain Python and writes the results into golden_data.inc, a C++
+include the unit tests compare the real implementation against.
+
+Python floats are IEEE doubles, so every expression below is written in the
+same operand order as the model defines it; the C++ code must then produce
+the very same bits.
+
+Regenerate from the repository root with:
+
+    python3 tests/golden/reference_model.py
+"""
+
+import math
+import os
+import sys
+
+# --- materials and outcomes -------------------------------------------------
+
+EMPTY, URANIUM, MODERATOR, ABSORBER, SOURCE, DETECTOR, STEAM = range(7)
+PASS, FISSION, ABSORB, SLOWDOWN = range(4)
+MODERATOR_FAMILY = (MODERATOR, STEAM)
+
+# Neighbour directions in their fixed order, and the direction opposite each.
+LEFT, RIGHT, UP, DOWN = range(4)
+OPPOSITE = (RIGHT, LEFT, DOWN, UP)
+
+MOVING_THRESHOLD = 50.0
+COOLANT_TEMPERATURE = 20.0
+MELTING_LIMIT = 3000.0
+STEP_LENGTH = 0.2  # seconds per generation with the 200 ms pacing interval
+
+
+# --- random generator -------------------------------------------------------
+
+class Random:
+    """32-bit linear congruential generator shared by the whole program."""
+
+    def __init__(self, seed):
+        self.seed = seed & 0xFFFFFFFF
+
+    def _next(self):
+        self.seed = (self.seed * 134775813 + 1) & 0xFFFFFFFF
+        return self.seed
+
+    def below(self, n):
+        """Uniform integer in [0, n): high 32 bits of seed * n."""
+        return (self._next() * n) >> 32
+
+    def real(self):
+        """Uniform real in [0, 1)."""
+        return self._next() / 4294967296.0
+
+
+# --- parameters -------------------------------------------------------------
+
+class Parameters:
+    """Default physics parameter set (natural uranium, light water)."""
+
+    def __init__(self):
+        self.fast_prob = [
+            [9993, 0, 5, 2],        # empty
+            [9460, 10, 500, 30],    # uranium, natural
+            [5400, 0, 100, 4500],   # moderator, light water
+            [8000, 0, 1500, 500],   # absorber (fully inserted rod)
+            [9980, 0, 10, 10],      # source
+            [9980, 0, 10, 10],      # detector
+            [9980, 0, 10, 10],      # steam
+        ]
+        self.slow_prob = [
+            [9990, 0, 10, 0],
+            [8295, 1205, 500, 0],
+            [9000, 0, 1000, 0],
+            [1000, 0, 9000, 0],
+            [9950, 0, 50, 0],
+            [9900, 0, 100, 0],
+            [9995, 0, 5, 0],
+        ]
+        self.rod_fast_prob = list(self.fast_prob[ABSORBER])
+        self.rod_slow_prob = list(self.slow_prob[ABSORBER])
+        self.heat_transfer = [
+            [0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5],
+            [0.5, 0.1, 1.0, 0.1, 0.1, 0.1, 0.1],
+            [0.5, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0],
+            [0.5, 0.1, 1.0, 0.1, 0.1, 0.1, 0.1],
+            [0.5, 0.1, 1.0, 0.1, 0.1, 0.1, 0.1],
+            [0.5, 0.1, 1.0, 0.1, 0.1, 0.1, 0.1],
+            [0.5, 0.1, 1.0, 0.1, 0.1, 0.1, 0.8],
+        ]
+        self.heat_capacity = [0.001, 0.7, 1.0, 0.5, 0.3, 0.3, 0.3]
+        self.fission_neutrons = 2.5
+        self.fission_heat = 2.0
+        self.boiling_point = 300.0
+        self.boiling_heat = 1000.0
+        self.cooling_factor = 0.2
+        self.source_neutrons = 500.0
+        self.heat_scale = 0.001
+        self.rod_position = 0
+
+    def set_rod_position(self, p):
+        """Blend the absorber rows between the empty rows (p = 0) and the
+        fully inserted rod (p = 100); slow table first, columns in the order
+        absorb, fission, slow-down, pass."""
+        self.rod_position = p
+        for table, rod in ((self.slow_prob, self.rod_slow_prob),
+                           (self.fast_prob, self.rod_fast_prob)):
+            for k in (ABSORB, FISSION, SLOWDOWN, PASS):
+                e = table[EMPTY][k]
+                diff = rod[k] - e  # signed integer difference
+                table[ABSORBER][k] = round(e + (diff / 100.0) * p) & 0xFFFF
+
+
+# --- cells ------------------------------------------------------------------
+
+class Cell:
+    __slots__ = ("kind", "fast", "slow", "energy", "temperature", "steam")
+
+    def __init__(self):
+        self.kind = EMPTY
+        self.fast = 0.0
+        self.slow = 0.0
+        self.energy = 0.0
+        self.temperature = 0.0
+        self.steam = 0.0
+
+    def copy_from(self, other):
+        self.kind = other.kind
+        self.fast = other.fast
+        self.slow = other.slow
+        self.energy = other.energy
+        self.temperature = other.temperature
+        self.steam = other.steam
+
+
+# --- the lattice ------------------------------------------------------------
+
+class Lattice:
+    """The core lattice: current state, next-generation buffer, statistics."""
+
+    def __init__(self, width=540, height=365, pitch=20):
+        self.params = Parameters()
+        self.col_count = width // pitch + 1
+        self.row_count = height // pitch + 1
+        self.core = [[Cell() for _ in range(self.col_count)]
+                     for _ in range(self.row_count)]
+        self.next = [[Cell() for _ in range(self.col_count)]
+                     for _ in range(self.row_count)]
+        self.tback = False
+        self.rng = Random(0)
+        # statistics of the last generation
+        self.osszho = 0.0
+        self.removed_heat = 0.0
+        self.max_u, self.min_u = 0.0, 32200.0
+        self.max_m, self.min_m = 0.0, 32200.0
+        self.max_g = 0.0
+        self.fast_leak = 0.0
+        self.slow_leak = 0.0
+        self.source_emitted = 0.0
+        self.fast_detected = 0.0
+        self.slow_detected = 0.0
+        self.detected_total = 0.0
+        # generation-ratio ring, slots 1..21 (slot 0 unused)
+        self.ring = [0.0] * 22
+        self.ring_index = 0
+        self.ring_fill = 0
+        # run state
+        self.sim_time = 0.0
+        self.failure_code = 0
+        self.failure_row = 0
+        self.failure_col = 0
+        self.failure_time = 0.0
+        # notes on readings that would have made a difference
+        self.ambiguity_hits = []
+        for r, c in self.positions():
+            self.init_cell(r, c)
+            self.next[r][c].copy_from(self.core[r][c])
+
+    # -- helpers --
+
+    def positions(self):
+        """All cells in use, row by row, columns ascending."""
+        for r in range(self.row_count):
+            for c in range(self.col_count):
+                yield r, c
+
+    def neighbours(self, r, c):
+        """Left, right, up, down; None where absent. The last row and column
+        are never named as anybody's neighbour."""
+        return (
+            (r, c - 1) if c > 0 else None,
+            (r, c + 1) if c < self.col_count - 2 else None,
+            (r - 1, c) if r > 0 else None,
+            (r + 1, c) if r < self.row_count - 2 else None,
+        )
+
+    def capacity_of(self, kind, steam):
+        """Heat capacity; the moderator family mixes liquid and steam."""
+        p = self.params
+        if kind in MODERATOR_FAMILY:
+            return (1.0 - steam) * p.heat_capacity[MODERATOR] + steam * p.heat_capacity[STEAM]
+        return p.heat_capacity[kind]
+
+    def boiling_level(self):
+        p = self.params
+        return p.heat_capacity[MODERATOR] * p.boiling_point / p.heat_scale
+
+    # -- per-cell operations --
+
+    def init_cell(self, r, c):
+        cell = self.core[r][c]
+        self.set_cell_kind(r, c, EMPTY)
+        cell.fast = 0.0
+        cell.slow = 0.0
+        self.set_cell_temperature(r, c, 20.0)
+        p = self.params
+        self.set_cell_energy(r, c, 20.0 * p.heat_capacity[EMPTY] / p.heat_scale)
+
+    def set_cell_temperature(self, r, c, t):
+        cell = self.core[r][c]
+        p = self.params
+        cell.temperature = t
+        cell.energy = p.heat_capacity[cell.kind] * t / p.heat_scale
+
+    def set_cell_energy(self, r, c, e):
+        cell = self.core[r][c]
+        p = self.params
+        cell.energy = e
+        self.set_cell_temperature(r, c, e * p.heat_scale / p.heat_capacity[cell.kind])
+
+    def set_cell_kind(self, r, c, kind):
+        """Change the material, keep the temperature; the heat content
+        follows the new material, a moderator may boil. Mirrors the cell
+        into the next-generation buffer."""
+        cell = self.core[r][c]
+        p = self.params
+        cell.kind = kind
+        cell.energy = cell.temperature * p.heat_capacity[kind] / p.heat_scale
+        if kind in MODERATOR_FAMILY:
+            self.set_temperature_with_boiling(cell, cell.temperature)
+        else:
+            cell.steam = 0.0
+        self.next[r][c].copy_from(cell)
+
+    def set_cell_population(self, r, c, fast, n):
+        if fast:
+            self.core[r][c].fast = n
+        else:
+            self.core[r][c].slow = n
+
+    def set_temperature_with_boiling(self, cell, t):
+        p = self.params
+        c2 = p.heat_capacity[MODERATOR]
+        c6 = p.heat_capacity[STEAM]
+        tb = p.boiling_point
+        cell.temperature = t
+        if cell.kind not in MODERATOR_FAMILY:
+            cell.energy = p.heat_capacity[cell.kind] * t / p.heat_scale
+            return
+        if t < tb:
+            cell.kind = MODERATOR
+            cell.steam = 0.0
+            cell.energy = c2 * t / p.heat_scale
+        elif t == tb:
+            cell.energy = (c2 * t + cell.steam * p.boiling_heat) / p.heat_scale
+            cell.kind = STEAM
+        else:
+            cell.kind = STEAM
+            cell.steam = 1.0
+            cell.energy = (c2 * tb + p.boiling_heat + (t - tb) * c6) / p.heat_scale
+
+    def derive_state(self, cell, e):
+        """Temperature, steam content and moderator/steam from heat content."""
+        p = self.params
+        cell.energy = e
+        cap = p.heat_capacity[cell.kind]
+        if not cap > 0.0:
+            cap = 1.0
+        if cell.kind in MODERATOR_FAMILY:
+            eb = self.boiling_level()
+            if e <= eb:
+                cell.temperature = e * p.heat_scale / p.heat_capacity[MODERATOR]
+                cell.steam = 0.0
+                cell.kind = MODERATOR
+            else:
+                cell.kind = STEAM
+                x = e - eb
+                if p.boiling_heat / p.heat_scale >= x:
+                    cell.steam = x * p.heat_scale / p.boiling_heat
+                    cell.temperature = p.boiling_point
+                else:
+                    cell.temperature = ((x - p.boiling_heat / p.heat_scale) * p.heat_scale
+                                        / p.heat_capacity[STEAM] + p.boiling_point)
+                    cell.steam = 1.0
+        else:
+            cell.temperature = e * p.heat_scale / cap
+            cell.steam = 0.0
+
+    # -- neutron game --
+
+    def outcome_probability(self, cell, fast, outcome):
+        table = self.params.fast_prob if fast else self.params.slow_prob
+        kind = cell.kind
+        if kind in (EMPTY, URANIUM, ABSORBER, SOURCE, DETECTOR):
+            return table[kind][outcome] / 10000.0
+        if kind == MODERATOR:
+            value = table[MODERATOR][outcome] / 10000.0
+            if outcome == SLOWDOWN and self.tback:
+                # a hot moderator slows neutrons down less well
+                value = value / (1.0 + 0.01 * (cell.temperature - COOLANT_TEMPERATURE))
+            return value
+        if kind == STEAM:
+            s = cell.steam
+            value = (1.0 - s) * table[MODERATOR][outcome] / 10000.0 + s * table[STEAM][outcome] / 10000.0
+            if outcome == SLOWDOWN and self.tback:
+                value = value / (1.0 + 0.005 * cell.temperature)
+            return value
+        return 0.0
+
+    def draw_outcome(self, weights):
+        """Sample one neutron: 1 fission, 2 absorb, 3 slow down, 4..7 move
+        left/right/up/down, 8 stay. A draw of exactly 0 stays as well."""
+        r = self.rng.real()
+        if r == 0.0:
+            return 8
+        total = 0.0
+        for k, w in enumerate(weights, start=1):
+            total += w
+            if total >= r:
+                return k
+        return 8
+
+    def boundary_share(self, r, c, d, moving, start_pop, fast, nbrs):
+        """Expected-value leak towards an absent neighbour: grows with the
+        gradient towards the inside of the lattice."""
+        full = 0.2 * moving
+        opposite = nbrs[OPPOSITE[d]]
+        if opposite is None:
+            return 0.0
+        other = self.core[opposite[0]][opposite[1]]
+        x = other.fast if fast else other.slow
+        big_r = round(start_pop)
+        dist = round(x - big_r)
+        if dist != round(x) - big_r:
+            self.ambiguity_hits.append(("boundary D", r, c, d, x, big_r))
+        if dist < 0:
+            return 0.0
+        if dist < big_r:
+            rf = float(big_r)
+            return full * (float(dist) / rf * (1.0 - 50.0 / rf) + 50.0 / rf)
+        return full
+
+    def spread(self, acc, r, c, nbrs, moving, start_pop, fast):
+        """Hand the moving population on to the four neighbours and the cell
+        itself; small groups neutron by neutron."""
+        out = acc.fast_out if fast else acc.slow_out
+        if moving > MOVING_THRESHOLD:
+            for d in range(4):
+                if nbrs[d] is not None:
+                    out[d] = 0.2 * moving
+                else:
+                    out[d] = self.boundary_share(r, c, d, moving, start_pop, fast, nbrs)
+            kept = moving - (out[0] + out[1] + out[2] + out[3])
+            if fast:
+                acc.fast_stay += kept
+            else:
+                acc.slow_stay += kept
+        else:
+            for _ in range(round(moving)):
+                j = self.rng.below(5)
+                if j < 4:
+                    out[j] += 1.0
+                elif fast:
+                    acc.fast_stay += 1.0
+                else:
+                    acc.slow_stay += 1.0
+
+    def sampled_fission(self, acc):
+        p = self.params
+        nu = p.fission_neutrons
+        whole = math.trunc(nu)
+        acc.fast_stay += float(whole)
+        if nu - whole > self.rng.real():
+            acc.fast_stay += 1.0
+        acc.heat += p.fission_heat
+
+    def advance_fast(self, acc, r, c, cell, nbrs):
+        p = self.params
+        n = cell.fast
+        pf = self.outcome_probability(cell, True, FISSION)
+        pa = self.outcome_probability(cell, True, ABSORB)
+        ps = self.outcome_probability(cell, True, SLOWDOWN)
+        pp = self.outcome_probability(cell, True, PASS)
+        if n > MOVING_THRESHOLD:
+            acc.fast_stay += pf * n * p.fission_neutrons
+            acc.heat += pf * n * p.fission_heat
+            acc.slow_stay = ps * n
+            moving = n - pf * n - pa * n - ps * n
+            if cell.kind == DETECTOR:
+                self.fast_detected += moving
+            self.spread(acc, r, c, nbrs, moving, n, True)
+            return
+        count = round(n)
+        if count <= 0:
+            return  # below one half the population vanishes
+        if cell.kind == DETECTOR:
+            self.fast_detected += count
+        move = pp / 5.0
+        weights = (pf, pa, ps, move, move, move, move)
+        for _ in range(count):
+            k = self.draw_outcome(weights)
+            if k == 1:
+                self.sampled_fission(acc)
+            elif k == 3:
+                acc.slow_stay += 1.0
+            elif 4 <= k <= 7:
+                acc.fast_out[k - 4] += 1.0
+            elif k == 8:
+                acc.fast_stay += 1.0
+
+    def advance_slow(self, acc, r, c, cell, nbrs):
+        p = self.params
+        m = cell.slow
+        pf = self.outcome_probability(cell, False, FISSION)
+        pa = self.outcome_probability(cell, False, ABSORB)
+        ps = self.outcome_probability(cell, False, SLOWDOWN)
+        pp = self.outcome_probability(cell, False, PASS)
+        if m > MOVING_THRESHOLD:
+            acc.fast_stay += pf * m * p.fission_neutrons
+            acc.heat += pf * m * p.fission_heat
+            moving = m - pf * m - pa * m
+            if cell.kind == DETECTOR:
+                self.slow_detected += moving
+            self.spread(acc, r, c, nbrs, moving, m, False)
+            return
+        count = round(m)
+        if count <= 0:
+            return
+        if cell.kind == DETECTOR:
+            self.slow_detected += count
+        move = pp / 5.0
+        weights = (pf, pa, ps, move, move, move, move)
+        for _ in range(count):
+            k = self.draw_outcome(weights)
+            if k == 1:
+                self.sampled_fission(acc)
+            elif k == 3 or k == 8:
+                acc.slow_stay += 1.0
+            elif 4 <= k <= 7:
+                acc.slow_out[k - 4] += 1.0
+
+    def advance_cell(self, r, c):
+        cell = self.core[r][c]
+        nbrs = self.neighbours(r, c)
+        acc = _Accumulators()
+        if cell.kind == SOURCE:
+            acc.fast_stay = self.params.source_neutrons
+            self.source_emitted += self.params.source_neutrons
+        # all fast work of the cell comes before its slow work
+        self.advance_fast(acc, r, c, cell, nbrs)
+        self.advance_slow(acc, r, c, cell, nbrs)
+        here = self.next[r][c]
+        here.fast += acc.fast_stay
+        here.slow += acc.slow_stay
+        here.energy += acc.heat
+        self.osszho += acc.heat
+        for d in range(4):
+            if nbrs[d] is not None:
+                there = self.next[nbrs[d][0]][nbrs[d][1]]
+                there.fast += acc.fast_out[d]
+                there.slow += acc.slow_out[d]
+            else:
+                self.fast_leak += acc.fast_out[d]
+                self.slow_leak += acc.slow_out[d]
+
+    # -- thermal model --
+
+    def heat_coefficient(self, kind, steam, nkind, nsteam):
+        ht = self.params.heat_transfer
+        mine = kind in MODERATOR_FAMILY
+        theirs = nkind in MODERATOR_FAMILY
+        if mine and theirs:
+            return ((1.0 - steam) * (1.0 - nsteam) * ht[2][2] + steam * nsteam * ht[6][6]
+                    + ((1.0 - steam) * nsteam + (1.0 - nsteam) * steam) * ht[2][6])
+        if mine:
+            return (1.0 - steam) * ht[nkind][2] + steam * ht[nkind][6]
+        if theirs:
+            return (1.0 - nsteam) * ht[2][kind] + nsteam * ht[6][kind]
+        return ht[nkind][kind]
+
+    def exchange_heat(self, r, c):
+        """Heat flow to the neighbours, from start-of-generation temperatures;
+        each visit carries half of the flow of a pair."""
+        cell = self.core[r][c]
+        nbrs = self.neighbours(r, c)
+        cap = self.capacity_of(cell.kind, cell.steam)
+        flows = [0.0, 0.0, 0.0, 0.0]
+        for d in range(4):
+            if nbrs[d] is not None:
+                other = self.core[nbrs[d][0]][nbrs[d][1]]
+                nkind, nsteam, ntemp = other.kind, other.steam, other.temperature
+            else:
+                nkind, nsteam, ntemp = EMPTY, 0.0, cell.temperature
+            ncap = self.capacity_of(nkind, nsteam)
+            h = self.heat_coefficient(cell.kind, cell.steam, nkind, nsteam)
+            g = (cap / 4 * ncap / 4) / (cap / 4 + ncap / 4) * h
+            flows[d] = 0.5 * (cell.temperature - ntemp) * g / self.params.heat_scale
+        self.next[r][c].energy -= flows[0] + flows[1] + flows[2] + flows[3]
+        for d in range(4):
+            if nbrs[d] is not None:
+                self.next[nbrs[d][0]][nbrs[d][1]].energy += flows[d]
+
+    def cooling_pass(self):
+        """Cooling pulls moderator, steam and empty cells towards the heat
+        content of liquid moderator (or empty cell) at 20 degrees."""
+        p = self.params
+        self.removed_heat = 0.0
+        for r, c in self.positions():
+            cell = self.next[r][c]
+            if cell.kind in MODERATOR_FAMILY:
+                cap = p.heat_capacity[MODERATOR]
+            elif cell.kind == EMPTY:
+                cap = p.heat_capacity[EMPTY]
+            else:
+                continue
+            old = cell.energy
+            cell.energy = ((1.0 - p.cooling_factor) * cell.energy
+                           + p.cooling_factor * 20.0 * cap / p.heat_scale)
+            self.removed_heat += old - cell.energy
+
+    def state_pass(self):
+        self.max_u, self.min_u = 0.0, 3001.0
+        self.max_m, self.min_m = 0.0, 20.0
+        self.max_g = 0.0
+        for r, c in self.positions():
+            was = self.core[r][c].kind
+            cell = self.next[r][c]
+            self.derive_state(cell, cell.energy)
+            t, s = cell.temperature, cell.steam
+            if was == URANIUM:
+                if t < self.min_u:
+                    self.min_u = t
+                if t > self.max_u:
+                    self.max_u = t
+                if t > MELTING_LIMIT:
+                    self._fail(1, r, c)
+            elif was in MODERATOR_FAMILY:
+                if t < self.min_m:
+                    self.min_m = t
+                if t > self.max_m:
+                    self.max_m = t
+                if s > self.max_g:
+                    self.max_g = s
+                if s >= 1.0:
+                    self._fail(2, r, c)
+
+    def _fail(self, code, r, c):
+        self.failure_code = code
+        self.failure_row = r
+        self.failure_col = c
+        self.failure_time = self.sim_time
+
+    # -- one generation --
+
+    def generation_step(self):
+        if self.failure_code != 0:
+            return False
+        for r, c in self.positions():
+            nxt, cur = self.next[r][c], self.core[r][c]
+            nxt.fast = 0.0
+            nxt.slow = 0.0
+            nxt.energy = cur.energy
+            nxt.temperature = cur.temperature
+        self.osszho = 0.0
+        self.fast_leak = 0.0
+        self.slow_leak = 0.0
+        self.source_emitted = 0.0
+        self.fast_detected = 0.0
+        self.slow_detected = 0.0
+        self.detected_total = 0.0
+        for r, c in self.positions():
+            self.advance_cell(r, c)
+        for r, c in self.positions():
+            self.exchange_heat(r, c)
+        self.cooling_pass()
+        self.state_pass()
+        for r, c in self.positions():
+            self.core[r][c].copy_from(self.next[r][c])
+        return self.failure_code == 0
+
+    # -- driver --
+
+    def neutron_total(self, fast):
+        total = 0.0
+        for r, c in self.positions():
+            cell = self.core[r][c]
+            total += cell.fast if fast else cell.slow
+        return total
+
+    def generation_ratio(self):
+        """Least-squares slope of ln(detector total) over the last five
+        generations, as a multiplication estimate."""
+        self.detected_total = self.fast_detected + self.slow_detected
+        total = self.detected_total if self.detected_total >= 0.0 else 0.0
+        if self.ring_fill < 21:
+            self.ring_fill += 1
+        self.ring_index = 1 if self.ring_index >= 21 else self.ring_index + 1
+        self.ring[self.ring_index] = total
+        if self.ring_fill <= 5:
+            return 1.0
+        recent = []  # newest first
+        slot = self.ring_index
+        for _ in range(5):
+            recent.append(self.ring[slot])
+            slot = 21 if slot == 1 else slot - 1
+        recent.reverse()  # oldest first: x = -2 .. 2
+        s0 = 0.0
+        s1 = 0.0
+        for x, v in zip(range(-2, 3), recent):
+            lv = math.log(v) if v > 0.0 else 0.0
+            s0 += lv
+            s1 += float(x) * lv
+        if s0 > 0.0:
+            return 1.0 + s1 / 10.0
+        return 0.0
+
+    def history_record(self):
+        return [
+            self.sim_time,
+            self.neutron_total(True),
+            self.neutron_total(False),
+            self.osszho,
+            self.removed_heat,
+            self.max_u,
+            self.min_u,
+            self.max_m,
+            100.0 * self.max_g,
+            float(round(self.fast_detected)),
+            float(round(self.slow_detected)),
+        ]
+
+    def run_generations(self, count):
+        """The driver loop; returns (record, ratio) per generation run."""
+        history = []
+        for _ in range(count):
+            record = self.history_record()
+            ratio = self.generation_ratio()
+            history.append((record, ratio))
+            self.sim_time += STEP_LENGTH
+            if not self.generation_step():
+                break
+        return history
+
+
+class _Accumulators:
+    __slots__ = ("fast_stay", "slow_stay", "heat", "fast_out", "slow_out")
+
+    def __init__(self):
+        self.fast_stay = 0.0
+        self.slow_stay = 0.0
+        self.heat = 0.0
+        self.fast_out = [0.0, 0.0, 0.0, 0.0]
+        self.slow_out = [0.0, 0.0, 0.0, 0.0]
+
+
+def new_run_lattice():
+    """A lattice as the main window leaves it after start-up."""
+    lat = Lattice(540, 365, 20)
+    lat.tback = True
+    lat.max_u = lat.min_u = lat.max_m = 20.0
+    return lat
+
+
+# --- scenarios --------------------------------------------------------------
+
+PILE_SEED = 20261212
+PILE_GENERATIONS = 10
+PILE_CELLS = [(9, 13), (9, 12), (8, 11), (9, 5), (9, 20), (0, 0), (3, 13), (5, 0),
+              (5, 1), (15, 3), (15, 4), (18, 27), (17, 27), (12, 20), (12, 21),
+              (12, 22), (9, 6)]
+MELTDOWN_SEED = 7
+MELTDOWN_MAX_GENERATIONS = 40
+
+
+def build_pile():
+    lat = new_run_lattice()
+    lat.params.set_rod_position(50)
+    fuel = set()
+    for r in range(8, 11):
+        for c in range(12, 15):
+            lat.set_cell_kind(r, c, URANIUM)
+            lat.set_cell_population(r, c, True, 2000.0)
+            lat.set_cell_population(r, c, False, 800.0)
+            fuel.add((r, c))
+    for r in range(7, 12):
+        for c in range(11, 16):
+            if (r, c) not in fuel:
+                lat.set_cell_kind(r, c, MODERATOR)
+    lat.set_cell_kind(9, 5, SOURCE)
+    lat.set_cell_kind(9, 20, DETECTOR)
+    lat.set_cell_kind(0, 0, DETECTOR)
+    lat.set_cell_population(0, 0, True, 120.0)
+    lat.set_cell_kind(3, 13, ABSORBER)
+    lat.set_cell_population(3, 13, False, 60.0)
+    lat.set_cell_energy(9, 13, 700000.0)  # fuel at about 1000 degrees
+    lat.set_cell_kind(5, 0, URANIUM)  # fuel on the left edge
+    lat.set_cell_population(5, 0, True, 300.0)
+    lat.set_cell_population(5, 1, True, 320.0)
+    lat.set_cell_population(6, 0, False, 75.0)
+    lat.set_cell_population(4, 0, False, 30.0)
+    lat.set_cell_kind(15, 3, URANIUM)  # hot fuel turned into steam
+    lat.set_cell_energy(15, 3, 217000.0)
+    lat.set_cell_kind(15, 3, MODERATOR)
+    lat.set_cell_kind(18, 27, URANIUM)  # the outer corner cell
+    lat.set_cell_population(18, 27, True, 400.0)
+    lat.set_cell_population(12, 20, True, 3.4)
+    lat.set_cell_population(12, 21, False, 50.0)
+    lat.set_cell_population(12, 22, True, 50.6)
+    lat.rng = Random(PILE_SEED)
+    return lat
+
+
+def build_meltdown():
+    lat = new_run_lattice()
+    fuel = set()
+    for r in range(9, 11):
+        for c in range(9, 11):
+            lat.set_cell_kind(r, c, URANIUM)
+            lat.set_cell_population(r, c, False, 5000000.0)
+            lat.set_cell_population(r, c, True, 200000.0)
+            fuel.add((r, c))
+    for r in range(8, 12):
+        for c in range(8, 12):
+            if (r, c) not in fuel:
+                lat.set_cell_kind(r, c, ABSORBER)
+    lat.rng = Random(MELTDOWN_SEED)
+    return lat
+
+
+# --- self-checks against known values of the model --------------------------
+
+def _close(a, b, tol=1e-9):
+    return abs(a - b) <= tol * max(1.0, abs(b))
+
+
+def self_check():
+    problems = []
+
+    def expect(name, got, want, tol=1e-9):
+        if not _close(got, want, tol):
+            problems.append("%s: got %r, expected %r" % (name, got, want))
+
+    # a lone source in the middle of an empty lattice
+    lat = new_run_lattice()
+    lat.set_cell_kind(9, 13, SOURCE)
+    lat.rng = Random(1)
+    lat.generation_step()
+    expect("source gen1 fast", lat.core[9][13].fast, 500.0)
+    expect("source gen1 emitted", lat.source_emitted, 500.0)
+    expect("source gen1 total", lat.neutron_total(True), 500.0)
+    lat.generation_step()
+    for rr, cc in ((9, 12), (9, 14), (8, 13), (10, 13)):
+        expect("source gen2 neighbour %d,%d" % (rr, cc), lat.core[rr][cc].fast, 99.8)
+    expect("source gen2 fast", lat.core[9][13].fast, 599.8)
+    expect("source gen2 slow", lat.core[9][13].slow, 0.5)
+
+    # control rod half way in
+    p = Parameters()
+    p.set_rod_position(50)
+    if p.slow_prob[ABSORBER] != [5495, 0, 4505, 0]:
+        problems.append("rod 50 slow row %r" % p.slow_prob[ABSORBER])
+    if p.fast_prob[ABSORBER] != [8996, 0, 752, 251]:
+        problems.append("rod 50 fast row %r" % p.fast_prob[ABSORBER])
+    for pos, want_fast, want_slow in ((0, [9993, 0, 5, 2], [9990, 0, 10, 0]),
+                                      (100, [8000, 0, 1500, 500], [1000, 0, 9000, 0])):
+        p.set_rod_position(pos)
+        if p.fast_prob[ABSORBER] != want_fast or p.slow_prob[ABSORBER] != want_slow:
+            problems.append("rod %d rows wrong" % pos)
+
+    # heat content and boiling
+    lat = new_run_lattice()
+    expect("init energy", lat.core[0][0].energy, 20.0)
+    expect("init temperature", lat.core[0][0].temperature, 20.0)
+    cell = Cell()
+    for kind, e, want_kind, want_t, want_s in (
+            (MODERATOR, 300000.0, MODERATOR, 300.0, 0.0),
+            (MODERATOR, 800000.0, STEAM, 300.0, 0.5),
+            (MODERATOR, 1300000.0, STEAM, 300.0, 1.0),
+            (MODERATOR, 1315000.0, STEAM, 350.0, 1.0),
+            (URANIUM, 14000.0, URANIUM, 20.0, 0.0),
+            (URANIUM, 2099300.0, URANIUM, 2999.0, 0.0),
+            (URANIUM, 2100700.0, URANIUM, 3001.0, 0.0)):
+        cell.kind = kind
+        lat.derive_state(cell, e)
+        if cell.kind != want_kind:
+            problems.append("derive %r: kind %d" % (e, cell.kind))
+        expect("derive %r temperature" % e, cell.temperature, want_t)
+        expect("derive %r steam" % e, cell.steam, want_s)
+    lat.core[2][2].temperature = 350.0
+    lat.set_cell_kind(2, 2, MODERATOR)
+    expect("moderator at 350 energy", lat.core[2][2].energy, 1315000.0)
+    if lat.core[2][2].kind != STEAM or lat.core[2][2].steam != 1.0:
+        problems.append("moderator at 350 not full steam")
+
+    # feedback on the slowing-down probability
+    cell = Cell()
+    cell.kind, cell.temperature = MODERATOR, 120.0
+    lat.tback = False
+    expect("moderator 120 no feedback", lat.outcome_probability(cell, True, SLOWDOWN), 0.45)
+    lat.tback = True
+    expect("moderator 120 feedback", lat.outcome_probability(cell, True, SLOWDOWN), 0.225)
+    cell.kind, cell.temperature, cell.steam = STEAM, 300.0, 0.5
+    expect("steam slow-down", lat.outcome_probability(cell, True, SLOWDOWN), 0.0902)
+    expect("steam pass", lat.outcome_probability(cell, True, PASS), 0.769)
+
+    # detector counting
+    for n, want in ((100.0, 99.8), (10.0, 10.0)):
+        lat = new_run_lattice()
+        lat.set_cell_kind(5, 5, DETECTOR)
+        lat.set_cell_population(5, 5, True, n)
+        lat.rng = Random(3)
+        lat.generation_step()
+        expect("detector %r" % n, lat.fast_detected, want)
+
+    # edge leak towards the inside gradient
+    for right, want in ((300.0, 0.2), (120.0, 0.12), (80.0, 0.0)):
+        lat = new_run_lattice()
+        lat.set_cell_population(5, 0, True, 100.0)
+        lat.set_cell_population(5, 1, True, right)
+        moving = 100.0 - 0.0005 * 100.0 - 0.0002 * 100.0
+        share = lat.boundary_share(5, 0, LEFT, moving, 100.0, True, lat.neighbours(5, 0))
+        expect("edge leak %r" % right, share, want * moving)
+
+    # heat exchange between uranium at 100 and moderator at 20
+    lat = new_run_lattice()
+    lat.set_cell_kind(5, 5, URANIUM)
+    lat.set_cell_energy(5, 5, 70000.0)
+    lat.set_cell_kind(5, 6, MODERATOR)
+    lat.rng = Random(5)
+    before_m = lat.core[5][6].energy
+    for r, c in lat.positions():
+        lat.next[r][c].energy = lat.core[r][c].energy
+    lat.exchange_heat(5, 5)
+    lat.exchange_heat(5, 6)
+    # the moderator's other neighbours are at 20 degrees as well
+    expect("exchange moderator gain", lat.next[5][6].energy - before_m, 8235.294117647, 1e-9)
+    # cooling 120 degree moderator
+    lat = new_run_lattice()
+    lat.set_cell_kind(5, 5, MODERATOR)
+    for r, c in lat.positions():
+        lat.next[r][c].energy = lat.core[r][c].energy
+    lat.next[5][5].energy = 120000.0
+    lat.cooling_pass()
+    expect("cooling energy", lat.next[5][5].energy, 100000.0)
+    expect("cooling removed", lat.removed_heat, 20000.0)
+
+    # a failure left unacknowledged blocks the next step
+    lat = build_pile()
+    lat.failure_code = 2
+    if lat.generation_step() or lat.core[9][13].fast != 2000.0:
+        problems.append("step ran with a pending failure")
+
+    if problems:
+        raise SystemExit("self-check failed:\n  " + "\n  ".join(problems))
+
+
+# --- output -----------------------------------------------------------------
+
+def hx(value):
+    value = float(value)
+    if math.isnan(value) or math.isinf(value):
+        raise ValueError("non-finite value in golden data")
+    return value.hex()
+
+
+def render(pile_history, pile, meltdown_runs, melt):
+    lines = []
+    out = lines.append
+    out("// Generated by tests/golden/reference_model.py -- do not edit.")
+    out("// Regenerate from the repository root: python3 tests/golden/reference_model.py")
+    out("// Independent Python calculation of the lattice physics; doubles as hex literals.")
+    out("#pragma once")
+    out("")
+    out("namespace golden {")
+    out("")
+    out("struct Generation { double Record[11]; double Ratio; };")
+    out("")
+    out("// Scenario \"pile\", seed %d: record and ratio of each generation." % PILE_SEED)
+    out("inline constexpr Generation PileGenerations[%d] = {" % len(pile_history))
+    for record, ratio in pile_history:
+        out("    {{%s}, %s}," % (", ".join(hx(v) for v in record), hx(ratio)))
+    out("};")
+    out("")
+    out("struct CellState { int Row; int Col; int Kind; double Fast; double Slow;"
+        " double Energy; double Temperature; double Steam; };")
+    out("")
+    out("inline constexpr CellState PileFinalCells[] = {")
+    for r, c in PILE_CELLS:
+        cell = pile.core[r][c]
+        out("    {%d, %d, %d, %s, %s, %s, %s, %s}," % (
+            r, c, cell.kind, hx(cell.fast), hx(cell.slow), hx(cell.energy),
+            hx(cell.temperature), hx(cell.steam)))
+    out("};")
+    out("")
+    out("inline constexpr double PileFinalTotals[2] = {%s, %s};" % (
+        hx(pile.neutron_total(True)), hx(pile.neutron_total(False))))
+    out("")
+    out("// Osszho, RemovedHeat, MaxU, MinU, MaxM, MinM, MaxG, FastDetected,"
+        " SlowDetected, FastLeak, SlowLeak")
+    stats = [pile.osszho, pile.removed_heat, pile.max_u, pile.min_u, pile.max_m,
+             pile.min_m, pile.max_g, pile.fast_detected, pile.slow_detected,
+             pile.fast_leak, pile.slow_leak]
+    out("inline constexpr double PileFinalStats[11] = {")
+    out("    %s};" % ",\n    ".join(hx(v) for v in stats))
+    out("")
+    out("// Scenario \"meltdown\", seed %d, at most %d generations."
+        % (MELTDOWN_SEED, MELTDOWN_MAX_GENERATIONS))
+    if melt.failure_code == 0:
+        out("// No failure occurred: every generation was run, the failure"
+            " fields keep their cleared values.")
+    out("inline constexpr int MeltdownGenerationsRun = %d;" % meltdown_runs)
+    out("inline constexpr int MeltdownFailureCode = %d;" % melt.failure_code)
+    out("inline constexpr int MeltdownFailureRow = %d;" % melt.failure_row)
+    out("inline constexpr int MeltdownFailureCol = %d;" % melt.failure_col)
+    out("inline constexpr double MeltdownFailureTime = %s;" % hx(melt.failure_time))
+    out("inline constexpr double MeltdownFinalTotals[2] = {%s, %s};" % (
+        hx(melt.neutron_total(True)), hx(melt.neutron_total(False))))
+    out("inline constexpr double MeltdownFinalMaxU = %s;" % hx(melt.max_u))
+    out("")
+    out("}  // namespace golden")
+    return "\n".join(lines) + "\n"
+
+
+def main():
+    self_check()
+
+    pile = build_pile()
+    pile_history = pile.run_generations(PILE_GENERATIONS)
+    if len(pile_history) != PILE_GENERATIONS or pile.failure_code != 0:
+        raise SystemExit("pile scenario failed unexpectedly (code %d)" % pile.failure_code)
+
+    melt = build_meltdown()
+    melt_history = melt.run_generations(MELTDOWN_MAX_GENERATIONS)
+    if melt.failure_code == 0:
+        print("note: meltdown scenario did not fail within %d generations"
+              " (highest uranium temperature at the end %.1f)"
+              % (MELTDOWN_MAX_GENERATIONS, melt.max_u), file=sys.stderr)
+
+    for lat, name in ((pile, "pile"), (melt, "meltdown")):
+        for hit in lat.ambiguity_hits:
+            print("note (%s): %r" % (name, hit), file=sys.stderr)
+
+    target = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden_data.inc")
+    with open(target, "w", encoding="utf-8", newline="\n") as f:
+        f.write(render(pile_history, pile, len(melt_history), melt))
+    print("wrote %s (meltdown: %d generations, code %d at %d,%d)" % (
+        target, len(melt_history), melt.failure_code, melt.failure_row, melt.failure_col))
+
+
+if __name__ == "__main__":
+    main()
