@@ -1,1 +1,113 @@
-int main() { return 0; }
+// Speed of one generation on the full main-window lattice (19 x 28 cells), and of a layout
+// save and load. Each case restores its starting lattice every 20 generations, outside the
+// timing, so that the populations stay on the path the case is about.
+
+#include "app/SimulationDriver.h"
+#include "core/LatticeModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace lattisim {
+namespace {
+
+constexpr int RestoreEvery = 20;
+
+std::unique_ptr<LatticeModel> MainLattice() {
+    auto model = std::make_unique<LatticeModel>(540, 365);
+    model->TBack = true;
+    return model;
+}
+
+// A checkerboard of fuel and moderator with a few absorbers, detectors and sources, every
+// cell holding the given populations.
+void FillPile(LatticeModel& model, double fast, double slow) {
+    for (int r = 0; r < model.RowCount; ++r)
+        for (int c = 0; c < model.ColCount; ++c) {
+            CellType kind = (r + c) % 2 == 0 ? ctUranium : ctModerator;
+            if (r % 6 == 3 && c % 7 == 3)
+                kind = ctAbsorber;
+            else if (r % 9 == 5 && c % 11 == 5)
+                kind = ctDetector;
+            else if (r == 9 && c == 1)
+                kind = ctSource;
+            model.SetCellKind({r, c}, kind);
+            model.SetCellPopulation({r, c}, true, fast);
+            model.SetCellPopulation({r, c}, false, slow);
+        }
+    model.Parameters.SetRodPosition(40);
+}
+
+void RunGenerations(benchmark::State& state, LatticeModel& model) {
+    const LatticeModel start = model;
+    RandomGenerator random(12345);
+    RunState run;
+    int sinceRestore = 0;
+    for (auto _ : state) {
+        if (sinceRestore == RestoreEvery) {
+            state.PauseTiming();
+            model = start;
+            run = RunState{};
+            sinceRestore = 0;
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(model.GenerationStep(run, random));
+        ++sinceRestore;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_GenerationEmptyLattice(benchmark::State& state) {
+    auto model = MainLattice();
+    RunGenerations(state, *model);
+}
+BENCHMARK(BM_GenerationEmptyLattice);
+
+// Populations far above the threshold: the expected-value path.
+void BM_GenerationLargePopulations(benchmark::State& state) {
+    auto model = MainLattice();
+    FillPile(*model, 20000, 8000);
+    RunGenerations(state, *model);
+}
+BENCHMARK(BM_GenerationLargePopulations);
+
+// Populations at or below the threshold: every neutron is drawn on its own.
+void BM_GenerationSmallPopulations(benchmark::State& state) {
+    auto model = MainLattice();
+    FillPile(*model, 40, 40);
+    model->Parameters.Set.SourceNeutronCount = 40;
+    RunGenerations(state, *model);
+}
+BENCHMARK(BM_GenerationSmallPopulations);
+
+void BM_LayoutSaveLoadInMemory(benchmark::State& state) {
+    auto model = MainLattice();
+    FillPile(*model, 20000, 8000);
+    auto other = MainLattice();
+    for (auto _ : state) {
+        const std::vector<std::uint8_t> bytes = model->SaveLayout();
+        benchmark::DoNotOptimize(other->LoadLayout(bytes, "bench").Ok);
+    }
+}
+BENCHMARK(BM_LayoutSaveLoadInMemory);
+
+void BM_LayoutSaveLoadFile(benchmark::State& state) {
+    auto model = MainLattice();
+    FillPile(*model, 20000, 8000);
+    auto other = MainLattice();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "lattisim-bench-layout.mnt").string();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(model->SaveLayoutFile(path).Ok);
+        benchmark::DoNotOptimize(other->LoadLayoutFile(path).Ok);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LayoutSaveLoadFile);
+
+} // namespace
+} // namespace lattisim
+
+BENCHMARK_MAIN();

@@ -9,15 +9,6 @@ namespace lattisim {
 
 namespace {
 
-// Where the neutron of one cell end up in this generation.
-struct CellFlow {
-    double FastStay = 0;
-    double SlowStay = 0;
-    double Heat = 0; // fission heat
-    std::array<double, 4> FastOut{};
-    std::array<double, 4> SlowOut{};
-};
-
 constexpr int Opposite(int direction) { return direction ^ 1; } // left-right, up-down
 
 bool Exists(const CellPos& pos) { return pos.Row >= 0; }
@@ -38,6 +29,7 @@ bool LatticeModel::GenerationStep(RunState& run, RandomGenerator& random) {
             next.Temperature = CoreLattice[r][c].Temperature;
         }
     Osszho = FastLeak = SlowLeak = SourceEmitted = FastDetected = SlowDetected = DetectedTotal = 0;
+    PrepareGeneration();
 
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColCount; ++c)
@@ -63,32 +55,74 @@ bool LatticeModel::GenerationStep(RunState& run, RandomGenerator& random) {
     return run.FailureCode == 0;
 }
 
-double LatticeModel::OutcomeProbability(const CellPos& pos, bool fast, Outcome outcome) const {
+LatticeModel::RowProbabilityTable LatticeModel::RowProbabilities() const {
     const ParameterSet& p = Parameters.Set;
-    const ProbTable& table = fast ? p.FastProb : p.SlowProb;
-    const Cell& cell = At(CoreLattice, pos);
+    RowProbabilityTable rows{};
+    for (int k = 0; k < CellTypeCount; ++k)
+        for (int o = 0; o < OutcomeCount; ++o) {
+            rows[1][k][o] = p.FastProb[k][o] / 10000.0;
+            rows[0][k][o] = p.SlowProb[k][o] / 10000.0;
+        }
+    return rows;
+}
+
+void LatticeModel::PrepareGeneration() {
+    RowProbability_ = RowProbabilities();
+    for (int kn = 0; kn < CellTypeCount; ++kn)
+        for (int k = 0; k < CellTypeCount; ++k)
+            KindConductance_[kn][k] =
+                Conductance(static_cast<CellType>(k), 0, static_cast<CellType>(kn), 0);
+}
+
+LatticeModel::Probabilities LatticeModel::OutcomeProbabilities(const Cell& cell, bool fast,
+                                                               const RowProbabilityTable& rowTable) const {
+    const ProbTable& table = fast ? Parameters.Set.FastProb : Parameters.Set.SlowProb;
+    const auto& rows = rowTable[fast];
+    Probabilities p;
     switch (cell.Kind) {
     case ctEmpty:
     case ctUranium:
     case ctAbsorber:
     case ctSource:
     case ctDetector:
-        return table[cell.Kind][outcome] / 10000.0;
-    case ctModerator: {
-        double probability = table[ctModerator][outcome] / 10000.0;
+        p = {rows[cell.Kind][opPass], rows[cell.Kind][opFission], rows[cell.Kind][opAbsorb],
+             rows[cell.Kind][opSlowDown]};
+        break;
+    case ctModerator:
+        p = {rows[ctModerator][opPass], rows[ctModerator][opFission],
+             rows[ctModerator][opAbsorb], rows[ctModerator][opSlowDown]};
         // A hot moderator slows neutron down less.
-        if (outcome == opSlowDown && TBack)
-            probability = probability / (1 + 0.01 * (cell.Temperature - CoolantTemperature));
-        return probability;
-    }
+        if (TBack)
+            p.SlowDown = p.SlowDown / (1 + 0.01 * (cell.Temperature - CoolantTemperature));
+        break;
     case ctSteam: {
+        // The moderator and steam rows mixed by the steam content.
         const double s = cell.SteamFraction;
-        double probability = (1 - s) * table[ctModerator][outcome] / 10000.0 +
-                             s * table[ctSteam][outcome] / 10000.0;
-        if (outcome == opSlowDown && TBack)
-            probability = probability / (1 + 0.005 * cell.Temperature);
-        return probability;
+        auto mix = [&](Outcome o) {
+            return (1 - s) * table[ctModerator][o] / 10000.0 + s * table[ctSteam][o] / 10000.0;
+        };
+        p = {mix(opPass), mix(opFission), mix(opAbsorb), mix(opSlowDown)};
+        if (TBack)
+            p.SlowDown = p.SlowDown / (1 + 0.005 * cell.Temperature);
+        break;
     }
+    default:
+        p = {0, 0, 0, 0};
+    }
+    return p;
+}
+
+double LatticeModel::OutcomeProbability(const CellPos& pos, bool fast, Outcome outcome) const {
+    const Probabilities p = OutcomeProbabilities(At(CoreLattice, pos), fast, RowProbabilities());
+    switch (outcome) {
+    case opPass:
+        return p.Pass;
+    case opFission:
+        return p.Fission;
+    case opAbsorb:
+        return p.Absorb;
+    case opSlowDown:
+        return p.SlowDown;
     }
     return 0;
 }
@@ -118,7 +152,7 @@ void Spread(double moving, const std::array<CellPos, 4>& neighbours, double& sta
 }
 
 // Fate of a single sampled neutron: 1 fission, 2 absorption, 3 slowing down, 4..7 a move
-// left, right, up, down, 8 staying.
+// left, right, up, down, 8 staying (whatever the table leaves over).
 int DrawFate(const std::array<double, 7>& weights, RandomGenerator& random) {
     const double r = random.NextReal();
     if (r == 0)
@@ -134,124 +168,27 @@ int DrawFate(const std::array<double, 7>& weights, RandomGenerator& random) {
 
 } // namespace
 
+namespace {
+// A population that neither moves by expected values nor holds a whole neutron to draw.
+bool Vanishes(double n) { return !(n > MovingThreshold) && !(std::nearbyint(n) > 0); }
+} // namespace
+
 void LatticeModel::AdvanceCell(const CellPos& pos, RandomGenerator& random) {
     const ParameterSet& p = Parameters.Set;
     const Cell& cell = At(CoreLattice, pos);
+    // Most cells of a lattice hold no neutron: nothing to move, draw or deposit.
+    if (cell.Kind != ctSource && Vanishes(cell.FastCount) && Vanishes(cell.SlowCount))
+        return;
     const std::array<CellPos, 4> neighbours = Neighbours(pos);
-    const double nu = p.FissionNeutronCount;
-    const double nuWhole = std::trunc(nu);
-    const double nuFraction = nu - nuWhole;
     CellFlow flow;
 
     if (cell.Kind == ctSource) {
         flow.FastStay = p.SourceNeutronCount;
         SourceEmitted += p.SourceNeutronCount;
     }
-    const double n = cell.FastCount;
-    const double m = cell.SlowCount;
-
-    // Leak through a lattice edge: grows with the gradient towards the inside, from 50 / R of
-    // the fifth when the opposite neighbour holds as many as this cell to the whole fifth when
-    // it holds twice as many, and nothing when it holds fewer.
-    auto edgeShare = [&](bool fast, double start) {
-        const double rounded = std::nearbyint(start);
-        return [&, fast, rounded](int d, double moving) -> double {
-            const CellPos opposite = neighbours[Opposite(d)];
-            // With the pitch limited to 20..60 the lattice always has an opposite neighbour;
-            // a line of a single cell would have none, and then nothing leaks on that side.
-            if (!Exists(opposite))
-                return 0;
-            const double x = CellPopulation(opposite, fast);
-            const double gradient = std::nearbyint(x - rounded);
-            if (gradient < 0)
-                return 0;
-            if (gradient < rounded)
-                return 0.2 * moving * (gradient / rounded * (1 - 50 / rounded) + 50 / rounded);
-            return 0.2 * moving;
-        };
-    };
-
-    // The fate of sampled neutron: the weights of fission, absorption, slowing down and the
-    // four moves; whatever they leave over stays in the cell.
-    auto weights = [](double pF, double pA, double pS, double pP) {
-        const double move = pP / 5;
-        return std::array<double, 7>{pF, pA, pS, move, move, move, move};
-    };
-    auto sampledFission = [&] {
-        flow.FastStay += nuWhole;
-        const double r2 = random.NextReal();
-        if (nuFraction > r2)
-            flow.FastStay += 1;
-        flow.Heat += p.FissionHeat;
-    };
-
-    // Fast neutron.
-    {
-        const double pF = OutcomeProbability(pos, true, opFission);
-        const double pA = OutcomeProbability(pos, true, opAbsorb);
-        const double pS = OutcomeProbability(pos, true, opSlowDown);
-        const double pP = OutcomeProbability(pos, true, opPass);
-        if (n > MovingThreshold) {
-            flow.FastStay += pF * n * nu;
-            flow.Heat += pF * n * p.FissionHeat;
-            flow.SlowStay = pS * n;
-            const double moving = n - pF * n - pA * n - pS * n;
-            if (cell.Kind == ctDetector)
-                FastDetected += moving;
-            Spread(moving, neighbours, flow.FastStay, flow.FastOut, random, edgeShare(true, n));
-        } else {
-            // A population below one half vanishes.
-            const double count = std::nearbyint(n);
-            if (count > 0) {
-                if (cell.Kind == ctDetector)
-                    FastDetected += count;
-                const std::array<double, 7> w = weights(pF, pA, pS, pP);
-                for (double i = 0; i < count; ++i) {
-                    const int fate = DrawFate(w, random);
-                    if (fate == 1)
-                        sampledFission();
-                    else if (fate == 3)
-                        flow.SlowStay += 1;
-                    else if (fate >= 4 && fate <= 7)
-                        flow.FastOut[fate - 4] += 1;
-                    else if (fate == 8)
-                        flow.FastStay += 1;
-                }
-            }
-        }
-    }
-
-    // Slow neutron: fission makes fast ones; slowing down plays no part.
-    {
-        const double pF = OutcomeProbability(pos, false, opFission);
-        const double pA = OutcomeProbability(pos, false, opAbsorb);
-        const double pS = OutcomeProbability(pos, false, opSlowDown);
-        const double pP = OutcomeProbability(pos, false, opPass);
-        if (m > MovingThreshold) {
-            flow.FastStay += pF * m * nu;
-            flow.Heat += pF * m * p.FissionHeat;
-            const double moving = m - pF * m - pA * m;
-            if (cell.Kind == ctDetector)
-                SlowDetected += moving;
-            Spread(moving, neighbours, flow.SlowStay, flow.SlowOut, random, edgeShare(false, m));
-        } else {
-            const double count = std::nearbyint(m);
-            if (count > 0) {
-                if (cell.Kind == ctDetector)
-                    SlowDetected += count;
-                const std::array<double, 7> w = weights(pF, pA, pS, pP);
-                for (double i = 0; i < count; ++i) {
-                    const int fate = DrawFate(w, random);
-                    if (fate == 1)
-                        sampledFission();
-                    else if (fate == 3 || fate == 8)
-                        flow.SlowStay += 1;
-                    else if (fate >= 4 && fate <= 7)
-                        flow.SlowOut[fate - 4] += 1;
-                }
-            }
-        }
-    }
+    // All fast work of a cell, with its draws, comes before all slow work.
+    AdvancePopulation(cell, true, neighbours, flow, random);
+    AdvancePopulation(cell, false, neighbours, flow, random);
 
     Cell& next = At(NextLattice, pos);
     next.FastCount += flow.FastStay;
@@ -268,6 +205,88 @@ void LatticeModel::AdvanceCell(const CellPos& pos, RandomGenerator& random) {
             SlowLeak += flow.SlowOut[d];
         }
     }
+}
+
+void LatticeModel::AdvancePopulation(const Cell& cell, bool fast,
+                                     const std::array<CellPos, 4>& neighbours, CellFlow& flow,
+                                     RandomGenerator& random) {
+    const ParameterSet& p = Parameters.Set;
+    const double nu = p.FissionNeutronCount;
+    const double n = fast ? cell.FastCount : cell.SlowCount;
+    double& stay = fast ? flow.FastStay : flow.SlowStay;
+    std::array<double, 4>& out = fast ? flow.FastOut : flow.SlowOut;
+    double& detected = fast ? FastDetected : SlowDetected;
+
+    if (n > MovingThreshold) {
+        // Expected values; the fractional part is kept.
+        const Probabilities prob = OutcomeProbabilities(cell, fast, RowProbability_);
+        flow.FastStay += prob.Fission * n * nu;
+        flow.Heat += prob.Fission * n * p.FissionHeat;
+        double moving;
+        if (fast) {
+            flow.SlowStay = prob.SlowDown * n;
+            moving = n - prob.Fission * n - prob.Absorb * n - prob.SlowDown * n;
+        } else {
+            // Slow neutron do not slow down further: that share moves on with the rest.
+            moving = n - prob.Fission * n - prob.Absorb * n;
+        }
+        if (cell.Kind == ctDetector)
+            detected += moving;
+        Spread(moving, neighbours, stay, out, random,
+               [&](int d, double share) { return EdgeLeak(neighbours, d, fast, n, share); });
+        return;
+    }
+
+    // Neutron by neutron; a population below one half vanishes.
+    const double count = std::nearbyint(n);
+    if (!(count > 0))
+        return;
+    if (cell.Kind == ctDetector)
+        detected += count;
+    const Probabilities prob = OutcomeProbabilities(cell, fast, RowProbability_);
+    const double move = prob.Pass / 5;
+    const std::array<double, 7> weights{prob.Fission, prob.Absorb, prob.SlowDown,
+                                        move,         move,        move,
+                                        move};
+    const double nuWhole = std::trunc(nu);
+    const double nuFraction = nu - nuWhole;
+    for (double i = 0; i < count; ++i) {
+        const int fate = DrawFate(weights, random);
+        if (fate == 1) {
+            // Fission makes fast neutron: the whole part of the yield, and one more with the
+            // probability of its fraction.
+            flow.FastStay += nuWhole;
+            const double r2 = random.NextReal();
+            if (nuFraction > r2)
+                flow.FastStay += 1;
+            flow.Heat += p.FissionHeat;
+        } else if (fate == 3) {
+            flow.SlowStay += 1;
+        } else if (fate >= 4 && fate <= 7) {
+            out[fate - 4] += 1;
+        } else if (fate == 8) {
+            stay += 1;
+        }
+    }
+}
+
+double LatticeModel::EdgeLeak(const std::array<CellPos, 4>& neighbours, int d, bool fast,
+                              double start, double moving) const {
+    // The leak through a lattice edge grows with the gradient towards the inside: 50 / R of
+    // the fifth when the opposite neighbour holds as many as this cell, the whole fifth when
+    // it holds twice as many or more, and nothing when it holds fewer.
+    const CellPos opposite = neighbours[Opposite(d)];
+    // With the pitch limited to 20..60 the lattice always has an opposite neighbour; a line
+    // of a single cell would have none, and then nothing leaks on that side.
+    if (!Exists(opposite))
+        return 0;
+    const double rounded = std::nearbyint(start);
+    const double gradient = std::nearbyint(CellPopulation(opposite, fast) - rounded);
+    if (gradient < 0)
+        return 0;
+    if (gradient < rounded)
+        return 0.2 * moving * (gradient / rounded * (1 - 50 / rounded) + 50 / rounded);
+    return 0.2 * moving;
 }
 
 } // namespace lattisim

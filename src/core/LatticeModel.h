@@ -129,15 +129,49 @@ public:
         return lattice[pos.Row][pos.Col];
     }
 
-private:
-    void FitToPitch(int pitch);
-    void AdvanceCell(const CellPos& pos, RandomGenerator& random);
+    // Probability that a fast (or slow) neutron in the cell meets the outcome; a hot moderator
+    // slows neutron down less while the feedback is on.
     double OutcomeProbability(const CellPos& pos, bool fast, Outcome outcome) const;
+
+private:
+    struct Probabilities {
+        double Pass, Fission, Absorb, SlowDown;
+    };
+    // Where the neutron of one cell end up in this generation.
+    struct CellFlow {
+        double FastStay = 0;
+        double SlowStay = 0;
+        double Heat = 0; // fission heat
+        std::array<double, 4> FastOut{};
+        std::array<double, 4> SlowOut{};
+    };
+
+    void FitToPitch(int pitch);
+    // Probabilities of the table rows, divided out: [fast][kind][outcome].
+    using RowProbabilityTable =
+        std::array<std::array<std::array<double, OutcomeCount>, CellTypeCount>, 2>;
+    RowProbabilityTable RowProbabilities() const;
+    Probabilities OutcomeProbabilities(const Cell& cell, bool fast,
+                                       const RowProbabilityTable& rows) const;
+    void AdvanceCell(const CellPos& pos, RandomGenerator& random);
+    void AdvancePopulation(const Cell& cell, bool fast, const std::array<CellPos, 4>& neighbours,
+                           CellFlow& flow, RandomGenerator& random);
+    // The expected share that leaks towards the absent neighbour d.
+    double EdgeLeak(const std::array<CellPos, 4>& neighbours, int d, bool fast, double start,
+                    double moving) const;
     void ExchangeHeat(const CellPos& pos);
     void CoolingPass(RunState& run);
     void StatePass(RunState& run);
     // Heat capacity of a cell, mixed by steam content for the moderator family.
     double MixedCapacity(CellType kind, double steam) const;
+    // Heat conductance between a cell (k, s) and its neighbour (kn, sn).
+    double Conductance(CellType k, double s, CellType kn, double sn) const;
+    // Per-generation tables of what does not depend on the cell: the probabilities of the
+    // table rows, and the conductance between two materials outside the moderator family.
+    void PrepareGeneration();
+
+    RowProbabilityTable RowProbability_{};
+    std::array<std::array<double, CellTypeCount>, CellTypeCount> KindConductance_{};
 };
 
 } // namespace lattisim

@@ -12,14 +12,30 @@ double LatticeModel::MixedCapacity(CellType kind, double steam) const {
     return p.HeatCapacity[kind];
 }
 
+double LatticeModel::Conductance(CellType k, double s, CellType kn, double sn) const {
+    const auto& ht = Parameters.Set.HeatTransfer; // read as [neighbour kind][cell kind]
+    const double capacity = MixedCapacity(k, s);
+    const double capacityN = MixedCapacity(kn, sn);
+    double h;
+    if (IsModeratorFamily(k) && IsModeratorFamily(kn))
+        h = (1 - s) * (1 - sn) * ht[ctModerator][ctModerator] + s * sn * ht[ctSteam][ctSteam] +
+            ((1 - s) * sn + (1 - sn) * s) * ht[ctModerator][ctSteam];
+    else if (IsModeratorFamily(k))
+        h = (1 - s) * ht[kn][ctModerator] + s * ht[kn][ctSteam];
+    else if (IsModeratorFamily(kn))
+        h = (1 - sn) * ht[ctModerator][k] + sn * ht[ctSteam][k];
+    else
+        h = ht[kn][k];
+    // The quarter capacities of the two cells in series.
+    return capacity / 4 * capacityN / 4 / (capacity / 4 + capacityN / 4) * h;
+}
+
 void LatticeModel::ExchangeHeat(const CellPos& pos) {
     const ParameterSet& p = Parameters.Set;
-    const auto& ht = p.HeatTransfer; // read as [neighbour kind][cell kind]
     const Cell& cell = At(CoreLattice, pos);
     const CellType k = cell.Kind;
     const double s = cell.SteamFraction;
     const double t = cell.Temperature;
-    const double capacity = MixedCapacity(k, s);
     const std::array<CellPos, 4> neighbours = Neighbours(pos);
 
     std::array<double, 4> flow{};
@@ -34,20 +50,11 @@ void LatticeModel::ExchangeHeat(const CellPos& pos) {
             sn = other.SteamFraction;
             tn = other.Temperature;
         }
-        const double capacityN = MixedCapacity(kn, sn);
-        double h;
-        if (IsModeratorFamily(k) && IsModeratorFamily(kn))
-            h = (1 - s) * (1 - sn) * ht[ctModerator][ctModerator] + s * sn * ht[ctSteam][ctSteam] +
-                ((1 - s) * sn + (1 - sn) * s) * ht[ctModerator][ctSteam];
-        else if (IsModeratorFamily(k))
-            h = (1 - s) * ht[kn][ctModerator] + s * ht[kn][ctSteam];
-        else if (IsModeratorFamily(kn))
-            h = (1 - sn) * ht[ctModerator][k] + sn * ht[ctSteam][k];
-        else
-            h = ht[kn][k];
-        // The quarter capacities of the two cells in series.
-        const double conductance =
-            capacity / 4 * capacityN / 4 / (capacity / 4 + capacityN / 4) * h;
+        // Between two materials outside the moderator family the conductance depends on the
+        // materials alone.
+        const double conductance = IsModeratorFamily(k) || IsModeratorFamily(kn)
+                                       ? Conductance(k, s, kn, sn)
+                                       : KindConductance_[kn][k];
         // Each pair is visited from both sides, each visit carrying half.
         flow[d] = 0.5 * (t - tn) * conductance / p.HeatScale;
     }

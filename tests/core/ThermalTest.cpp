@@ -1,1 +1,165 @@
-// placeholder
+// Heat exchange between neighbours, cooling, and the state pass with its failures.
+
+#include "TestLattice.h"
+
+#include <gtest/gtest.h>
+
+namespace lattisim {
+namespace {
+
+// Conductance of two cells in series with the given capacities and coefficient.
+double Conductance(double c1, double c2, double h) {
+    return (c1 / 4 * c2 / 4) / (c1 / 4 + c2 / 4) * h;
+}
+
+// A lattice without cooling, so that the exchange alone moves heat.
+std::unique_ptr<LatticeModel> Uncooled() {
+    auto model = test::MainWindowLattice();
+    model->Parameters.Set.CoolingFactor = 0;
+    return model;
+}
+
+TEST(Thermal, UraniumAndModeratorNeighboursExchangeThroughTheirConductance) {
+    auto model = Uncooled();
+    model->SetCellKind({5, 5}, ctUranium);
+    model->SetCellEnergy({5, 5}, 100 * 0.7 / 0.001); // 100 degrees
+    model->SetCellKind({5, 6}, ctModerator);
+    RandomGenerator random(1);
+    RunState run;
+    model->GenerationStep(run, random);
+
+    const double g = Conductance(0.7, 1.0, 1.0);
+    EXPECT_NEAR(g, 0.10294, 1e-5);
+    const double perVisit = 0.5 * 80 * g / 0.001;
+    EXPECT_NEAR(perVisit, 4117.6, 0.05);
+    // The moderator's other neighbours are empty cells at 20 degrees like itself.
+    EXPECT_NEAR(model->CellEnergy({5, 6}), 20000 + 2 * perVisit, 1e-6);
+    // The uranium also warms its three empty neighbours a little.
+    const double toEmpty = 80 * Conductance(0.7, 0.001, 0.5) / 0.001;
+    EXPECT_NEAR(model->CellEnergy({5, 5}), 70000 - 2 * perVisit - 3 * toEmpty, 1e-6);
+}
+
+TEST(Thermal, NothingFlowsThroughTheLatticeEdge) {
+    auto model = Uncooled();
+    model->SetCellKind({5, 0}, ctUranium);
+    model->SetCellEnergy({5, 0}, 100 * 0.7 / 0.001);
+    RandomGenerator random(1);
+    RunState run;
+    model->GenerationStep(run, random);
+    // Right, up and down each take the full exchange; the absent left side takes nothing.
+    const double toEmpty = 80 * Conductance(0.7, 0.001, 0.5) / 0.001;
+    EXPECT_NEAR(model->CellEnergy({5, 0}), 70000 - 3 * toEmpty, 1e-6);
+}
+
+TEST(Thermal, AcrossTheOuterSeamOnlyHalfFlows) {
+    auto model = Uncooled();
+    model->SetCellKind({18, 5}, ctUranium); // the outer row
+    model->SetCellEnergy({18, 5}, 100 * 0.7 / 0.001);
+    RandomGenerator random(1);
+    RunState run;
+    model->GenerationStep(run, random);
+    const double halfToEmpty = 0.5 * 80 * Conductance(0.7, 0.001, 0.5) / 0.001;
+    EXPECT_NEAR(model->CellEnergy({17, 5}) - 20, halfToEmpty, 1e-9);
+}
+
+TEST(Thermal, CoolingPullsModeratorTowardsTwentyDegrees) {
+    auto model = test::MainWindowLattice();
+    for (auto& row : model->Parameters.Set.HeatTransfer)
+        row.fill(0); // no exchange: cooling alone
+    model->SetCellKind({5, 5}, ctModerator);
+    model->SetCellEnergy({5, 5}, 120000); // 120 degrees
+    model->SetCellKind({6, 6}, ctUranium);
+    model->SetCellEnergy({6, 6}, 70000); // not cooled directly
+    RandomGenerator random(1);
+    RunState run;
+    model->GenerationStep(run, random);
+    EXPECT_NEAR(model->CellEnergy({5, 5}), 100000, 1e-6);
+    EXPECT_NEAR(model->CellTemperature({5, 5}), 100, 1e-9);
+    EXPECT_NEAR(run.RemovedHeat, 20000, 1e-6); // empty cells at 20 degrees lose nothing
+    EXPECT_NEAR(model->CellEnergy({4, 4}), 20, 1e-9);
+    EXPECT_EQ(model->CellEnergy({6, 6}), 70000);
+}
+
+TEST(Thermal, ExtremesWithoutUraniumOrModerator) {
+    auto model = test::MainWindowLattice();
+    RandomGenerator random(1);
+    RunState run;
+    model->GenerationStep(run, random);
+    EXPECT_EQ(model->MaxU, 0);
+    EXPECT_EQ(model->MinU, 3001);
+    EXPECT_EQ(model->MaxM, 0);
+    EXPECT_EQ(model->MinM, 20);
+    EXPECT_EQ(model->MaxG, 0);
+}
+
+TEST(Thermal, ExtremesFollowTheMaterialAtTheStartOfTheGeneration) {
+    auto model = Uncooled();
+    for (auto& row : model->Parameters.Set.HeatTransfer)
+        row.fill(0);
+    model->SetCellKind({2, 2}, ctUranium);
+    model->SetCellEnergy({2, 2}, 700000); // 1000 degrees
+    model->SetCellKind({3, 3}, ctUranium); // 20 degrees
+    model->SetCellKind({4, 4}, ctModerator);
+    model->CoreLattice[4][4].Energy = model->NextLattice[4][4].Energy = 800000; // half boiled
+    model->SetCellKind({5, 5}, ctModerator);
+    model->CoreLattice[5][5].Energy = model->NextLattice[5][5].Energy = 10000; // 10 degrees
+    RandomGenerator random(1);
+    RunState run;
+    EXPECT_TRUE(model->GenerationStep(run, random));
+    EXPECT_NEAR(model->MaxU, 1000, 1e-9);
+    EXPECT_NEAR(model->MinU, 20, 1e-9);
+    EXPECT_NEAR(model->MaxM, 300, 1e-9);
+    EXPECT_NEAR(model->MinM, 10, 1e-9);
+    EXPECT_NEAR(model->MaxG, 0.5, 1e-12);
+    EXPECT_EQ(model->CellKind({4, 4}), ctSteam);
+}
+
+TEST(Thermal, MeltingReportsTheLastFailingCellAndStillCompletesTheGeneration) {
+    auto model = Uncooled();
+    for (auto& row : model->Parameters.Set.HeatTransfer)
+        row.fill(0);
+    model->SetCellKind({3, 3}, ctUranium);
+    model->SetCellEnergy({3, 3}, 3100 * 0.7 / 0.001);
+    model->SetCellKind({7, 2}, ctUranium);
+    model->SetCellEnergy({7, 2}, 3050 * 0.7 / 0.001);
+    model->SetCellKind({9, 9}, ctSource);
+    RandomGenerator random(1);
+    RunState run;
+    run.SimTime = 12.4;
+    EXPECT_FALSE(model->GenerationStep(run, random));
+    EXPECT_EQ(run.FailureCode, FailureMelting);
+    EXPECT_EQ(run.FailureRow, 7);
+    EXPECT_EQ(run.FailureCol, 2);
+    EXPECT_EQ(run.FailureTime, 12.4);
+    EXPECT_EQ(model->CellPopulation({9, 9}, true), 500); // the generation was completed
+}
+
+TEST(Thermal, TwoThousandNineHundredNinetyNineDegreesDoNotMelt) {
+    auto model = Uncooled();
+    for (auto& row : model->Parameters.Set.HeatTransfer)
+        row.fill(0);
+    model->SetCellKind({3, 3}, ctUranium);
+    model->SetCellEnergy({3, 3}, 2999 * 0.7 / 0.001);
+    RandomGenerator random(1);
+    RunState run;
+    EXPECT_TRUE(model->GenerationStep(run, random));
+    EXPECT_EQ(run.FailureCode, 0);
+}
+
+TEST(Thermal, ModeratorBoiledThroughFails) {
+    auto model = Uncooled();
+    for (auto& row : model->Parameters.Set.HeatTransfer)
+        row.fill(0);
+    model->SetCellKind({6, 8}, ctModerator);
+    model->CoreLattice[6][8].Energy = model->NextLattice[6][8].Energy = 1300000;
+    RandomGenerator random(1);
+    RunState run;
+    EXPECT_FALSE(model->GenerationStep(run, random));
+    EXPECT_EQ(run.FailureCode, FailureBoiledThrough);
+    EXPECT_EQ(run.FailureRow, 6);
+    EXPECT_EQ(run.FailureCol, 8);
+    EXPECT_EQ(model->CellSteam({6, 8}), 1.0);
+}
+
+} // namespace
+} // namespace lattisim
