@@ -69,6 +69,11 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
             options.Start = true;
             continue;
         }
+        static const char* const ValueFlags[] = {"--layout", "--params", "--save", "--history",
+                                                 "--csv", "--seed", "--generations",
+                                                 "--feedback", "--rod"};
+        if (std::find(std::begin(ValueFlags), std::end(ValueFlags), flag) == std::end(ValueFlags))
+            return UsageError{"unknown option '" + flag + "'"};
         std::string value;
         if (inlineValue)
             value = *inlineValue;
@@ -107,8 +112,7 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
             if (!options.Rod)
                 return UsageError{"--rod takes a whole number from 0 to 100, not '" + value +
                                   "'"};
-        } else
-            return UsageError{"unknown option '" + flag + "'"};
+        }
     }
     return std::nullopt;
 }
