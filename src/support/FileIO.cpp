@@ -58,9 +58,17 @@ IoResult ReadWholeFile(const std::string& path, std::size_t maxSize, std::vector
 }
 
 IoResult WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path target(path);
-    if (std::filesystem::is_directory(target))
+    std::filesystem::path target(path);
+    std::error_code ignored;
+    // A link is written through: the file it points to is replaced, the link stays.
+    if (std::filesystem::is_symlink(target, ignored))
+        target = std::filesystem::weakly_canonical(target, ignored);
+    if (std::filesystem::is_directory(target, ignored))
         return IoResult::Failure("cannot write " + path + ": it is a folder");
+    // A file that is replaced keeps its permissions; a new one gets the usual ones.
+    struct stat existing {};
+    const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
+                                                                : (0666 & ~CurrentUmask());
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -68,14 +76,14 @@ IoResult WriteFileAtomically(const std::string& path, const std::uint8_t* data, 
     if (fd < 0)
         return IoResult::Failure(Describe("cannot write", path, errno));
 
-    bool ok = WriteAll(fd, data, size) && ::fchmod(fd, 0666 & ~CurrentUmask()) == 0 &&
+    bool ok = WriteAll(fd, data, size) && ::fchmod(fd, mode) == 0 &&
               ::fsync(fd) == 0;
     int error = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;
     }
-    if (ok && std::rename(pattern.c_str(), path.c_str()) != 0) {
+    if (ok && std::rename(pattern.c_str(), target.c_str()) != 0) {
         ok = false;
         error = errno;
     }

@@ -6,6 +6,8 @@
 #include "TestLattice.h"
 #include "params/ParameterFile.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -26,6 +28,8 @@
 namespace lattisim {
 namespace {
 
+using namespace test;
+
 namespace fs = std::filesystem;
 
 // An inner cell of the main window's lattice (19 rows, 28 columns): its neighbours and theirs
@@ -39,25 +43,6 @@ struct RunResult {
 };
 
 using HistoryValues = std::array<double, 11>;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in.good()) << path;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string ReadText(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
 
 // The history file decoded byte by byte: 88-byte records of eleven little-endian doubles.
 std::vector<HistoryValues> ReadHistory(const std::string& path) {
