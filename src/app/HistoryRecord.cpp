@@ -9,9 +9,9 @@
 namespace lattisim {
 
 std::array<double, HistoryRecord::FieldCount> HistoryRecord::Values() const {
-    return {Time,           FastTotal,      SlowTotal,        HeatProduced,
-            HeatRemoved,    MaxUraniumTemp, MinUraniumTemp,   MaxModeratorTemp,
-            MaxSteamPercent, FastDetected,  SlowDetected};
+    return {Time,           FastTotal,      SlowTotal,        HeatProduced,    HeatRemoved,
+            MaxUraniumTemp, MinUraniumTemp, MaxModeratorTemp, MaxSteamPercent, FastDetected,
+            SlowDetected};
 }
 
 HistoryRecord HistoryRecord::FromValues(const std::array<double, FieldCount>& v) {

@@ -13,11 +13,11 @@ struct RunState;
 
 // One generation as the history file and the time-function plots hold it: eleven doubles.
 struct HistoryRecord {
-    double Time = 0;           // simulated time when the record was built
-    double FastTotal = 0;      // fast neutron in the lattice
-    double SlowTotal = 0;      // slow neutron in the lattice
-    double HeatProduced = 0;   // fission heat of the last generation
-    double HeatRemoved = 0;    // heat taken out by cooling
+    double Time = 0;         // simulated time when the record was built
+    double FastTotal = 0;    // fast neutron in the lattice
+    double SlowTotal = 0;    // slow neutron in the lattice
+    double HeatProduced = 0; // fission heat of the last generation
+    double HeatRemoved = 0;  // heat taken out by cooling
     double MaxUraniumTemp = 0;
     double MinUraniumTemp = 0;
     double MaxModeratorTemp = 0;

@@ -22,9 +22,9 @@ public:
 };
 
 struct BatchResult {
-    int Generations = 0;  // generation steps run, a failing one included
-    bool Failed = false;  // a failure of the core ended the batch
-    IoResult History;     // a history-file error that abandoned the batch
+    int Generations = 0; // generation steps run, a failing one included
+    bool Failed = false; // a failure of the core ended the batch
+    IoResult History;    // a history-file error that abandoned the batch
 };
 
 // Runs the core generation by generation: the simulated clock, the statistics of each
@@ -35,8 +35,7 @@ public:
     static constexpr int RunningIntervalMs = 200;
     static constexpr int IdleIntervalMs = 1000;
 
-    SimulationDriver(LatticeModel& model, RandomGenerator& random)
-        : Model(model), Random(random) {}
+    SimulationDriver(LatticeModel& model, RandomGenerator& random) : Model(model), Random(random) {}
 
     LatticeModel& Model;
     RandomGenerator& Random;
@@ -44,8 +43,8 @@ public:
     int StepsPerTick = 20; // generations of one batch
     // The pacing interval in ms; one generation advances the clock by a thousandth of it.
     int IntervalMs = IdleIntervalMs;
-    double LastRatio = 1.0;          // the latest N(i)/N(i-1) estimate
-    HistoryFile* History = nullptr;  // appended to while open
+    double LastRatio = 1.0;         // the latest N(i)/N(i-1) estimate
+    HistoryFile* History = nullptr; // appended to while open
     DriverObserver* Observer = nullptr;
 
     // One batch of StepsPerTick generations; stops early at a failure or a history error.

@@ -69,9 +69,9 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
             options.Start = true;
             continue;
         }
-        static const char* const ValueFlags[] = {"--layout", "--params", "--save", "--history",
-                                                 "--csv", "--seed", "--generations",
-                                                 "--feedback", "--rod"};
+        static const char* const ValueFlags[] = {"--layout",      "--params",   "--save",
+                                                 "--history",     "--csv",      "--seed",
+                                                 "--generations", "--feedback", "--rod"};
         if (std::find(std::begin(ValueFlags), std::end(ValueFlags), flag) == std::end(ValueFlags))
             return UsageError{"unknown option '" + flag + "'"};
         std::string value;
@@ -100,8 +100,8 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
         } else if (flag == "--generations") {
             const auto g = ParseInteger<long long>(value, 0, std::numeric_limits<int>::max());
             if (!g)
-                return UsageError{"--generations takes a whole number of 0 or more, not '" +
-                                  value + "'"};
+                return UsageError{"--generations takes a whole number of 0 or more, not '" + value +
+                                  "'"};
             options.Generations = *g;
         } else if (flag == "--feedback") {
             if (value != "on" && value != "off")
@@ -110,8 +110,7 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
         } else if (flag == "--rod") {
             options.Rod = ParseInteger<int>(value, 0, 100);
             if (!options.Rod)
-                return UsageError{"--rod takes a whole number from 0 to 100, not '" + value +
-                                  "'"};
+                return UsageError{"--rod takes a whole number from 0 to 100, not '" + value + "'"};
         }
     }
     return std::nullopt;

@@ -16,7 +16,9 @@ struct Point {
 // Colours are 0x00BBGGRR: red in the low byte.
 using Colour = std::uint32_t;
 
-inline constexpr Colour Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+inline constexpr Colour Rgb(unsigned r, unsigned g, unsigned b) {
+    return r | (g << 8) | (b << 16);
+}
 
 // One lattice cell. Its file image is 88 bytes (see CellRecord.h); this is the in-memory form.
 struct Cell {

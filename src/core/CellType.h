@@ -18,6 +18,8 @@ enum CellType : std::uint8_t {
 inline constexpr int CellTypeCount = 7;
 
 // Moderator and steam are one material with a variable steam content.
-inline constexpr bool IsModeratorFamily(CellType k) { return k == ctModerator || k == ctSteam; }
+inline constexpr bool IsModeratorFamily(CellType k) {
+    return k == ctModerator || k == ctSteam;
+}
 
 } // namespace lattisim

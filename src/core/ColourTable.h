@@ -14,8 +14,8 @@ using ColourTableArray = std::array<std::array<Colour, ColourRampLength>, CellTy
 ColourTableArray BuildColourTable();
 
 // Divisor per material that spreads the temperature over its ramp.
-inline constexpr std::array<double, CellTypeCount> ColourScale = {50, 1500, 300, 3000,
-                                                                   3000, 3000, 300};
+inline constexpr std::array<double, CellTypeCount> ColourScale = {50,   1500, 300, 3000,
+                                                                  3000, 3000, 300};
 
 // Ramp entry of a cell at the given temperature: (10 / scale)^2 * (T - 19)^2, at most 150.
 int RampIndex(CellType kind, double temperature);

@@ -9,9 +9,13 @@ namespace lattisim {
 
 namespace {
 
-constexpr int Opposite(int direction) { return direction ^ 1; } // left-right, up-down
+constexpr int Opposite(int direction) {
+    return direction ^ 1;
+} // left-right, up-down
 
-bool Exists(const CellPos& pos) { return pos.Row >= 0; }
+bool Exists(const CellPos& pos) {
+    return pos.Row >= 0;
+}
 
 } // namespace
 
@@ -74,8 +78,9 @@ void LatticeModel::PrepareGeneration() {
                 Conductance(static_cast<CellType>(k), 0, static_cast<CellType>(kn), 0);
 }
 
-LatticeModel::Probabilities LatticeModel::OutcomeProbabilities(const Cell& cell, bool fast,
-                                                               const RowProbabilityTable& rowTable) const {
+LatticeModel::Probabilities
+LatticeModel::OutcomeProbabilities(const Cell& cell, bool fast,
+                                   const RowProbabilityTable& rowTable) const {
     const ProbTable& table = fast ? Parameters.Set.FastProb : Parameters.Set.SlowProb;
     const auto& rows = rowTable[fast];
     Probabilities p;
@@ -89,8 +94,8 @@ LatticeModel::Probabilities LatticeModel::OutcomeProbabilities(const Cell& cell,
              rows[cell.Kind][opSlowDown]};
         break;
     case ctModerator:
-        p = {rows[ctModerator][opPass], rows[ctModerator][opFission],
-             rows[ctModerator][opAbsorb], rows[ctModerator][opSlowDown]};
+        p = {rows[ctModerator][opPass], rows[ctModerator][opFission], rows[ctModerator][opAbsorb],
+             rows[ctModerator][opSlowDown]};
         // A hot moderator slows neutron down less.
         if (TBack)
             p.SlowDown = p.SlowDown / (1 + 0.01 * (cell.Temperature - CoolantTemperature));
@@ -170,7 +175,9 @@ int DrawFate(const std::array<double, 7>& weights, RandomGenerator& random) {
 
 namespace {
 // A population that neither moves by expected values nor holds a whole neutron to draw.
-bool Vanishes(double n) { return !(n > MovingThreshold) && !(std::nearbyint(n) > 0); }
+bool Vanishes(double n) {
+    return !(n > MovingThreshold) && !(std::nearbyint(n) > 0);
+}
 } // namespace
 
 void LatticeModel::AdvanceCell(const CellPos& pos, RandomGenerator& random) {
@@ -245,9 +252,8 @@ void LatticeModel::AdvancePopulation(const Cell& cell, bool fast,
         detected += count;
     const Probabilities prob = OutcomeProbabilities(cell, fast, RowProbability_);
     const double move = prob.Pass / 5;
-    const std::array<double, 7> weights{prob.Fission, prob.Absorb, prob.SlowDown,
-                                        move,         move,        move,
-                                        move};
+    const std::array<double, 7> weights{prob.Fission, prob.Absorb, prob.SlowDown, move,
+                                        move,         move,        move};
     const double nuWhole = std::trunc(nu);
     const double nuFraction = nu - nuWhole;
     for (double i = 0; i < count; ++i) {

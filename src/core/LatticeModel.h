@@ -37,7 +37,7 @@ public:
     LatticeArray CoreLattice{};
     LatticeArray NextLattice{};
 
-    int NominalWidth;  // the pixel area every resize starts from
+    int NominalWidth; // the pixel area every resize starts from
     int NominalHeight;
     int Width = 0; // pixel size of the drawn lattice: (ColCount - 1) * Tav
     int Height = 0;
@@ -66,11 +66,11 @@ public:
     int DetectorFillCount = 0;
 
     // Editing state, saved with a layout.
-    bool Drawing = false;          // a mouse gesture on the lattice is in progress
-    CellPos SelectedCell{0, 0};    // the cell with the red outline
-    CellType PaintKind = ctEmpty;  // the material painting puts into cells
-    bool TSzinek = true;           // fill cells by temperature colour
-    bool DrawTemp = false;         // show material letter and temperature instead of neutron
+    bool Drawing = false;         // a mouse gesture on the lattice is in progress
+    CellPos SelectedCell{0, 0};   // the cell with the red outline
+    CellType PaintKind = ctEmpty; // the material painting puts into cells
+    bool TSzinek = true;          // fill cells by temperature colour
+    bool DrawTemp = false;        // show material letter and temperature instead of neutron
 
     PhysicsParameters Parameters;
     ColourTableArray ColourTable;

@@ -31,22 +31,22 @@ namespace {
 // Why an image is not a sound layout, or empty when it is.
 std::string CheckLayout(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < FixedSize)
-        return "the file is too short to be a layout (" + std::to_string(bytes.size()) +
-               " bytes)";
+        return "the file is too short to be a layout (" + std::to_string(bytes.size()) + " bytes)";
     const std::int32_t rows = le::GetI32(bytes.data() + RowCountOffset);
     const std::int32_t cols = le::GetI32(bytes.data() + ColCountOffset);
     if (rows < 1 || rows > MaxLatticeRows || cols < 1 || cols > MaxLatticeCols)
         return "not a layout file (it claims " + std::to_string(rows) + " rows and " +
                std::to_string(cols) + " columns)";
     if (bytes.size() != SizeFor(rows, cols))
-        return "not a layout file or damaged (" + std::to_string(bytes.size()) +
-               " bytes where " + std::to_string(rows) + " x " + std::to_string(cols) +
-               " cells need " + std::to_string(SizeFor(rows, cols)) + ")";
+        return "not a layout file or damaged (" + std::to_string(bytes.size()) + " bytes where " +
+               std::to_string(rows) + " x " + std::to_string(cols) + " cells need " +
+               std::to_string(SizeFor(rows, cols)) + ")";
     const std::uint8_t* p = bytes.data() + CellsOffset;
     for (int i = 0; i < rows * cols; ++i, p += cellrecord::Size)
         if (!cellrecord::IsSound(p))
             return "damaged layout (cell " + std::to_string(i / cols) + ", " +
-                   std::to_string(i % cols) + " holds an unknown material or a number that is "
+                   std::to_string(i % cols) +
+                   " holds an unknown material or a number that is "
                    "not finite)";
     if (le::GetU8(p + PaintKindAfterCells) >= CellTypeCount)
         return "damaged layout (unknown painting material)";

@@ -8,7 +8,9 @@
 
 namespace lattisim::le {
 
-inline void PutU8(std::uint8_t* p, std::uint8_t v) { p[0] = v; }
+inline void PutU8(std::uint8_t* p, std::uint8_t v) {
+    p[0] = v;
+}
 
 inline void PutU16(std::uint8_t* p, std::uint16_t v) {
     p[0] = static_cast<std::uint8_t>(v);
@@ -20,7 +22,9 @@ inline void PutU32(std::uint8_t* p, std::uint32_t v) {
         p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-inline void PutI32(std::uint8_t* p, std::int32_t v) { PutU32(p, static_cast<std::uint32_t>(v)); }
+inline void PutI32(std::uint8_t* p, std::int32_t v) {
+    PutU32(p, static_cast<std::uint32_t>(v));
+}
 
 inline void PutF64(std::uint8_t* p, double v) {
     const auto bits = std::bit_cast<std::uint64_t>(v);
@@ -28,7 +32,9 @@ inline void PutF64(std::uint8_t* p, double v) {
         p[i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
-inline std::uint8_t GetU8(const std::uint8_t* p) { return p[0]; }
+inline std::uint8_t GetU8(const std::uint8_t* p) {
+    return p[0];
+}
 
 inline std::uint16_t GetU16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -41,7 +47,9 @@ inline std::uint32_t GetU32(const std::uint8_t* p) {
     return v;
 }
 
-inline std::int32_t GetI32(const std::uint8_t* p) { return static_cast<std::int32_t>(GetU32(p)); }
+inline std::int32_t GetI32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(GetU32(p));
+}
 
 inline double GetF64(const std::uint8_t* p) {
     std::uint64_t bits = 0;

@@ -12,8 +12,8 @@
 
 namespace lattisim::paramrecord {
 
-inline constexpr std::size_t FastProbOffset = 0;   // u16 [7][4]
-inline constexpr std::size_t SlowProbOffset = 56;  // u16 [7][4]
+inline constexpr std::size_t FastProbOffset = 0;  // u16 [7][4]
+inline constexpr std::size_t SlowProbOffset = 56; // u16 [7][4]
 inline constexpr std::size_t RodFastProbOffset = 112;
 inline constexpr std::size_t RodSlowProbOffset = 120;
 inline constexpr std::size_t HeatTransferOffset = 128; // f64 [7][7]

@@ -7,8 +7,8 @@ namespace lattisim {
 namespace {
 
 constexpr PresetTable DefaultEnrichmentPresets = {{
-    {{9460, 10, 500, 30}, {8295, 1205, 500, 0}}, // natural uranium
-    {{9460, 10, 500, 30}, {7800, 1700, 500, 0}}, // 3% U-235
+    {{9460, 10, 500, 30}, {8295, 1205, 500, 0}},  // natural uranium
+    {{9460, 10, 500, 30}, {7800, 1700, 500, 0}},  // 3% U-235
     {{8970, 500, 500, 30}, {7800, 1700, 500, 0}}, // 100% U-235
     {},
 }};
@@ -30,7 +30,9 @@ constexpr std::array<std::array<double, CellTypeCount>, CellTypeCount> DefaultHe
     {0.5, 0.1, 1.0, 0.1, 0.1, 0.1, 0.8},
 }};
 
-bool InPresetTable(int i) { return i >= 0 && i < PresetSlotCount; }
+bool InPresetTable(int i) {
+    return i >= 0 && i < PresetSlotCount;
+}
 
 // e + p * (r - e) / 100, rounded half to even and stored modulo 2^16.
 std::uint16_t Blend(std::uint16_t e, std::uint16_t r, int p) {

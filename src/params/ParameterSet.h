@@ -9,7 +9,7 @@ namespace lattisim {
 
 // Column of a probability row: what happens to a neutron in a cell.
 enum Outcome : int {
-    opPass = 0,     // moves on
+    opPass = 0, // moves on
     opFission = 1,
     opAbsorb = 2,
     opSlowDown = 3,
@@ -36,8 +36,8 @@ struct ParameterSet {
     double BoilingPoint = 0;
     double BoilingHeat = 0;
     double CoolingFactor = 0;
-    double SourceNeutronCount = 0; // emitted by a source cell per generation
-    double HeatScale = 0;          // heat content = capacity * temperature / HeatScale
+    double SourceNeutronCount = 0;    // emitted by a source cell per generation
+    double HeatScale = 0;             // heat content = capacity * temperature / HeatScale
     std::int32_t EnrichmentIndex = 0; // preset last applied; negative in a file: none
     std::int32_t ModeratorIndex = 0;
     std::int32_t RodPosition = 0; // control-rod insertion, percent

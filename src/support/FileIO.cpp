@@ -38,7 +38,8 @@ mode_t CurrentUmask() {
 
 } // namespace
 
-IoResult ReadWholeFile(const std::string& path, std::size_t maxSize, std::vector<std::uint8_t>& out) {
+IoResult ReadWholeFile(const std::string& path, std::size_t maxSize,
+                       std::vector<std::uint8_t>& out) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return IoResult::Failure(Describe("cannot open", path, errno));
@@ -68,7 +69,7 @@ IoResult WriteFileAtomically(const std::string& path, const std::uint8_t* data, 
     // A file that is replaced keeps its permissions; a new one gets the usual ones.
     struct stat existing {};
     const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
-                                                                : (0666 & ~CurrentUmask());
+                                                               : (0666 & ~CurrentUmask());
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -76,8 +77,7 @@ IoResult WriteFileAtomically(const std::string& path, const std::uint8_t* data, 
     if (fd < 0)
         return IoResult::Failure(Describe("cannot write", path, errno));
 
-    bool ok = WriteAll(fd, data, size) && ::fchmod(fd, mode) == 0 &&
-              ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, data, size) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     int error = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

@@ -18,18 +18,21 @@ struct IoResult {
 };
 
 // Reads a whole file of at most maxSize bytes; a larger file is refused without reading it all.
-IoResult ReadWholeFile(const std::string& path, std::size_t maxSize, std::vector<std::uint8_t>& out);
+IoResult ReadWholeFile(const std::string& path, std::size_t maxSize,
+                       std::vector<std::uint8_t>& out);
 
 // Writes to a temporary file beside the target and renames it into place after a complete
 // write, so a failed save leaves an existing file as it was.
 IoResult WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size);
 
-inline IoResult WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& data) {
+inline IoResult WriteFileAtomically(const std::string& path,
+                                    const std::vector<std::uint8_t>& data) {
     return WriteFileAtomically(path, data.data(), data.size());
 }
 
 inline IoResult WriteFileAtomically(const std::string& path, const std::string& text) {
-    return WriteFileAtomically(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    return WriteFileAtomically(path, reinterpret_cast<const std::uint8_t*>(text.data()),
+                               text.size());
 }
 
 } // namespace lattisim

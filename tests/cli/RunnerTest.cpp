@@ -625,9 +625,9 @@ TEST_F(RunnerTest, UnknownOptionIsNamedEvenAsTheLastArgument) {
 TEST_F(RunnerTest, ShippedExamplesLoadAndRun) {
     for (const char* name : {"pile.mnt", "source-only.mnt", "runaway.mnt"}) {
         SCOPED_TRACE(name);
-        const RunResult result = Run({"run", "--layout",
-                                      std::string(LATTISIM_EXAMPLES_DIR) + "/" + name, "--seed",
-                                      "1", "--generations", "40"});
+        const RunResult result =
+            Run({"run", "--layout", std::string(LATTISIM_EXAMPLES_DIR) + "/" + name, "--seed", "1",
+                 "--generations", "40"});
         EXPECT_EQ(result.Exit, cli::ExitCompleted) << result.Err;
         EXPECT_TRUE(result.Out.starts_with("generations 40 time 8.0 ")) << result.Out;
     }

@@ -177,7 +177,8 @@ TEST(GenerationStep, BoundaryLeakGrowsWithTheGradientTowardsTheInside) {
         const double moving = 100 - 0.0005 * 100 - 0.0002 * 100; // empty row 9993, 0, 5, 2
         EXPECT_NEAR(model->FastLeak, c.LeakShare * moving, 1e-9);
         // What does not leak stays in the cell.
-        const double stay = model->CellPopulation({5, 0}, true) - 0.2 * (c.Right - 0.07 * c.Right / 100);
+        const double stay =
+            model->CellPopulation({5, 0}, true) - 0.2 * (c.Right - 0.07 * c.Right / 100);
         EXPECT_NEAR(stay, moving - (3 * 0.2 + c.LeakShare) * moving, 1e-9);
     }
 }

@@ -89,10 +89,12 @@ TEST(GoldenRun, PileMatchesIndependentCalculationForTenGenerations) {
     }
     EXPECT_EQ(model->NeutronTotal(true), golden::PileFinalTotals[0]);
     EXPECT_EQ(model->NeutronTotal(false), golden::PileFinalTotals[1]);
-    const double stats[] = {model->Osszho,       driver.Run.RemovedHeat, model->MaxU,
-                            model->MinU,         model->MaxM,            model->MinM,
-                            model->MaxG,         model->FastDetected,    model->SlowDetected,
-                            model->FastLeak,     model->SlowLeak};
+    const double stats[] = {model->Osszho,       driver.Run.RemovedHeat,
+                            model->MaxU,         model->MinU,
+                            model->MaxM,         model->MinM,
+                            model->MaxG,         model->FastDetected,
+                            model->SlowDetected, model->FastLeak,
+                            model->SlowLeak};
     for (int i = 0; i < 11; ++i)
         EXPECT_EQ(stats[i], golden::PileFinalStats[i]) << "statistic " << i;
 }

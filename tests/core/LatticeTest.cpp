@@ -89,8 +89,8 @@ TEST(Lattice, CellOutlineFindsTheCellOfAPixel) {
 TEST(Lattice, ResizeLimitsThePitchAndFitsTheNominalArea) {
     struct Case {
         int Pitch, ExpectedPitch, Cols, Rows;
-    } cases[] = {{10, 20, 28, 19}, {20, 20, 28, 19}, {30, 30, 19, 13}, {60, 60, 10, 7},
-                 {100, 60, 10, 7}};
+    } cases[] = {
+        {10, 20, 28, 19}, {20, 20, 28, 19}, {30, 30, 19, 13}, {60, 60, 10, 7}, {100, 60, 10, 7}};
     for (const Case& c : cases) {
         auto model = test::MainWindowLattice();
         model->ResizeLattice(c.Pitch);
@@ -99,7 +99,8 @@ TEST(Lattice, ResizeLimitsThePitchAndFitsTheNominalArea) {
         EXPECT_EQ(model->RowCount, c.Rows) << c.Pitch;
         EXPECT_EQ(model->Width, 540) << c.Pitch;
         EXPECT_EQ(model->Height, 360) << c.Pitch;
-        EXPECT_EQ(model->CoreLattice[1][2].Corners[0], (Point{2 * c.ExpectedPitch, c.ExpectedPitch}));
+        EXPECT_EQ(model->CoreLattice[1][2].Corners[0],
+                  (Point{2 * c.ExpectedPitch, c.ExpectedPitch}));
     }
 }
 
@@ -193,8 +194,8 @@ TEST(ColourTable, RampIndexFollowsTemperature) {
     EXPECT_EQ(RampIndex(ctUranium, 1857), 150);
     EXPECT_EQ(RampIndex(ctUranium, 100000), 150);
     EXPECT_EQ(RampIndex(ctUranium, -2000), 150); // far below 19 counts like far above
-    EXPECT_EQ(RampIndex(ctEmpty, -20), 60);       // 0.04 * 39^2 = 60.84
-    EXPECT_EQ(RampIndex(ctModerator, 319), 100);  // (300 / 30)^2
+    EXPECT_EQ(RampIndex(ctEmpty, -20), 60);      // 0.04 * 39^2 = 60.84
+    EXPECT_EQ(RampIndex(ctModerator, 319), 100); // (300 / 30)^2
 }
 
 } // namespace

@@ -33,7 +33,6 @@ using namespace test;
 
 namespace fs = std::filesystem;
 
-
 template <typename T> T Get(const Bytes& bytes, std::size_t at) {
     std::uint64_t bits = 0;
     for (std::size_t i = sizeof(T); i-- > 0;)

@@ -97,7 +97,7 @@ TEST(Thermal, ExtremesFollowTheMaterialAtTheStartOfTheGeneration) {
     for (auto& row : model->Parameters.Set.HeatTransfer)
         row.fill(0);
     model->SetCellKind({2, 2}, ctUranium);
-    model->SetCellEnergy({2, 2}, 700000); // 1000 degrees
+    model->SetCellEnergy({2, 2}, 700000);  // 1000 degrees
     model->SetCellKind({3, 3}, ctUranium); // 20 degrees
     model->SetCellKind({4, 4}, ctModerator);
     model->CoreLattice[4][4].Energy = model->NextLattice[4][4].Energy = 800000; // half boiled

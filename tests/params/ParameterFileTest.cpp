@@ -28,7 +28,6 @@ using namespace test;
 
 namespace fs = std::filesystem;
 
-
 // The image of a fresh parameter set, typed in from the table of defaults.
 Bytes DefaultImage() {
     Bytes image(648, 0);
