@@ -71,8 +71,9 @@ TEST(Lattice, NeighboursAreLeftRightUpDownWithoutTheOuterRowAndColumn) {
         for (int d = 0; d < 4; ++d) {
             SCOPED_TRACE(::testing::Message() << c.Pos.Row << "," << c.Pos.Col << " d" << d);
             EXPECT_EQ(got[d].Row, c.Expected[d].Row);
-            if (c.Expected[d].Row >= 0)
+            if (c.Expected[d].Row >= 0) {
                 EXPECT_EQ(got[d].Col, c.Expected[d].Col);
+            }
         }
     }
 }
