@@ -9,6 +9,6 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j"$(nproc)" --target lattisim-cli
 
 if [ $# -gt 0 ]; then
-    exec build/src/lattisim-cli "$@"
+    exec build/bin/lattisim-cli "$@"
 fi
-exec build/src/lattisim-cli run --layout examples/pile.mnt --seed 1 --generations 200
+exec build/bin/lattisim-cli run --layout examples/pile.mnt --seed 1 --generations 200

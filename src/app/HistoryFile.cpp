@@ -41,21 +41,23 @@ void HistoryFile::Erase() {
 }
 
 IoResult HistoryFile::ReadAll(std::vector<HistoryRecord>& records) const {
-    std::FILE* file = std::fopen(Path_.c_str(), "rb");
-    if (!file)
-        return IoResult::Failure(Reason("cannot open the history file", Path_));
-    std::vector<HistoryRecord> read;
-    std::uint8_t bytes[HistoryRecord::Size];
-    std::size_t got;
-    while ((got = std::fread(bytes, 1, sizeof bytes, file)) == sizeof bytes)
-        read.push_back(HistoryRecord::Decode(bytes));
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        return IoResult::Failure(Reason("cannot read the history file", Path_));
-    if (got != 0)
-        return IoResult::Failure("the history file " + Path_ + " ends in a partial record");
-    records = std::move(read);
+    std::vector<std::uint8_t> bytes;
+    if (IoResult read = ReadHistoryImage(Path_, bytes); !read)
+        return read;
+    std::vector<HistoryRecord> decoded(bytes.size() / HistoryRecord::Size);
+    for (std::size_t i = 0; i < decoded.size(); ++i)
+        decoded[i] = HistoryRecord::Decode(bytes.data() + i * HistoryRecord::Size);
+    records = std::move(decoded);
+    return IoResult::Success();
+}
+
+IoResult ReadHistoryImage(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::vector<std::uint8_t> read;
+    if (IoResult result = ReadWholeFile(path, MaxHistoryFileSize, read); !result)
+        return IoResult::Failure("the history file: " + result.Error);
+    if (read.size() % HistoryRecord::Size != 0)
+        return IoResult::Failure("the history file " + path + " ends in a partial record");
+    bytes = std::move(read);
     return IoResult::Success();
 }
 

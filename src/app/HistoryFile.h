@@ -36,6 +36,12 @@ private:
     std::FILE* File_ = nullptr;
 };
 
+// The whole history file in one read: a whole number of 88-byte records.
+IoResult ReadHistoryImage(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+// Far more than a lesson records (an hour of running writes 18 000 records).
+inline constexpr std::size_t MaxHistoryFileSize = std::size_t(1) << 30;
+
 // Writes records in the history-file format as one complete file.
 IoResult WriteHistoryFile(const std::string& path, const std::vector<HistoryRecord>& records);
 

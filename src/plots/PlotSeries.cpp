@@ -1,1 +1,100 @@
-// placeholder
+#include "plots/PlotSeries.h"
+
+#include "app/HistoryFile.h"
+#include "core/LittleEndian.h"
+
+#include <algorithm>
+
+namespace lattisim {
+
+namespace {
+// The quantity's two values are consecutive fields of the record, starting at this field.
+constexpr std::size_t FirstField[] = {1, 3, 5, 7, 9};
+
+std::size_t QuantityField(int quantity) { return FirstField[std::clamp(quantity, 0, 4)]; }
+} // namespace
+
+PlotPoint PlotSeries::TimePoint(const HistoryRecord& record, int quantity) {
+    const auto values = record.Values();
+    const std::size_t first = QuantityField(quantity);
+    return {values[first], values[first + 1]};
+}
+
+PlotPoint PlotSeries::SectionPoint(const Cell& cell, int view) {
+    if (view == 1)
+        return {cell.Temperature, 100 * cell.SteamFraction};
+    return {cell.FastCount, cell.SlowCount};
+}
+
+void PlotSeries::ClearPlotData() {
+    PlotData.clear();
+    PointCount = 0;
+}
+
+void PlotSeries::TakeIn(const PlotPoint& point) {
+    PlotData.push_back(point);
+    if (point.Value1 < DataYMin)
+        DataYMin = point.Value1;
+    if (point.Value1 > DataYMax)
+        DataYMax = point.Value1;
+    if (point.Value2 < DataYMin)
+        DataYMin = point.Value2;
+    if (point.Value2 > DataYMax)
+        DataYMax = point.Value2;
+}
+
+void PlotSeries::ApplyMinimumSpan() {
+    if (!PlotData.empty() && DataYMax - DataYMin < MinimumSpan)
+        DataYMax = DataYMin + MinimumSpan;
+}
+
+IoResult PlotSeries::BuildPlotData(const LatticeModel& model, const std::string& historyPath) {
+    DataXMin = 0.0;
+    DataXMax = 10.0;
+    DataYMin = NoDataMin;
+    DataYMax = NoDataMax;
+    ClearPlotData();
+    IoResult result;
+    if (PlotMode == pmTimeFunctions) {
+        // The history is appended to with every record flushed, so it reads whole while a
+        // run keeps it open.
+        std::vector<std::uint8_t> bytes;
+        result = ReadHistoryImage(historyPath, bytes);
+        const std::size_t count = bytes.size() / HistoryRecord::Size;
+        const std::size_t offset = 8 * QuantityField(Quantity);
+        PlotData.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t* values = bytes.data() + i * HistoryRecord::Size + offset;
+            TakeIn({le::GetF64(values), le::GetF64(values + 8)});
+        }
+        DataXMax = std::max(DataXMax, static_cast<double>(count));
+    } else {
+        DataXMax = 2.0;
+        const bool alongColumn = PlotMode == pmXSection;
+        const int fixed =
+            std::clamp(SectionPosition, 0,
+                       std::max(0, (alongColumn ? model.ColCount : model.RowCount) - 2));
+        const int count = alongColumn ? model.RowCount : model.ColCount;
+        for (int k = 0; k < count; ++k) {
+            const Cell& cell = alongColumn ? model.CoreLattice[k][fixed] : model.CoreLattice[fixed][k];
+            TakeIn(SectionPoint(cell, SectionView));
+            if (k > DataXMax)
+                DataXMax = k;
+        }
+    }
+    PointCount = static_cast<std::int32_t>(PlotData.size());
+    ApplyMinimumSpan();
+    return result;
+}
+
+void PlotSeries::AppendHistoryPoint(const HistoryRecord& record, bool windowVisible) {
+    if (PlotMode != pmTimeFunctions || !windowVisible)
+        return;
+    TakeIn(TimePoint(record, Quantity));
+    ++PointCount;
+    if (PointCount > DataXMax)
+        DataXMax = PointCount;
+    ApplyMinimumSpan();
+}
+
+} // namespace lattisim

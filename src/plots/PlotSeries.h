@@ -1,1 +1,65 @@
 #pragma once
+
+// The points of the plot window: the history of a run as time functions, or one column or
+// one row of the lattice as a cross-section, with the extents the axes scale from.
+
+#include "app/HistoryRecord.h"
+#include "core/LatticeModel.h"
+#include "support/FileIO.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lattisim {
+
+enum PlotModeKind : std::int32_t {
+    pmTimeFunctions = 0,
+    pmXSection = 1, // along one column
+    pmYSection = 2, // along one row
+};
+
+// Two values drawn as the green and the white curve; the x of point k is k.
+struct PlotPoint {
+    double Value1 = 0;
+    double Value2 = 0;
+    friend bool operator==(const PlotPoint&, const PlotPoint&) = default;
+};
+
+inline constexpr double NoDataMin = 1.0E120; // extents before any point is taken in
+inline constexpr double NoDataMax = -1.0E120;
+inline constexpr double MinimumSpan = 10.0;
+
+class PlotSeries {
+public:
+    std::vector<PlotPoint> PlotData;
+    std::int32_t PointCount = 0;
+    double DataXMin = 0;
+    double DataXMax = 0;
+    double DataYMin = 0;
+    double DataYMax = 0;
+
+    std::int32_t PlotMode = pmTimeFunctions;
+    std::int32_t Quantity = 0;        // 0 neutron, 1 power, 2 uranium, 3 moderator, 4 detectors
+    std::int32_t SectionView = 0;     // 0 neutron, 1 temperature
+    std::int32_t SectionPosition = 0; // the column (x-section) or row (y-section) shown
+
+    void ClearPlotData();
+    // Rebuilds the points and the extents for the current mode: the time functions from the
+    // whole history file, read at once; a section from the lattice. An unreadable history
+    // leaves an empty series and says why.
+    IoResult BuildPlotData(const LatticeModel& model, const std::string& historyPath);
+    // Adds the record of a run's 20th generation while the time functions are shown.
+    void AppendHistoryPoint(const HistoryRecord& record, bool windowVisible);
+
+    // The two values of a record for a quantity (0..4).
+    static PlotPoint TimePoint(const HistoryRecord& record, int quantity);
+    // The two values of a cell for a section view (0..1).
+    static PlotPoint SectionPoint(const Cell& cell, int view);
+
+private:
+    void TakeIn(const PlotPoint& point);
+    void ApplyMinimumSpan();
+};
+
+} // namespace lattisim

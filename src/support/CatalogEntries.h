@@ -1,1 +1,197 @@
 #pragma once
+
+// Numbers of the text catalogue entries (Lattisim.ini, section [General], key S + four
+// digits). Every window looks its captions and messages up by these numbers.
+
+namespace lattisim::catalog {
+
+// Buttons shared by several windows
+inline constexpr int OkButton = 1;             // About box and failure dialog
+inline constexpr int CancelButton = 2;         // Cancel of the main window's three panels
+inline constexpr int RestartCaption = 9;       // caption of Start once Stop has been pressed
+inline constexpr int DescriptionOkButton = 10; // OK of the description viewer
+
+// Main window: menus
+inline constexpr int FileMenu = 19;
+inline constexpr int SaveLayoutMenu = 20;
+inline constexpr int LoadLayoutMenu = 21;
+inline constexpr int ExitMenu = 5; // exit item of the File menu
+inline constexpr int PlotsMenu = 26;
+inline constexpr int TimeFunctionsMenu = 27;
+inline constexpr int XSectionMenu = 28; // section along one column
+inline constexpr int YSectionMenu = 29; // section along one row
+inline constexpr int HelpMenu = 30;
+inline constexpr int DescriptionMenu = 31; // also the caption of the description viewer
+inline constexpr int AboutMenu = 32;
+inline constexpr int ExitTopMenu = 33; // top-level exit item
+inline constexpr int SettingsMenu = 36;
+inline constexpr int EnrichmentModeratorMenu = 37;
+inline constexpr int LatticeMenu = 46; // also the hidden button that opens the lattice panel
+
+// Main window: the cell under the mouse; each is followed by " " and a two-digit number
+inline constexpr int RowCaption = 34;
+inline constexpr int ColumnCaption = 35;
+
+// Main window: buttons, check boxes and the feedback group
+inline constexpr int ContinueButton = 40;
+inline constexpr int StopButton = 41;
+inline constexpr int StartButton = 42;
+inline constexpr int ApplyButton = 43; // the three "Apply" buttons of the panels
+inline constexpr int TestColourButton = 44;
+inline constexpr int OneStepButton = 45;
+inline constexpr int ControlRodButton = 47;
+inline constexpr int ClearLatticeCheck = 50;
+inline constexpr int MeasureBaseCheck = 51;
+inline constexpr int FeedbackGroup = 52;
+
+// Material names, by CellType 0..5: the palette labels and radio group, the cell inspector
+// (a steam cell shows 63) and, for 63, the moderator label of the enrichment panel
+inline constexpr int MaterialEmpty = 61;
+inline constexpr int MaterialUranium = 62;
+inline constexpr int MaterialModerator = 63;
+inline constexpr int MaterialAbsorber = 64;
+inline constexpr int MaterialSource = 65;
+inline constexpr int MaterialDetector = 66;
+
+// The folder of the history file; a setting, not a caption
+inline constexpr int DataDirectory = 100;
+
+// Plot window: horizontal-axis names
+inline constexpr int PlotTimeAxis = 109;
+inline constexpr int PlotRowAxis = 110;    // x-section: the points are the rows of a column
+inline constexpr int PlotColumnAxis = 111; // y-section: the points are the columns of a row
+// Plot window: vertical-axis names and legends
+inline constexpr int PlotNeutronAxis = 112; // time functions "Neutr." and neutron sections
+inline constexpr int PlotFastLegend = 113;  // also the first legend of the detector counts
+inline constexpr int PlotSlowLegend = 114;  // also the second legend of the detector counts
+inline constexpr int PlotCaptionJoin = 115; // caption: <vertical> <115> <horizontal>
+inline constexpr int PlotPowerAxis = 116;
+inline constexpr int PlotProducedLegend = 117;
+inline constexpr int PlotRemovedLegend = 118;
+inline constexpr int PlotUraniumAxis = 119;
+inline constexpr int PlotHighestLegend = 120;
+inline constexpr int PlotLowestLegend = 121;
+inline constexpr int PlotModeratorAxis = 122;
+inline constexpr int PlotModeratorTempLegend = 123;
+inline constexpr int PlotSteamLegend = 124; // also the second legend of temperature sections
+inline constexpr int PlotDetectorAxis = 125;
+inline constexpr int PlotTemperatureAxis = 126; // also the first legend of temperature sections
+// Section selector captions; also the column and row labels of the failure dialog
+inline constexpr int ColumnSelector = 127;
+inline constexpr int RowSelector = 128;
+
+// Main window caption
+inline constexpr int MainCaption = 200;
+
+// Enrichment and moderator lists (the first of each is also the list's initial text)
+inline constexpr int EnrichmentNatural = 220;
+inline constexpr int Enrichment3Percent = 221;
+inline constexpr int Enrichment100Percent = 222;
+inline constexpr int ModeratorLightWater = 223;
+inline constexpr int ModeratorHeavyWater = 224;
+
+// Layout file dialogs
+inline constexpr int OpenLayoutTitle = 227;
+inline constexpr int SaveLayoutTitle = 228;
+inline constexpr int LayoutFileFilter = 229; // "name|*.mnt|name|*.*"
+
+// Main window labels
+inline constexpr int FeedbackOff = 230;
+inline constexpr int PaletteTitle = 231;
+inline constexpr int FastNeutronsLabel = 232; // also the cell inspector's fast-neutron row
+inline constexpr int SlowNeutronsLabel = 233; // also the cell inspector's slow-neutron row
+inline constexpr int RatioLabel = 234;        // N(i)/N(i-1); a click opens the base-value panel
+inline constexpr int TimeLabel = 235;         // also the time label of the failure dialog
+inline constexpr int BaseValueLabel = 236;    // beside the base-value field
+inline constexpr int BaseTitleLine1 = 237;    // base-value panel heading, first line
+inline constexpr int FeedbackOn = 238;
+inline constexpr int CellSizeLabel = 239;
+inline constexpr int ResizeTitle = 240;
+inline constexpr int RodTitleLine1 = 241; // control-rod panel heading, three lines
+inline constexpr int RodTitleLine2 = 242;
+inline constexpr int RodTitleLine3 = 243;
+inline constexpr int MaxUraniumLabel = 244;
+inline constexpr int ProducedPowerLabel = 245;
+inline constexpr int RemovedPowerLabel = 246;
+inline constexpr int MinUraniumLabel = 247;
+inline constexpr int MaxModeratorTempLabel = 248;
+inline constexpr int MaxSteamLabel = 249;
+inline constexpr int BaseTitleLine2 = 250; // base-value panel heading, second line
+inline constexpr int DetectedFastLabel = 251;
+inline constexpr int DetectedSlowLabel = 252;
+inline constexpr int EnrichmentLabel = 256;
+inline constexpr int FuelTitleLine1 = 257; // enrichment and moderator panel heading
+inline constexpr int FuelTitleLine2 = 258;
+
+// Cell inspector (besides 232, 233 and 306)
+inline constexpr int InspectorHeatLabel = 253;
+inline constexpr int InspectorMaterialLabel = 254;
+inline constexpr int InspectorSteamLabel = 255;
+
+// Messages
+inline constexpr int OverwriteQuestion = 260; // saving onto an existing layout file
+inline constexpr int SaveLayoutFailed = 261;
+inline constexpr int LoadLayoutFailed = 262;
+inline constexpr int InvalidBaseValue = 263;
+
+// Failure dialog (it also uses 1, 127, 128 and 235)
+inline constexpr int FailureLeadLine = 264;
+inline constexpr int FailurePositionLine = 265;
+inline constexpr int FailureCaption = 266;
+inline constexpr int FailureMeltingText = 267;  // failure 1: uranium above 3000 degrees
+inline constexpr int FailureBoilingLine1 = 268; // failure 2: moderator boiled through
+inline constexpr int FailureBoilingLine2 = 269;
+
+// Tabs of the status strip: quantity (300..304) and lattice colouring (305, 306)
+inline constexpr int TabNeutrons = 300;
+inline constexpr int TabPower = 301;
+inline constexpr int TabUranium = 302;
+inline constexpr int TabModerator = 303;
+inline constexpr int TabDetectors = 304;
+inline constexpr int TabNeutronView = 305;
+inline constexpr int TabTemperatureView = 306; // also the cell inspector's temperature row
+
+// About box
+inline constexpr int AboutCaption = 401;
+inline constexpr int AboutTitle = 402;
+inline constexpr int AboutTranslation = 406;
+
+// Every entry a catalogue file must hold, in ascending order (all but DataDirectory).
+// clang-format off
+inline constexpr int AllCaptionEntries[] = {
+    OkButton, CancelButton, ExitMenu, RestartCaption, DescriptionOkButton,
+    FileMenu, SaveLayoutMenu, LoadLayoutMenu,
+    PlotsMenu, TimeFunctionsMenu, XSectionMenu, YSectionMenu,
+    HelpMenu, DescriptionMenu, AboutMenu, ExitTopMenu,
+    RowCaption, ColumnCaption, SettingsMenu, EnrichmentModeratorMenu,
+    ContinueButton, StopButton, StartButton, ApplyButton, TestColourButton,
+    OneStepButton, LatticeMenu, ControlRodButton,
+    ClearLatticeCheck, MeasureBaseCheck, FeedbackGroup,
+    MaterialEmpty, MaterialUranium, MaterialModerator,
+    MaterialAbsorber, MaterialSource, MaterialDetector,
+    PlotTimeAxis, PlotRowAxis, PlotColumnAxis, PlotNeutronAxis, PlotFastLegend,
+    PlotSlowLegend, PlotCaptionJoin, PlotPowerAxis, PlotProducedLegend, PlotRemovedLegend,
+    PlotUraniumAxis, PlotHighestLegend, PlotLowestLegend, PlotModeratorAxis,
+    PlotModeratorTempLegend, PlotSteamLegend, PlotDetectorAxis, PlotTemperatureAxis,
+    ColumnSelector, RowSelector,
+    MainCaption,
+    EnrichmentNatural, Enrichment3Percent, Enrichment100Percent,
+    ModeratorLightWater, ModeratorHeavyWater,
+    OpenLayoutTitle, SaveLayoutTitle, LayoutFileFilter,
+    FeedbackOff, PaletteTitle, FastNeutronsLabel, SlowNeutronsLabel, RatioLabel,
+    TimeLabel, BaseValueLabel, BaseTitleLine1, FeedbackOn, CellSizeLabel,
+    ResizeTitle, RodTitleLine1, RodTitleLine2, RodTitleLine3, MaxUraniumLabel,
+    ProducedPowerLabel, RemovedPowerLabel, MinUraniumLabel, MaxModeratorTempLabel, MaxSteamLabel,
+    BaseTitleLine2, DetectedFastLabel, DetectedSlowLabel,
+    InspectorHeatLabel, InspectorMaterialLabel, InspectorSteamLabel,
+    EnrichmentLabel, FuelTitleLine1, FuelTitleLine2,
+    OverwriteQuestion, SaveLayoutFailed, LoadLayoutFailed, InvalidBaseValue,
+    FailureLeadLine, FailurePositionLine, FailureCaption,
+    FailureMeltingText, FailureBoilingLine1, FailureBoilingLine2,
+    TabNeutrons, TabPower, TabUranium, TabModerator, TabDetectors,
+    TabNeutronView, TabTemperatureView,
+    AboutCaption, AboutTitle, AboutTranslation,
+};
+// clang-format on
+
+} // namespace lattisim::catalog

@@ -1,5 +1,6 @@
 #include "support/FileIO.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,14 +39,30 @@ mode_t CurrentUmask() {
 
 } // namespace
 
-IoResult ReadWholeFile(const std::string& path, std::size_t maxSize,
-                       std::vector<std::uint8_t>& out) {
+IoResult ReadWholeFile(const std::string& path, std::size_t maxSize, std::vector<std::uint8_t>& out) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return IoResult::Failure(Describe("cannot open", path, errno));
-    std::vector<std::uint8_t> bytes(maxSize + 1);
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    const bool failed = std::ferror(file) != 0;
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        return IoResult::Failure("cannot read " + path + ": it is a folder");
+    }
+    // One read of the whole file; the size from the folder entry only sets the first guess.
+    const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    std::vector<std::uint8_t> bytes(std::min(expected, maxSize) + 1);
+    std::size_t got = 0;
+    bool failed = false;
+    while (got < bytes.size()) {
+        got += std::fread(bytes.data() + got, 1, bytes.size() - got, file);
+        if (std::ferror(file)) {
+            failed = true;
+            break;
+        }
+        if (std::feof(file) || got > maxSize)
+            break;
+        bytes.resize(std::min(bytes.size() * 2, maxSize + 1));
+    }
     const int error = errno;
     std::fclose(file);
     if (failed)

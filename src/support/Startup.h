@@ -1,1 +1,53 @@
 #pragma once
+
+// What the program decides once, before any window exists: where it lives, where its data
+// go, and the captions every window needs from the start.
+
+#include "support/Catalog.h"
+#include "support/FileIO.h"
+
+#include <string>
+
+namespace lattisim {
+
+inline constexpr const char* HistoryFileBaseName = "Ndata.dta";
+inline constexpr const char* DataFolderName = "M_Pile";
+
+// The environment the start-up reads; tests give their own.
+struct StartupEnvironment {
+    std::string ExecutablePath; // full path of the running program
+    std::string XdgCacheHome;   // $XDG_CACHE_HOME, empty when unset
+    std::string Home;           // $HOME, empty when unset
+
+    // The environment of this process.
+    static StartupEnvironment Current(const std::string& executablePath);
+};
+
+// The start-up values of a program run. The generations per tick and the failure values start
+// with the driver that owns them (20 and no failure).
+struct StartupState {
+    std::string ProgramDir; // folder of the program, with a trailing "/"
+    // Stands where a Windows program has its Windows folder: the user's cache folder
+    // ($XDG_CACHE_HOME, else ~/.cache), private to the user.
+    std::string WindowsDir;
+    std::string DataDir;         // folder of the history file
+    std::string HistoryFileName; // DataDir/Ndata.dta, created empty at start-up
+    std::string LastSaveDir;     // folder of the last layout saved; empty at first
+    std::string LastLoadDir;     // folder of the last layout loaded
+    std::string RowCaption;      // prefix of the row number of the cell under the mouse
+    std::string ColumnCaption;
+};
+
+// The catalogue beside the program.
+std::string CatalogPath(const StartupEnvironment& environment);
+
+// Runs the start-up in its order: program folder, cache folder, the data folder named by
+// entry 100 of the catalogue (or the default one, also when that cannot be made), a new
+// empty history file, and the row and column captions. Fails only when the history file
+// cannot be created, with a message that says where.
+IoResult RunStartup(const StartupEnvironment& environment, Catalog& texts, StartupState& state);
+
+// Creates a folder with all missing parents, each new one readable by its owner only.
+IoResult CreatePrivateFolder(const std::string& path);
+
+} // namespace lattisim

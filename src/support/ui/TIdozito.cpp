@@ -1,0 +1,77 @@
+#include "support/ui/TIdozito.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace lattisim {
+
+std::int64_t TIdozito::SteadyMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+TIdozito::TIdozito(Clock clock, QObject* parent) : QObject(parent), Clock_(std::move(clock)) {
+    Timer_.setSingleShot(true);
+    Timer_.setTimerType(Qt::PreciseTimer);
+    connect(&Timer_, &QTimer::timeout, this, &TIdozito::Wake);
+}
+
+void TIdozito::SetTick(std::int32_t interval, std::function<void()> onTick) {
+    Interval = interval;
+    OnTick = std::move(onTick);
+}
+
+void TIdozito::Run(std::function<void()> whenFinished) {
+    WhenFinished_ = std::move(whenFinished);
+    Running = true;
+    LastTick = Clock_();
+    if (Interval <= 0) {
+        Running = false;
+        Finish();
+        return;
+    }
+    ScheduleNextPass();
+}
+
+void TIdozito::Stop() {
+    Running = false;
+    // Let the waiting loop notice at once instead of at its next tick.
+    if (Timer_.isActive())
+        Timer_.start(0);
+}
+
+bool TIdozito::Pass() {
+    const std::int64_t now = Clock_();
+    if (now - LastTick <= Interval)
+        return false;
+    LastTick = now;
+    if (OnTick)
+        OnTick();
+    return true;
+}
+
+void TIdozito::Wake() {
+    if (Running)
+        Pass();
+    if (Running)
+        ScheduleNextPass();
+    else
+        Finish();
+}
+
+void TIdozito::ScheduleNextPass() {
+    // The first moment at which strictly more than Interval ms will have passed; a tick that
+    // took longer than Interval is followed by the next one at once.
+    const std::int64_t wait = std::max<std::int64_t>(0, Interval + 1 - (Clock_() - LastTick));
+    Timer_.start(static_cast<int>(std::min<std::int64_t>(wait, Interval + 1)));
+}
+
+void TIdozito::Finish() {
+    Timer_.stop();
+    if (auto finished = std::move(WhenFinished_)) {
+        WhenFinished_ = nullptr;
+        finished();
+    }
+}
+
+} // namespace lattisim
