@@ -18,8 +18,8 @@ void BM_RebuildTimeFunctionsFromLongHistory(benchmark::State& state) {
                                  .string();
     std::vector<HistoryRecord> history(records);
     for (std::size_t i = 0; i < records; ++i)
-        history[i] = HistoryRecord::FromValues({i * 4.0, 1e5 + i, 2e5 - i, 3.0, 4.0, 300.0 + i % 7,
-                                                20.0, 280.0, 12.5, 17.0, 9.0});
+        history[i] = HistoryRecord::FromValues(
+            {i * 4.0, 1e5 + i, 2e5 - i, 3.0, 4.0, 300.0 + i % 7, 20.0, 280.0, 12.5, 17.0, 9.0});
     if (!WriteHistoryFile(path, history)) {
         state.SkipWithError("cannot write the history");
         return;

@@ -1,1 +1,25 @@
 #pragma once
+
+#include <string>
+
+namespace lattisim {
+
+// Number-to-text conversions of the displays. All of them write "." as the decimal separator,
+// whatever the C or C++ locale says, and write non-finite values as "NaN", "Inf" and "-Inf".
+
+// The general form of the tick labels: up to 15 significant digits without trailing zeros,
+// fixed notation unless the magnitude is below 0.00001 or has more than 15 integer digits, then
+// mantissa, "E" and exponent (1.23456789012345E-5, 1E20).
+std::string GeneralText(double v);
+
+// The mouse read-out of the plot window: GeneralText shortened to about four significant
+// characters (1.23E-5, 0.001234), or to two truncated decimals from 1 upward (123.45).
+std::string FormatReadout(double v);
+
+// Fixed notation with exactly `decimals` decimals (a negative count counts as 0).
+std::string FixedText(double v, int decimals);
+
+// v rounded to the nearest integer, halves to even, written without decimals.
+std::string IntegerText(double v);
+
+} // namespace lattisim

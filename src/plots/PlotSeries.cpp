@@ -11,7 +11,9 @@ namespace {
 // The quantity's two values are consecutive fields of the record, starting at this field.
 constexpr std::size_t FirstField[] = {1, 3, 5, 7, 9};
 
-std::size_t QuantityField(int quantity) { return FirstField[std::clamp(quantity, 0, 4)]; }
+std::size_t QuantityField(int quantity) {
+    return FirstField[std::clamp(quantity, 0, 4)];
+}
 } // namespace
 
 PlotPoint PlotSeries::TimePoint(const HistoryRecord& record, int quantity) {
@@ -71,12 +73,12 @@ IoResult PlotSeries::BuildPlotData(const LatticeModel& model, const std::string&
     } else {
         DataXMax = 2.0;
         const bool alongColumn = PlotMode == pmXSection;
-        const int fixed =
-            std::clamp(SectionPosition, 0,
-                       std::max(0, (alongColumn ? model.ColCount : model.RowCount) - 2));
+        const int fixed = std::clamp(
+            SectionPosition, 0, std::max(0, (alongColumn ? model.ColCount : model.RowCount) - 2));
         const int count = alongColumn ? model.RowCount : model.ColCount;
         for (int k = 0; k < count; ++k) {
-            const Cell& cell = alongColumn ? model.CoreLattice[k][fixed] : model.CoreLattice[fixed][k];
+            const Cell& cell =
+                alongColumn ? model.CoreLattice[k][fixed] : model.CoreLattice[fixed][k];
             TakeIn(SectionPoint(cell, SectionView));
             if (k > DataXMax)
                 DataXMax = k;

@@ -39,7 +39,8 @@ mode_t CurrentUmask() {
 
 } // namespace
 
-IoResult ReadWholeFile(const std::string& path, std::size_t maxSize, std::vector<std::uint8_t>& out) {
+IoResult ReadWholeFile(const std::string& path, std::size_t maxSize,
+                       std::vector<std::uint8_t>& out) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
         return IoResult::Failure(Describe("cannot open", path, errno));

@@ -62,7 +62,7 @@ IoResult CreatePrivateFolder(const std::string& path) {
     fs::path built;
     for (const fs::path& part : fs::path(path)) {
         built /= part;
-        if (part.empty() || part == "/" )
+        if (part.empty() || part == "/")
             continue;
         if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST)
             return IoResult::Failure("cannot create the folder " + built.string() + ": " +
@@ -91,8 +91,8 @@ IoResult RunStartup(const StartupEnvironment& environment, Catalog& texts, Start
     state.HistoryFileName = (fs::path(state.DataDir) / HistoryFileBaseName).string();
     std::FILE* history = std::fopen(state.HistoryFileName.c_str(), "wb");
     if (!history)
-        return IoResult::Failure("cannot create the history file " + state.HistoryFileName +
-                                 ": " + std::strerror(errno));
+        return IoResult::Failure("cannot create the history file " + state.HistoryFileName + ": " +
+                                 std::strerror(errno));
     std::fclose(history);
 
     state.RowCaption = texts.CatalogText(catalog::RowCaption);

@@ -1,10 +1,10 @@
 // The plot series: time functions from the history file, sections from the lattice, and the
 // extents the axes scale from.
 
+#include "plots/PlotSeries.h"
 #include "TestFiles.h"
 #include "TestLattice.h"
 #include "app/HistoryFile.h"
-#include "plots/PlotSeries.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,8 @@ namespace {
 using namespace test;
 
 HistoryRecord Record(double base) {
-    return HistoryRecord::FromValues(
-        {base, base + 1, base + 2, base + 3, base + 4, base + 5, base + 6, base + 7, base + 8,
-         base + 9, base + 10});
+    return HistoryRecord::FromValues({base, base + 1, base + 2, base + 3, base + 4, base + 5,
+                                      base + 6, base + 7, base + 8, base + 9, base + 10});
 }
 
 struct PlotSeriesTest : ::testing::Test {

@@ -1,8 +1,8 @@
 // The text catalogue: keys, the way an initialisation file is read, old encodings, and the
 // two catalogue files the program ships.
 
-#include "TestFiles.h"
 #include "support/Catalog.h"
+#include "TestFiles.h"
 #include "support/CatalogEntries.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@ namespace {
 using namespace test;
 
 TEST(CatalogKey, IsSAndFourDigits) {
-    const std::pair<int, const char*> cases[] = {
-        {1, "S0001"}, {7, "S0007"}, {34, "S0034"}, {100, "S0100"}, {300, "S0300"}, {9999, "S9999"}};
+    const std::pair<int, const char*> cases[] = {{1, "S0001"},   {7, "S0007"},   {34, "S0034"},
+                                                 {100, "S0100"}, {300, "S0300"}, {9999, "S9999"}};
     for (const auto& [n, key] : cases)
         EXPECT_EQ(CatalogKey(n), key) << n;
 }
@@ -48,7 +48,8 @@ TEST(IniSection, ALineThatIsNotUtf8IsReadAsCentralEuropean) {
     // "Gőz fűtés" as an old editor saved it (Windows-1250), and as UTF-8.
     const std::string old = "[General]\nS0001=G\xF5z f\xFBt\xE9s \x8A\n";
     const std::string utf8 = "[General]\nS0001=G\xC5\x91z f\xC5\xB1t\xC3\xA9s\n";
-    EXPECT_EQ(ReadIniSection(old, "General").at("s0001"), "G\xC5\x91z f\xC5\xB1t\xC3\xA9s \xC5\xA0");
+    EXPECT_EQ(ReadIniSection(old, "General").at("s0001"),
+              "G\xC5\x91z f\xC5\xB1t\xC3\xA9s \xC5\xA0");
     EXPECT_EQ(ReadIniSection(utf8, "General").at("s0001"), "G\xC5\x91z f\xC5\xB1t\xC3\xA9s");
     // A byte the code page does not define becomes the replacement character.
     EXPECT_EQ(DecodeCatalogLine("a\x81"), "a\xEF\xBF\xBD");
@@ -61,8 +62,8 @@ TEST(Catalog, MissingFileSectionOrKeyGivesNone) {
     Catalog missing(folder.File("Lattisim.ini"));
     EXPECT_EQ(missing.CatalogText(1), "None");
 
-    WriteBytes(folder.File("other.ini"), Bytes{'[', 'X', ']', '\n', 'S', '0', '0', '0', '1', '=',
-                                                'a', '\n'});
+    WriteBytes(folder.File("other.ini"),
+               Bytes{'[', 'X', ']', '\n', 'S', '0', '0', '0', '1', '=', 'a', '\n'});
     Catalog noSection(folder.File("other.ini"));
     EXPECT_EQ(noSection.CatalogText(1), "None");
 }

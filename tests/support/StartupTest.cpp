@@ -1,7 +1,7 @@
 // Start-up: the program, cache and data folders, the new history file, the captions.
 
-#include "TestFiles.h"
 #include "support/Startup.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +63,7 @@ TEST_F(StartupTest, CacheFolderFallsBackToHomeWhenUnsetOrRelative) {
 }
 
 TEST_F(StartupTest, EntryHundredNamesAFolderThatIsCreatedWithItsParents) {
-    WriteCatalogue("S0034=Row\nS0035=Column\nS0100=" + Folder.File("lessons\\week 3\\data") +
-                   "\n");
+    WriteCatalogue("S0034=Row\nS0035=Column\nS0100=" + Folder.File("lessons\\week 3\\data") + "\n");
     ASSERT_TRUE(Start());
     EXPECT_EQ(State.DataDir, Folder.File("lessons/week 3/data"));
     EXPECT_TRUE(fs::exists(State.DataDir + "/Ndata.dta"));

@@ -13,7 +13,9 @@ struct Pacing : ::testing::Test {
     std::int64_t Now = 1000;
     int Ticks = 0;
     TIdozito Pacer{[this] { return Now; }};
-    Pacing() { Pacer.SetTick(200, [this] { ++Ticks; }); }
+    Pacing() {
+        Pacer.SetTick(200, [this] { ++Ticks; });
+    }
 };
 
 TEST_F(Pacing, TicksOnlyWhenStrictlyMoreThanTheIntervalHasPassed) {

@@ -22,7 +22,7 @@ public:
 
     explicit TIdozito(Clock clock = SteadyMilliseconds, QObject* parent = nullptr);
 
-    std::int64_t LastTick = 0;   // clock reading at the last tick, or when the run began
+    std::int64_t LastTick = 0;    // clock reading at the last tick, or when the run began
     std::int32_t Interval = 1000; // milliseconds that must pass between two ticks
     std::function<void()> OnTick;
     // True while the ticking goes on. Clearing it ends the run at the end of the current
