@@ -71,6 +71,9 @@ public:
     CellType PaintKind = ctEmpty; // the material painting puts into cells
     bool TSzinek = true;          // fill cells by temperature colour
     bool DrawTemp = false;        // show material letter and temperature instead of neutron
+    // The multiplication-factor base value set in the main window; nothing computes with it.
+    double BaseMultiplication = 0;
+    bool MeasureBase = false;
 
     PhysicsParameters Parameters;
     ColourTableArray ColourTable;

@@ -1,0 +1,345 @@
+// The commands of the main window: running, the displays, the panels, layout files and
+// closing.
+
+#include "app/ui/TForm1.h"
+
+#include "core/ui/TNegyzetGrid.h"
+#include "plots/NumberText.h"
+#include "support/CatalogEntries.h"
+#include "support/ui/TIdozito.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+
+#include <charconv>
+#include <filesystem>
+
+namespace lattisim {
+
+using namespace catalog;
+
+namespace {
+
+// Right-aligned in a field of the given width, as the displays show their numbers.
+QString Padded(const std::string& text, int width) {
+    return QString::fromStdString(text).rightJustified(width, ' ');
+}
+
+QString Power(double heat, int intervalMs) {
+    return QString::fromStdString(FixedText(heat / intervalMs / 1000, 3)) + " MW";
+}
+
+// A Windows file filter "name|*.mnt|name|*.*" in the form of the file dialogs.
+QString DialogFilter(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << QString("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace("*.*", "*"));
+    return filters.join(";;");
+}
+
+} // namespace
+
+QMessageBox::StandardButton TForm1::Message(QMessageBox::Icon icon, const QString& text,
+                                            QMessageBox::StandardButtons buttons) {
+    return ShowMessage(icon, text, buttons);
+}
+
+void TForm1::ShowRunState(bool running) {
+    Stop_->setVisible(running);
+    Continue_->setVisible(!running);
+    Start_->setVisible(!running);
+    OneStep_->setVisible(!running);
+}
+
+void TForm1::Start() {
+    Pacer_->Running = false;
+    Edit1_->setEnabled(true);
+    Driver_->ResetForStart();
+    Grid_->update();
+    History_->Close();
+    Continue();
+}
+
+void TForm1::Continue() {
+    Grid_->update();
+    if (!History_->IsOpen())
+        if (IoResult opened = History_->Open(); !opened) {
+            Message(QMessageBox::Critical, QString::fromStdString(opened.Error));
+            return;
+        }
+    Driver_->StepsPerTick = 20;
+    ShowRunState(true);
+    Pacer_->SetTick(SimulationDriver::RunningIntervalMs, [this] { RunBatch(); });
+    Driver_->IntervalMs = Pacer_->Interval;
+    Pacer_->Run([this] { Edit1_->setEnabled(false); });
+}
+
+void TForm1::Stop() {
+    Pacer_->Stop();
+    Edit1_->setEnabled(true);
+    ShowRunState(false);
+    Start_->setText(Text(RestartCaption));
+}
+
+void TForm1::OneStep() {
+    Driver_->StepsPerTick = 1;
+    RunBatch();
+    Continue_->show();
+}
+
+void TForm1::RunBatch() {
+    const BatchResult result = Driver_->RunGenerations();
+    if (!result.History) {
+        // Without its history the run cannot go on; stop it properly and say why.
+        Stop();
+        Message(QMessageBox::Critical, QString::fromStdString(result.History.Error));
+        return;
+    }
+    if (result.Failed) {
+        Stop();
+        ReportFailure();
+    }
+}
+
+void TForm1::ReportFailure() {
+    RunState& run = Driver_->Run;
+    const QString what =
+        Text(run.FailureCode == FailureMelting ? FailureMeltingText : FailureBoilingLine1) +
+        (run.FailureCode == FailureMelting ? "" : "\n" + Text(FailureBoilingLine2));
+    Message(QMessageBox::Critical,
+            Text(FailureLeadLine) + "\n" + what + "\n" + Text(FailurePositionLine) + " " +
+                Text(RowSelector) + " " + QString::number(run.FailureRow) + ", " +
+                Text(ColumnSelector) + " " + QString::number(run.FailureCol) + "\n" +
+                Text(catalog::TimeLabel) + " " +
+                QString::fromStdString(GeneralText(run.FailureTime)));
+    // Acknowledging the report lets the run go on.
+    run.FailureCode = 0;
+}
+
+void TForm1::GenerationShown(const HistoryRecord& record, double ratio) {
+    UpdateDisplays(record, ratio);
+}
+
+void TForm1::LatticeChanged() {
+    Grid_->update();
+}
+
+void TForm1::UpdateDisplays(const HistoryRecord& record, double ratio) {
+    const int interval = Pacer_->Interval;
+    TimeLabel_->setText(Padded(FixedText(record.Time, 1), 10) + " ms");
+    Displays_[FastNeutrons]->setText(QString::fromStdString(IntegerText(record.FastTotal)));
+    Displays_[SlowNeutrons]->setText(QString::fromStdString(IntegerText(record.SlowTotal)));
+    Displays_[RemovedPower]->setText(Power(record.HeatRemoved, interval));
+    Displays_[ProducedPower]->setText(Power(record.HeatProduced, interval));
+    Displays_[MaxUranium]->setText(QString::fromStdString(IntegerText(record.MaxUraniumTemp)));
+    Displays_[MinUranium]->setText(QString::fromStdString(IntegerText(record.MinUraniumTemp)));
+    Displays_[MaxModerator]->setText(QString::fromStdString(IntegerText(record.MaxModeratorTemp)));
+    Displays_[MaxSteam]->setText(QString::fromStdString(IntegerText(record.MaxSteamPercent)) +
+                                 " %");
+    Displays_[DetectedFast]->setText(QString::fromStdString(IntegerText(record.FastDetected)));
+    Displays_[DetectedSlow]->setText(QString::fromStdString(IntegerText(record.SlowDetected)));
+    ShowPresetNames();
+    STLabel_->setText(Padded(FixedText(ratio, 7), 10));
+    Edit1_->setText(QString::number(Grid_->Model().Tav));
+}
+
+void TForm1::ShowIdleDisplays() {
+    UpdateDisplays(BuildHistoryRecord(Grid_->Model(), Driver_->Run), Driver_->LastRatio);
+}
+
+void TForm1::ShowPresetNames() {
+    const ParameterSet& set = Grid_->Model().Parameters.Set;
+    // An index with no entry shows an empty name.
+    auto name = [](QComboBox* list, int index) {
+        return index >= 0 && index < list->count() ? list->itemText(index) : QString();
+    };
+    Label41_->setText(name(ComboBox1_, set.EnrichmentIndex));
+    Label42_->setText(name(ComboBox2_, set.ModeratorIndex));
+}
+
+void TForm1::SetPaintKind(int kind) {
+    if (kind < 0 || kind > ctDetector)
+        return;
+    Materials_[kind]->setChecked(true);
+    if (Grid_)
+        Grid_->Model().PaintKind = static_cast<CellType>(kind);
+}
+
+void TForm1::ToggleFeedback() {
+    LatticeModel& model = Grid_->Model();
+    model.TBack = !model.TBack;
+    Label14_->setText(Text(model.TBack ? FeedbackOn : FeedbackOff));
+}
+
+void TForm1::ApplyCellSize(const QString& text, bool clear) {
+    Panel3_->hide();
+    // A text that is not a whole number changes nothing.
+    const std::string digits = text.trimmed().toStdString();
+    int pitch = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pitch);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        return;
+    LatticeModel& model = Grid_->Model();
+    model.ResizeLattice(pitch);
+    if (clear)
+        model.ClearLattice();
+    Grid_->FitToLattice();
+    Grid_->move((LatticeHost_->width() - Grid_->width()) / 2,
+                (LatticeHost_->height() - Grid_->height()) / 2);
+    Grid_->update();
+    Edit1_->setText(QString::number(model.Tav));
+}
+
+void TForm1::OpenRodPanel() {
+    if (Panel4_->isVisible()) {
+        Panel4_->hide();
+        return;
+    }
+    const int position = Grid_->Model().Parameters.CurrentRodPosition();
+    Edit2_->setText(QString::number(position));
+    const QSignalBlocker quiet(ScrollBar1_);
+    ScrollBar1_->setValue(position);
+    SetRodFromPanel(position);
+    Panel4_->show();
+    Panel4_->raise();
+}
+
+void TForm1::SetRodFromPanel(int position) {
+    Edit2_->setText(QString::number(position));
+    // Takes effect with the next generation.
+    Grid_->Model().Parameters.SetRodPosition(position);
+}
+
+void TForm1::OpenEnrichmentPanel() {
+    ParameterSet& set = Grid_->Model().Parameters.Set;
+    ComboBox1_->setCurrentIndex(set.EnrichmentIndex < ComboBox1_->count() ? set.EnrichmentIndex
+                                                                          : -1);
+    if (ComboBox1_->currentIndex() < 0) {
+        ComboBox1_->setCurrentIndex(0);
+        set.EnrichmentIndex = 0;
+    }
+    ComboBox2_->setCurrentIndex(set.ModeratorIndex < ComboBox2_->count() ? set.ModeratorIndex : -1);
+    if (ComboBox2_->currentIndex() < 0) {
+        ComboBox2_->setCurrentIndex(0);
+        set.ModeratorIndex = 0;
+    }
+    Panel11_->show();
+    Panel11_->raise();
+}
+
+void TForm1::ApplyEnrichmentAndModerator(int enrichment, int moderator) {
+    Panel11_->hide();
+    PhysicsParameters& parameters = Grid_->Model().Parameters;
+    if (enrichment >= 0 && enrichment < ComboBox1_->count())
+        parameters.ApplyEnrichmentPreset(enrichment);
+    if (moderator >= 0 && moderator < ComboBox2_->count())
+        parameters.ApplyModeratorPreset(moderator);
+    ShowPresetNames();
+}
+
+void TForm1::ApplyBaseValue() {
+    const std::string text = Edit3_->text().toStdString();
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        Message(QMessageBox::Critical, Text(InvalidBaseValue));
+        Edit3_->setFocus();
+        return;
+    }
+    Grid_->Model().BaseMultiplication = value;
+    Panel9_->hide();
+}
+
+void TForm1::SelectStatisticsPage(int page) {
+    Pages_->setCurrentIndex(page);
+}
+
+void TForm1::SelectColouring(int tab) {
+    if (!Grid_)
+        return;
+    Grid_->Model().DrawTemp = tab == 1;
+    Grid_->update();
+    Timer1_->start();
+}
+
+void TForm1::SaveLayoutTo(const QString& path) {
+    Startup_.LastSaveDir = QFileInfo(path).absolutePath().toStdString() + "/";
+    if (QFileInfo::exists(path) &&
+        Message(QMessageBox::Warning, Text(OverwriteQuestion),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
+        return;
+    if (IoResult saved = Grid_->Model().SaveLayoutFile(path.toStdString()); !saved)
+        Message(QMessageBox::Critical,
+                Text(SaveLayoutFailed) + "\n" + QString::fromStdString(saved.Error));
+}
+
+void TForm1::LoadLayoutFrom(const QString& path) {
+    Startup_.LastLoadDir = QFileInfo(path).absolutePath().toStdString() + "/";
+    LatticeModel& model = Grid_->Model();
+    if (IoResult loaded = model.LoadLayoutFile(path.toStdString()); !loaded) {
+        // A refused file leaves the lattice as it was.
+        Message(QMessageBox::Critical,
+                Text(LoadLayoutFailed) + "\n" + QString::fromStdString(loaded.Error));
+    } else {
+        Grid_->FitToLattice();
+        Grid_->move((LatticeHost_->width() - Grid_->width()) / 2,
+                    (LatticeHost_->height() - Grid_->height()) / 2);
+        Grid_->repaint();
+        SetPaintKind(model.PaintKind <= ctDetector ? model.PaintKind : ctEmpty);
+        ShowPresetNames();
+        Label14_->setText(Text(model.TBack ? FeedbackOn : FeedbackOff));
+        Edit1_->setText(QString::number(model.Tav));
+    }
+    Continue_->show();
+}
+
+void TForm1::SaveLayoutCommand() {
+    const std::string start =
+        Startup_.LastSaveDir.empty() ? Startup_.DataDir : Startup_.LastSaveDir;
+    QFileDialog dialog(this, Text(SaveLayoutTitle), QString::fromStdString(start),
+                       DialogFilter(Text(LayoutFileFilter)));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("mnt");
+    // The overwrite question is the program's own.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        SaveLayoutTo(dialog.selectedFiles().first());
+}
+
+void TForm1::LoadLayoutCommand() {
+    const std::string start =
+        Startup_.LastLoadDir.empty() ? Startup_.DataDir : Startup_.LastLoadDir;
+    QFileDialog dialog(this, Text(OpenLayoutTitle), QString::fromStdString(start),
+                       DialogFilter(Text(LayoutFileFilter)));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix("mnt");
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        LoadLayoutFrom(dialog.selectedFiles().first());
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (Pacer_)
+        Pacer_->Stop();
+    History_->Close();
+    // The history lives for one program run. Only a plain file is erased: whatever else
+    // stands under that name is not the program's to remove.
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(Startup_.HistoryFileName, ignored))
+        std::filesystem::remove(Startup_.HistoryFileName, ignored);
+    event->accept();
+}
+
+} // namespace lattisim

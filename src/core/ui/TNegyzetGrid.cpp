@@ -1,0 +1,209 @@
+#include "core/ui/TNegyzetGrid.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace lattisim {
+
+namespace {
+
+QColor ToQColor(Colour c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+// Letter and its colour for each material while temperatures are shown.
+struct Letter {
+    const char* Text;
+    QColor Colour; // invalid: the font colour stays as it is
+};
+const Letter Letters[CellTypeCount] = {
+    {" ", QColor()},
+    {"U", QColor(255, 208, 208)},
+    {"M", QColor(0, 255, 255)},
+    {"A", QColor(255, 255, 0)},
+    {"N", QColor(255, 0, 255)},
+    {"D", QColor(255, 255, 255)},
+    {"G", QColor(0, 0, 0)},
+};
+
+QString Rounded(double v) {
+    const double r = std::nearbyint(v);
+    if (!std::isfinite(r))
+        return QString::number(r);
+    return QString::number(r, 'f', 0);
+}
+
+} // namespace
+
+QFont CellFont() {
+    QFont font("DejaVu Sans");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(9);
+    return font;
+}
+
+TNegyzetGrid::TNegyzetGrid(int width, int height, QWidget* parent)
+    : QWidget(parent), Model_(std::make_unique<LatticeModel>(width, height)) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, ToQColor(Model_->ColourTable[ctEmpty][0]));
+    setPalette(background);
+    setAutoFillBackground(true);
+    setFont(CellFont());
+    FitToLattice();
+}
+
+void TNegyzetGrid::FitToLattice() {
+    setFixedSize(Model_->Width, Model_->Height);
+}
+
+void TNegyzetGrid::PaintCell(QPainter& painter, const LatticeModel& model, const Cell& cell) {
+    // A byte beyond the materials is drawn as steam.
+    const CellType kind = cell.Kind < CellTypeCount ? cell.Kind : ctSteam;
+    QPen pen(ToQColor(cell.BorderColor));
+    pen.setStyle(cell.BorderStyle == 0 ? Qt::SolidLine : Qt::DashLine);
+    painter.setPen(pen);
+    const QColor fill = model.TSzinek
+                            ? ToQColor(model.ColourTable[kind][RampIndex(kind, cell.Temperature)])
+                            : ToQColor(cell.FillColor);
+    painter.setBrush(fill);
+    const QPoint corners[4] = {
+        {cell.Corners[0].x, cell.Corners[0].y},
+        {cell.Corners[1].x, cell.Corners[1].y},
+        {cell.Corners[2].x, cell.Corners[2].y},
+        {cell.Corners[3].x, cell.Corners[3].y},
+    };
+    painter.drawPolygon(corners, 4);
+
+    // The texts are written on the cell's fill.
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(fill);
+    QString first;
+    QString second;
+    if (model.DrawTemp) {
+        first = Letters[kind].Text;
+        if (Letters[kind].Colour.isValid())
+            painter.setPen(Letters[kind].Colour);
+        second = Rounded(cell.Temperature);
+    } else {
+        painter.setPen(QColor(0, 255, 0));
+        first = Rounded(cell.FastCount);
+        second = Rounded(cell.SlowCount);
+    }
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
+    painter.drawText(QRect(corners[0].x() + 2, corners[0].y() + 1, 0, 0), flags, first);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(corners[3].x() + 2, corners[3].y() - 10, 0, 0), flags, second);
+    painter.setBackgroundMode(Qt::TransparentMode);
+}
+
+void TNegyzetGrid::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    painter.setFont(font());
+    const LatticeModel& model = *Model_;
+    const QRect dirty = event->rect();
+    for (int r = 0; r < model.RowCount; ++r)
+        for (int c = 0; c < model.ColCount; ++c)
+            if (CellRect({r, c}).intersects(dirty))
+                PaintCell(painter, model, model.CoreLattice[r][c]);
+}
+
+QRect TNegyzetGrid::CellRect(const CellPos& pos) const {
+    const Cell& cell = Model_->CoreLattice[pos.Row][pos.Col];
+    // The outline and the texts may reach a pixel beyond the square.
+    return QRect(QPoint(cell.Corners[0].x, cell.Corners[0].y),
+                 QPoint(cell.Corners[2].x, cell.Corners[2].y))
+        .adjusted(-1, -1, 1, 1);
+}
+
+void TNegyzetGrid::DrawCell(const CellPos& pos) {
+    update(CellRect(pos));
+}
+
+std::optional<CellPos> TNegyzetGrid::CellAtPixel(int x, int y) const {
+    const LatticeModel& model = *Model_;
+    const Point topLeft = model.CellOutline(x, y)[0];
+    for (int r = 0; r < model.RowCount; ++r)
+        for (int c = 0; c < model.ColCount; ++c)
+            if (model.CoreLattice[r][c].Corners[0] == topLeft)
+                return CellPos{r, c};
+    return std::nullopt;
+}
+
+void TNegyzetGrid::SelectCell(const CellPos& pos) {
+    LatticeModel& model = *Model_;
+    const CellPos old = model.SelectedCell;
+    if (old.Row >= 0 && old.Row < MaxLatticeRows && old.Col >= 0 && old.Col < MaxLatticeCols) {
+        model.CoreLattice[old.Row][old.Col].BorderColor = 0;
+        if (old.Row < model.RowCount && old.Col < model.ColCount)
+            DrawCell(old);
+    }
+    model.SelectedCell = pos;
+    model.CoreLattice[pos.Row][pos.Col].BorderColor = Rgb(255, 0, 0);
+    DrawCell(pos);
+}
+
+void TNegyzetGrid::Paint(const CellPos& pos) {
+    Model_->SetCellKind(pos, Model_->PaintKind);
+    DrawCell(pos);
+    emit CellPainted(pos);
+}
+
+void TNegyzetGrid::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    LatticeModel& model = *Model_;
+    const QPoint p = event->position().toPoint();
+    if (p.x() >= width() || p.y() >= height())
+        return;
+    if (event->button() == Qt::LeftButton) {
+        model.Drawing = true;
+        if (const auto pos = CellAtPixel(p.x(), p.y()))
+            Paint(*pos);
+    } else if (event->button() == Qt::RightButton && !(IsRunning && IsRunning())) {
+        const auto pos = CellAtPixel(p.x(), p.y());
+        if (!model.Drawing && pos && ShowInspector)
+            ShowInspector(*pos, event->globalPosition().toPoint());
+        model.Drawing = true;
+    }
+}
+
+void TNegyzetGrid::mouseMoveEvent(QMouseEvent* event) {
+    QWidget::mouseMoveEvent(event);
+    LatticeModel& model = *Model_;
+    const QPoint p = event->position().toPoint();
+    HoverCell = CellAtPixel(p.x(), p.y());
+    if (!HoverCell)
+        return;
+    const CellPos pos = *HoverCell;
+    emit HoverChanged(pos);
+    if (!(pos == model.SelectedCell))
+        SelectCell(pos);
+    const bool noModifier = event->modifiers() == Qt::NoModifier;
+    if (model.Drawing && event->buttons() == Qt::LeftButton && noModifier)
+        Paint(pos);
+    if (event->buttons() == Qt::RightButton && noModifier) {
+        if (HideInspector)
+            HideInspector();
+        model.Drawing = false;
+    }
+    if (event->buttons() == Qt::NoButton && noModifier)
+        model.Drawing = false;
+}
+
+void TNegyzetGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        Model_->Drawing = false;
+    else if (event->button() == Qt::RightButton) {
+        if (HideInspector)
+            HideInspector();
+        Model_->Drawing = false;
+    }
+}
+
+} // namespace lattisim

@@ -1,0 +1,69 @@
+#pragma once
+
+// The lattice on screen: draws the core model cell by cell and turns the mouse into edits.
+// The left button paints the chosen material, the right button shows the cell inspector
+// while no run is going on, and the pointer outlines the cell under it in red.
+
+#include "core/LatticeModel.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace lattisim {
+
+class TNegyzetGrid : public QWidget {
+    Q_OBJECT
+public:
+    // A lattice fitted to a pixel area of the given size.
+    TNegyzetGrid(int width, int height, QWidget* parent = nullptr);
+
+    LatticeModel& Model() { return *Model_; }
+    const LatticeModel& Model() const { return *Model_; }
+
+    // The cell under the pointer at its last move.
+    std::optional<CellPos> HoverCell;
+
+    // Whether the pacing loop is running; the inspector is refused meanwhile.
+    std::function<bool()> IsRunning;
+    // Shows the inspector for a cell at a point on the screen, and hides it.
+    std::function<void(const CellPos&, const QPoint&)> ShowInspector;
+    std::function<void()> HideInspector;
+
+    // The cell whose outline holds the pixel, if it is in use.
+    std::optional<CellPos> CellAtPixel(int x, int y) const;
+    // Moves the red outline to the cell.
+    void SelectCell(const CellPos& pos);
+    // Repaints one cell.
+    void DrawCell(const CellPos& pos);
+    // Fits the widget to the lattice after its pitch changed.
+    void FitToLattice();
+
+    // Paints one cell on a painter: the filled square with its outline and the two text lines.
+    static void PaintCell(QPainter& painter, const LatticeModel& model, const Cell& cell);
+
+signals:
+    // The pointer moved onto another cell of the lattice.
+    void HoverChanged(const CellPos& pos);
+    // A mouse edit changed a cell's material.
+    void CellPainted(const CellPos& pos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QRect CellRect(const CellPos& pos) const;
+    void Paint(const CellPos& pos);
+
+    std::unique_ptr<LatticeModel> Model_;
+};
+
+// The small sans-serif font of the cell texts.
+QFont CellFont();
+
+} // namespace lattisim

@@ -1,0 +1,226 @@
+// The main window, driven headless through its real widgets.
+
+#include "TestFiles.h"
+#include "app/ui/TForm1.h"
+#include "core/ui/TNegyzetGrid.h"
+#include "support/CatalogEntries.h"
+#include "support/ui/TIdozito.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace lattisim {
+namespace {
+
+using namespace test;
+
+struct MainWindow : ::testing::Test {
+    TempFolder Folder{"window"};
+    Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
+    StartupState Startup;
+    std::unique_ptr<TForm1> Window;
+    std::vector<QString> Messages;
+    QMessageBox::StandardButton Answer = QMessageBox::Yes;
+
+    MainWindow() {
+        Startup.DataDir = Folder.Path().string();
+        Startup.HistoryFileName = Folder.File("Ndata.dta");
+        Startup.RowCaption = Texts.CatalogText(catalog::RowCaption);
+        Startup.ColumnCaption = Texts.CatalogText(catalog::ColumnCaption);
+        Open();
+    }
+    void Open() {
+        Window = std::make_unique<TForm1>(Startup, Texts);
+        Window->ShowMessage = [this](QMessageBox::Icon, const QString& text,
+                                     QMessageBox::StandardButtons) {
+            Messages.push_back(text);
+            return Answer;
+        };
+        Window->show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Window->Ready(); }, 2000));
+    }
+    ~MainWindow() override {
+        if (Window)
+            Window->close();
+    }
+    TNegyzetGrid& Grid() { return *Window->Grid(); }
+    LatticeModel& Model() { return Grid().Model(); }
+    // The middle of a cell, in pixels of the lattice widget.
+    QPoint Centre(int row, int col) {
+        return {col * Model().Tav + Model().Tav / 2, row * Model().Tav + Model().Tav / 2};
+    }
+    QColor PixelOfCell(int row, int col) {
+        const QImage image = Grid().grab().toImage();
+        // Right of the cell's short texts, inside its outline.
+        return image.pixelColor(col * Model().Tav + Model().Tav - 3, row * Model().Tav + 9);
+    }
+    QString Text(int entry) { return QString::fromStdString(Texts.CatalogText(entry)); }
+};
+
+TEST_F(MainWindow, PaintingWithAPressAndADragChangesTheMaterial) {
+    Window->SetPaintKind(ctUranium);
+    QTest::mousePress(&Grid(), Qt::LeftButton, {}, Centre(3, 4));
+    QTest::mouseMove(&Grid(), Centre(3, 5));
+    QTest::mouseMove(&Grid(), Centre(3, 6));
+    QTest::mouseRelease(&Grid(), Qt::LeftButton, {}, Centre(3, 6));
+    QTest::mouseMove(&Grid(), Centre(3, 7)); // after the release nothing more is painted
+    EXPECT_EQ(Model().CellKind({3, 4}), ctUranium);
+    EXPECT_EQ(Model().CellKind({3, 5}), ctUranium);
+    EXPECT_EQ(Model().CellKind({3, 6}), ctUranium);
+    EXPECT_EQ(Model().CellKind({3, 7}), ctEmpty);
+    // The pointer outlines the cell under it and names it.
+    EXPECT_EQ(Model().SelectedCell, (CellPos{3, 7}));
+    EXPECT_EQ(Model().CoreLattice[3][7].BorderColor, Rgb(255, 0, 0));
+    EXPECT_EQ(Window->RowLabel()->text(), Text(catalog::RowCaption) + " 03");
+    EXPECT_EQ(Window->ColumnLabel()->text(), Text(catalog::ColumnCaption) + " 07");
+}
+
+TEST_F(MainWindow, CellsAreFilledByMaterialAndTemperature) {
+    EXPECT_EQ(PixelOfCell(2, 2), QColor(0, 50, 0));
+    Model().SetCellKind({2, 2}, ctUranium);
+    Model().CoreLattice[2][2].Temperature = 1857;
+    Model().SetCellKind({2, 4}, ctUranium);
+    Model().CoreLattice[2][4].Temperature = 1856;
+    Model().SetCellKind({2, 6}, ctUranium);
+    EXPECT_EQ(PixelOfCell(2, 2), QColor(245, 0, 0));
+    EXPECT_EQ(PixelOfCell(2, 4), QColor(244, 0, 0));
+    EXPECT_EQ(PixelOfCell(2, 6), QColor(100, 0, 0));
+}
+
+TEST_F(MainWindow, StartAndStopSwitchTheRunButtons) {
+    EXPECT_TRUE(Window->StartButton()->isVisible());
+    EXPECT_TRUE(Window->OneStepButton()->isVisible());
+    EXPECT_FALSE(Window->ContinueButton()->isVisible());
+    QTest::mouseClick(Window->StartButton(), Qt::LeftButton);
+    EXPECT_TRUE(Window->StopButton()->isVisible());
+    EXPECT_FALSE(Window->StartButton()->isVisible());
+    EXPECT_FALSE(Window->ContinueButton()->isVisible());
+    EXPECT_FALSE(Window->OneStepButton()->isVisible());
+    EXPECT_TRUE(Window->Pacer()->Running);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Window->Driver()->Run.SimTime > 0; }, 3000));
+    QTest::mouseClick(Window->StopButton(), Qt::LeftButton);
+    EXPECT_FALSE(Window->StopButton()->isVisible());
+    EXPECT_TRUE(Window->StartButton()->isVisible());
+    EXPECT_TRUE(Window->ContinueButton()->isVisible());
+    EXPECT_TRUE(Window->OneStepButton()->isVisible());
+    EXPECT_EQ(Window->StartButton()->text(), Text(catalog::RestartCaption));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Window->CellSizeField()->isEnabled(); }, 2000));
+}
+
+TEST_F(MainWindow, OneStepAdvancesTheClockBySecondsBeforeAnyRunAndByTheRunningStepAfter) {
+    QTest::mouseClick(Window->OneStepButton(), Qt::LeftButton);
+    EXPECT_EQ(Window->Driver()->Run.SimTime, 1.0);
+    EXPECT_TRUE(Window->ContinueButton()->isVisible());
+    Window->Start();
+    Window->Stop();
+    const double before = Window->Driver()->Run.SimTime;
+    Window->OneStep();
+    EXPECT_DOUBLE_EQ(Window->Driver()->Run.SimTime - before, 0.2);
+}
+
+TEST_F(MainWindow, DisplaysUseTheirFormats) {
+    Model().SetCellKind({9, 9}, ctSource);
+    Model().SetCellKind({9, 10}, ctModerator);
+    for (int i = 0; i < 3; ++i)
+        Window->OneStep();
+    // The displays show the state before the third step: two seconds, 1000 neutron.
+    EXPECT_EQ(Window->TimeDisplay()->text(), "       2.0 ms");
+    EXPECT_EQ(Window->RatioDisplay()->text(), " 1.0000000");
+    EXPECT_EQ(Window->Display(TForm1::FastNeutrons)->text(), "999"); // 599.8 + 4 * 99.8
+    EXPECT_TRUE(Window->Display(TForm1::ProducedPower)->text().endsWith(".000 MW"));
+    EXPECT_TRUE(Window->Display(TForm1::MaxSteam)->text().endsWith(" %"));
+    EXPECT_EQ(Window->Display(TForm1::MinUranium)->text(), "3001");
+}
+
+TEST_F(MainWindow, SavedAndReloadedLayoutGivesTheSameLattice) {
+    Model().SetCellKind({4, 4}, ctModerator);
+    Model().SetCellKind({5, 5}, ctDetector);
+    Model().SetCellPopulation({5, 5}, true, 42.5);
+    Window->ToggleFeedback();
+    const auto saved = Model().SaveLayout();
+    const QString path = QString::fromStdString(Folder.File("lesson.mnt"));
+    Window->SaveLayoutTo(path);
+    Window->ApplyCellSize("30", true);
+    ASSERT_NE(Model().SaveLayout(), saved);
+    Window->ToggleFeedback();
+    Window->LoadLayoutFrom(path);
+    EXPECT_EQ(Model().SaveLayout(), saved);
+    EXPECT_EQ(Window->FeedbackLabel()->text(), Text(catalog::FeedbackOff));
+    EXPECT_TRUE(Window->ContinueButton()->isVisible());
+    EXPECT_TRUE(Messages.empty());
+
+    // Saving onto the file again asks first; No writes nothing.
+    Model().SetCellKind({1, 1}, ctUranium);
+    Answer = QMessageBox::No;
+    Window->SaveLayoutTo(path);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], Text(catalog::OverwriteQuestion));
+    EXPECT_EQ(ReadBytes(path.toStdString()), saved);
+}
+
+TEST_F(MainWindow, RefusedLayoutLeavesTheLatticeAndSaysWhy) {
+    Model().SetCellKind({4, 4}, ctModerator);
+    const auto before = Model().SaveLayout();
+    const std::string path = Folder.File("broken.mnt");
+    WriteBytes(path, Bytes(1000, 7));
+    Window->LoadLayoutFrom(QString::fromStdString(path));
+    EXPECT_EQ(Model().SaveLayout(), before);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(Messages[0].startsWith(Text(catalog::LoadLayoutFailed)));
+    EXPECT_TRUE(Messages[0].contains("broken.mnt"));
+    EXPECT_TRUE(Window->ContinueButton()->isVisible());
+}
+
+TEST_F(MainWindow, CellSizeThatIsNotANumberChangesNothing) {
+    Model().SetCellKind({4, 4}, ctModerator);
+    const auto before = Model().SaveLayout();
+    for (const char* text : {"abc", "", "20x"})
+        Window->ApplyCellSize(text, true);
+    EXPECT_EQ(Model().SaveLayout(), before);
+    Window->ApplyCellSize("100", false);
+    EXPECT_EQ(Model().Tav, 60);
+    EXPECT_EQ(Window->CellSizeField()->text(), "60");
+    EXPECT_EQ(Grid().width(), 540);
+}
+
+TEST_F(MainWindow, HistoryWriteErrorStopsTheRunAndSaysSo) {
+    Window.reset();
+    Startup.HistoryFileName = "/dev/full";
+    Open();
+    Window->Start();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Messages.empty(); }, 3000));
+    EXPECT_TRUE(Messages[0].contains("/dev/full"));
+    EXPECT_FALSE(Window->Pacer()->Running);
+    EXPECT_FALSE(Window->StopButton()->isVisible());
+    EXPECT_TRUE(Window->ContinueButton()->isVisible());
+    // Closing erases only a plain history file.
+    Window->close();
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST_F(MainWindow, FailureStopsTheRunAndIsReported) {
+    Model().Parameters.Set.CoolingFactor = 0;
+    Model().SetCellKind({6, 8}, ctModerator);
+    Model().CoreLattice[6][8].Energy = Model().NextLattice[6][8].Energy = 1300000;
+    Window->OneStep();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(Messages[0].contains(Text(catalog::FailureBoilingLine1)));
+    EXPECT_TRUE(Messages[0].contains(Text(catalog::FailureBoilingLine2)));
+    EXPECT_TRUE(Window->StartButton()->isVisible());
+    EXPECT_EQ(Window->Driver()->Run.FailureCode, 0); // acknowledged
+}
+
+TEST_F(MainWindow, ClosingErasesTheHistory) {
+    Window->Start();
+    Window->Stop();
+    EXPECT_TRUE(std::filesystem::exists(Startup.HistoryFileName));
+    Window->close();
+    EXPECT_FALSE(std::filesystem::exists(Startup.HistoryFileName));
+}
+
+} // namespace
+} // namespace lattisim
