@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing Lattisim need, if missing.
 set -euo pipefail
 
-packages=(cmake make g++ libgtest-dev libbenchmark-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core)
+packages=(cmake make g++ libgtest-dev libbenchmark-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core xvfb xauth)
 
 missing=()
 for p in "${packages[@]}"; do

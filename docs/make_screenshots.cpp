@@ -1,0 +1,87 @@
+// Takes the screenshots of docs/screenshots from the real window, rendered off screen:
+//   cmake --build build --target make_screenshots
+//   QT_QPA_PLATFORM=offscreen build/bin/make_screenshots docs/screenshots examples
+
+#include "app/ui/TForm1.h"
+#include "core/ui/TNegyzetGrid.h"
+#include "support/ui/TIdozito.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTabBar>
+#include <QTest>
+
+#include <cstdio>
+#include <filesystem>
+
+using namespace lattisim;
+
+namespace {
+
+bool Save(QWidget& window, const QString& path) {
+    const bool saved = window.grab().save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: make_screenshots OUTPUT-FOLDER EXAMPLES-FOLDER\n");
+        return 2;
+    }
+    const QString out = argv[1];
+    const QString examples = argv[2];
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "lattisim-shots";
+    std::filesystem::create_directories(data);
+
+    Catalog texts(QDir(QCoreApplication::applicationDirPath()).filePath("Lattisim.ini").toStdString());
+    StartupState startup;
+    startup.DataDir = data.string();
+    startup.HistoryFileName = (data / "Ndata.dta").string();
+    startup.RowCaption = texts.CatalogText(34);
+    startup.ColumnCaption = texts.CatalogText(35);
+    TForm1 window(startup, texts);
+    QImage failure;
+    window.ShowMessage = [&](QMessageBox::Icon icon, const QString& text,
+                             QMessageBox::StandardButtons buttons) {
+        // The report drawn over the window, as the user sees it.
+        QMessageBox box(icon, window.windowTitle(), text, buttons, &window);
+        box.show();
+        QTest::qWait(50);
+        failure = window.grab().toImage();
+        QPainter painter(&failure);
+        const QImage message = box.grab().toImage();
+        painter.drawImage((failure.width() - message.width()) / 2,
+                          (failure.height() - message.height()) / 2, message);
+        return QMessageBox::Ok;
+    };
+    window.show();
+    QTest::qWaitFor([&] { return window.Ready(); });
+    bool ok = Save(window, out + "/idle.png");
+
+    window.LoadLayoutFrom(examples + "/pile.mnt");
+    QTest::qWait(50);
+    ok = Save(window, out + "/painted.png") && ok;
+
+    window.Start();
+    window.findChildren<QTabBar*>().at(1)->setCurrentIndex(1); // temperatures
+    QTest::qWait(4000);
+    ok = Save(window, out + "/running.png") && ok;
+    window.Stop();
+
+    window.LoadLayoutFrom(examples + "/runaway.mnt");
+    window.Start();
+    window.Stop();
+    for (int i = 0; i < 5000 && failure.isNull(); ++i)
+        window.OneStep();
+    ok = !failure.isNull() && failure.save(out + "/failure.png") && ok;
+    std::printf("%s %s/failure.png\n", failure.isNull() ? "no failure for" : "wrote", argv[1]);
+    window.close();
+    std::filesystem::remove_all(data);
+    return ok ? 0 : 1;
+}
