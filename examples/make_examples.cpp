@@ -1,5 +1,8 @@
 // Writes the example layouts a teacher can open: build the target make_examples and run it
 // with the folder to write into.
+//
+// Every pile fills rows 3..14, columns 4..22 of the 28 x 19 lattice, with a neutron source
+// just left of it and a detector to its right and one above it.
 
 #include "core/LatticeModel.h"
 
@@ -10,6 +13,18 @@
 using namespace lattisim;
 
 namespace {
+
+constexpr int Top = 3;
+constexpr int Left = 4;
+constexpr int Bottom = 14;
+constexpr int Right = 22;
+
+// Enrichment and moderator presets, in the order of the preset tables.
+constexpr int NaturalUranium = 0;
+constexpr int ThreePercent = 1;
+constexpr int PureU235 = 2;
+constexpr int LightWater = 0;
+constexpr int HeavyWater = 1;
 
 LatticeModel NewLattice() {
     LatticeModel model(540, 365);
@@ -24,23 +39,28 @@ void Fill(LatticeModel& model, int top, int left, int bottom, int right, CellTyp
             model.SetCellKind({r, c}, kind);
 }
 
-// Fuel of 3% U-235 in a checkerboard with heavy water, a column of absorber for the control
-// rod, a neutron source to start it and two detectors. With the rod half in it settles at a
-// steady power; pulled out it runs hotter until the feedback holds it.
-LatticeModel Pile() {
-    LatticeModel model = NewLattice();
-    for (int r = 3; r <= 14; ++r)
-        for (int c = 4; c <= 22; ++c)
+// Fuel and moderator alternating like the squares of a chessboard.
+void Checkerboard(LatticeModel& model) {
+    for (int r = Top; r <= Bottom; ++r)
+        for (int c = Left; c <= Right; ++c)
             model.SetCellKind({r, c}, (r + c) % 2 == 0 ? ctUranium : ctModerator);
-    for (int r = 3; r <= 14; ++r)
-        for (int c : {8, 13, 18})
-            model.SetCellKind({r, c}, ctAbsorber);
-    model.SetCellKind({8, 3}, ctSource);
-    model.SetCellKind({8, 23}, ctDetector);
-    model.SetCellKind({2, 13}, ctDetector);
-    model.Parameters.ApplyEnrichmentPreset(1);
-    model.Parameters.ApplyModeratorPreset(1);
-    model.Parameters.SetRodPosition(40);
+}
+
+void SourceAndDetectors(LatticeModel& model) {
+    model.SetCellKind({8, Left - 1}, ctSource);
+    model.SetCellKind({8, Right + 1}, ctDetector);
+    model.SetCellKind({Top - 1, 13}, ctDetector);
+}
+
+// Natural uranium in light water: every fission gives back too few neutron for the next
+// one, so the pile only multiplies what the source brings. The populations level off at a
+// height the source holds up, and the pile stays cold.
+LatticeModel Subcritical() {
+    LatticeModel model = NewLattice();
+    Checkerboard(model);
+    SourceAndDetectors(model);
+    model.Parameters.ApplyEnrichmentPreset(NaturalUranium);
+    model.Parameters.ApplyModeratorPreset(LightWater);
     return model;
 }
 
@@ -54,16 +74,51 @@ LatticeModel SourceOnly() {
     return model;
 }
 
-// Highly enriched fuel packed tight with no absorber: the pile runs away.
+// 3% fuel in heavy water with three columns of absorber, the rod fully in: subcritical.
+// Near 20% it becomes critical; pulled right out it heats up until the hot moderator slows
+// down too few neutron and the feedback holds it at some 280 degrees.
+LatticeModel Pile() {
+    LatticeModel model = NewLattice();
+    Checkerboard(model);
+    for (int r = Top; r <= Bottom; ++r)
+        for (int c : {8, 13, 18})
+            model.SetCellKind({r, c}, ctAbsorber);
+    SourceAndDetectors(model);
+    model.Parameters.ApplyEnrichmentPreset(ThreePercent);
+    model.Parameters.ApplyModeratorPreset(HeavyWater);
+    model.Parameters.SetRodPosition(100);
+    return model;
+}
+
+// The same fuel as the pile without its absorber, and the temperature feedback off: nothing
+// stops the growth and the fuel melts. With the feedback on it settles at some 320 degrees.
 LatticeModel Runaway() {
     LatticeModel model = NewLattice();
-    for (int r = 3; r <= 14; ++r)
-        for (int c = 4; c <= 22; ++c)
-            model.SetCellKind({r, c}, (r + c) % 2 == 0 ? ctUranium : ctModerator);
-    model.SetCellKind({8, 3}, ctSource);
-    model.SetCellKind({8, 23}, ctDetector);
-    model.Parameters.ApplyEnrichmentPreset(2);
+    model.TBack = false;
+    Checkerboard(model);
+    SourceAndDetectors(model);
+    model.Parameters.ApplyEnrichmentPreset(ThreePercent);
+    model.Parameters.ApplyModeratorPreset(HeavyWater);
     model.Parameters.SetRodPosition(0);
+    return model;
+}
+
+// A block of pure U-235 with light-water channels, each channel cell walled in by fuel, and
+// the cooling cut to a twentieth of its usual strength. The pure fuel multiplies on fast
+// neutron alone, so nothing holds it; the channels boil, and one boils dry before the fuel
+// gets anywhere near melting. At full cooling a channel cannot boil dry: the fuel would
+// melt long before.
+LatticeModel BoilDry() {
+    LatticeModel model = NewLattice();
+    model.TBack = false;
+    for (int r = Top; r <= Bottom; ++r)
+        for (int c = Left; c <= Right; ++c)
+            model.SetCellKind({r, c}, r % 3 == 0 && c % 3 == 0 ? ctModerator : ctUranium);
+    SourceAndDetectors(model);
+    model.Parameters.ApplyEnrichmentPreset(PureU235);
+    model.Parameters.ApplyModeratorPreset(LightWater);
+    model.Parameters.SetRodPosition(0);
+    model.Parameters.Set.CoolingFactor = 0.01;
     return model;
 }
 
@@ -72,9 +127,8 @@ LatticeModel Runaway() {
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : ".";
     const std::pair<const char*, std::function<LatticeModel()>> examples[] = {
-        {"pile.mnt", Pile},
-        {"source-only.mnt", SourceOnly},
-        {"runaway.mnt", Runaway},
+        {"subcritical.mnt", Subcritical}, {"source-only.mnt", SourceOnly}, {"pile.mnt", Pile},
+        {"runaway.mnt", Runaway},         {"boil-dry.mnt", BoilDry},
     };
     for (const auto& [name, build] : examples) {
         const LatticeModel model = build();
