@@ -62,4 +62,10 @@ private:
     void ApplyMinimumSpan();
 };
 
+// The points as CSV, in the units of the axis labels: a header of the three names, then
+// x, first value, second value per point.
+std::string PlotCsv(const PlotSeries& series, double xFactor, double yFactor,
+                    const std::string& xName, const std::string& firstName,
+                    const std::string& secondName);
+
 } // namespace lattisim

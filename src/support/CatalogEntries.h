@@ -79,6 +79,10 @@ inline constexpr int PlotTemperatureAxis = 126; // also the first legend of temp
 // Section selector captions; also the column and row labels of the failure dialog
 inline constexpr int ColumnSelector = 127;
 inline constexpr int RowSelector = 128;
+// Plot window: saving what it shows
+inline constexpr int PlotSavePicture = 130;
+inline constexpr int PlotSaveData = 131;
+inline constexpr int PlotSaveFailed = 132;
 
 // Main window caption
 inline constexpr int MainCaption = 200;
@@ -173,7 +177,7 @@ inline constexpr int AllCaptionEntries[] = {
     PlotSlowLegend, PlotCaptionJoin, PlotPowerAxis, PlotProducedLegend, PlotRemovedLegend,
     PlotUraniumAxis, PlotHighestLegend, PlotLowestLegend, PlotModeratorAxis,
     PlotModeratorTempLegend, PlotSteamLegend, PlotDetectorAxis, PlotTemperatureAxis,
-    ColumnSelector, RowSelector,
+    ColumnSelector, RowSelector, PlotSavePicture, PlotSaveData, PlotSaveFailed,
     MainCaption,
     EnrichmentNatural, Enrichment3Percent, Enrichment100Percent,
     ModeratorLightWater, ModeratorHeavyWater,

@@ -1,1 +1,273 @@
-// placeholder
+// The plot window and the cell inspector, on the real widgets; the picture is checked pixel
+// by pixel where the drawing is the behaviour.
+
+#include "TestFiles.h"
+#include "app/HistoryFile.h"
+#include "app/ui/TForm1.h"
+#include "core/ui/TNegyzetGrid.h"
+#include "plots/ui/TPlotDlg.h"
+#include "plots/ui/TShowData.h"
+#include "support/CatalogEntries.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace lattisim {
+namespace {
+
+using namespace test;
+
+const QColor Black(0, 0, 0);
+const QColor White(255, 255, 255);
+const QColor Green(0, 255, 0);
+
+struct PlotWindow : ::testing::Test {
+    TempFolder Folder{"plot"};
+    Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
+    std::unique_ptr<LatticeModel> Model = std::make_unique<LatticeModel>(540, 365);
+    int Interval = 200;
+    int QuantityTab = 0;
+    int ViewTab = 0;
+    TPlotDlg Dialog{Texts};
+
+    PlotWindow() {
+        Dialog.SetSources({Model.get(), Folder.File("Ndata.dta"), [this] { return Interval; },
+                           [this] { return QuantityTab; }, [this] { return ViewTab; }});
+        WriteHistory({});
+    }
+    void WriteHistory(const std::vector<HistoryRecord>& records) {
+        ASSERT_TRUE(WriteHistoryFile(Folder.File("Ndata.dta"), records));
+    }
+    static HistoryRecord Neutron(double fast, double slow) {
+        HistoryRecord record;
+        record.FastTotal = fast;
+        record.SlowTotal = slow;
+        return record;
+    }
+    QColor At(int x, int y) { return Dialog.PlotBitmap.pixelColor(x, y); }
+    int Count(const QColor& colour, int fromX = 0) {
+        int n = 0;
+        for (int y = 0; y < Dialog.PlotBitmap.height(); ++y)
+            for (int x = fromX; x < Dialog.PlotBitmap.width(); ++x)
+                n += At(x, y) == colour;
+        return n;
+    }
+    QToolButton* Arrow(Qt::ArrowType type, int controlLeft) {
+        for (QToolButton* button : Dialog.findChildren<QToolButton*>())
+            if (button->arrowType() == type && button->parentWidget()->x() == controlLeft)
+                return button;
+        return nullptr;
+    }
+};
+
+TEST_F(PlotWindow, EmptyHistoryShowsTheFrameAlone) {
+    Dialog.Activate();
+    EXPECT_EQ(Dialog.PlotLeft, 50);
+    EXPECT_EQ(Dialog.PlotRight, 381);
+    EXPECT_EQ(Dialog.PlotBottom, 202);
+    EXPECT_EQ(Dialog.PlotTop, 20);
+    // Two white axis lines and nothing else.
+    EXPECT_EQ(Count(White), (202 - 20 + 1) + (381 - 50 + 1) - 1);
+    EXPECT_EQ(At(50, 20), White);
+    EXPECT_EQ(At(381, 202), White);
+    EXPECT_EQ(Count(Green), 0);
+}
+
+TEST_F(PlotWindow, TenPointsSpreadFromTheAxisToTheRightEnd) {
+    std::vector<HistoryRecord> records;
+    for (int i = 0; i < 10; ++i)
+        records.push_back(Neutron(i == 9 ? 10 : 0, 0));
+    WriteHistory(records);
+    Dialog.Activate();
+    EXPECT_EQ(Dialog.XAxis.AxisMin, 0);
+    EXPECT_EQ(Dialog.XAxis.AxisMax, 10);
+    EXPECT_EQ(Dialog.XAxis.TickStep, 1.25); // labels 0, 5, .. 35; the tick of 40 falls outside
+    EXPECT_EQ(Dialog.XAxis.LabelFactor, 4.0);
+    // Point 9 lies on the right end of the axis, at the top of a 0..10 axis.
+    EXPECT_EQ(At(381, 20), Green);
+    EXPECT_EQ(Count(Green, 382), 0);
+    // Ticks at 50 + round(i * 36.78 * 1.25): i = 7 at 372 is drawn.
+    EXPECT_EQ(At(372, 206), White);
+    EXPECT_EQ(Dialog.windowTitle(), QString::fromStdString(Texts.CatalogText(112)) + " " +
+                                        QString::fromStdString(Texts.CatalogText(115)) + " " +
+                                        QString::fromStdString(Texts.CatalogText(109)));
+}
+
+TEST_F(PlotWindow, ValueFourOnATenAxisLiesOnItsTick) {
+    WriteHistory({Neutron(4, 0), Neutron(4, 10)});
+    Dialog.Activate();
+    EXPECT_EQ(Dialog.YAxis.AxisMax, 10);
+    EXPECT_EQ(Dialog.YAxis.TickCount, 5);
+    // The green curve from point 0 to point 1 (at x = 50 + round(331 / 9)) runs along y = 129.
+    EXPECT_EQ(At(60, 129), Green);
+    EXPECT_EQ(At(86, 129), Green);
+    EXPECT_EQ(At(87, 20), White); // the white curve rises to 10, the top tick
+}
+
+TEST_F(PlotWindow, SectionLeavesOutTheOuterRow) {
+    Model = std::make_unique<LatticeModel>(540, 200); // 11 rows: ten drawn and the outer one
+    Dialog.SetSources({Model.get(), Folder.File("Ndata.dta"), [] { return 200; }, [] { return 0; },
+                       [] { return 0; }});
+    for (int r = 0; r < 11; ++r)
+        Model->SetCellPopulation({r, 3}, true, r == 10 ? 1000 : 10);
+    Dialog.Series.PlotMode = pmXSection;
+    Dialog.Activate();
+    Dialog.Selector()->setValue(3);
+    EXPECT_EQ(Dialog.XAxis.AxisMax, 10);
+    EXPECT_EQ(Dialog.XAxis.TickStep, 2);
+    EXPECT_EQ(Dialog.XAxis.TickCount, 5);
+    ASSERT_EQ(Dialog.Series.PlotData.size(), 11u);
+    // Rows 0..9 are drawn flat; the outer row's 1000 would rise beyond the right end.
+    EXPECT_GT(Count(Green), 300);
+    EXPECT_EQ(Count(Green, 382), 0);
+}
+
+TEST_F(PlotWindow, ArrowTakesTheEndByHandAndItStaysThroughNewPoints) {
+    std::vector<HistoryRecord> records(10, Neutron(5, 5));
+    WriteHistory(records);
+    Dialog.show();
+    Dialog.Activate();
+    ASSERT_TRUE(Dialog.AutoBox(TPlotDlg::XUpper)->isChecked());
+    const double before = Dialog.XAxis.AxisMax;
+    QToolButton* right = Arrow(Qt::RightArrow, 400);
+    ASSERT_NE(right, nullptr);
+    QTest::mouseClick(right, Qt::LeftButton);
+    EXPECT_FALSE(Dialog.AutoBox(TPlotDlg::XUpper)->isChecked());
+    const double stepped = Dialog.XAxis.AxisMax;
+    EXPECT_GT(stepped, before);
+    for (int i = 0; i < 30; ++i)
+        Dialog.AppendHistoryPoint(Neutron(5, 5));
+    EXPECT_EQ(Dialog.XAxis.AxisMax, stepped);
+    // Auto again: the next drawing scales to the data.
+    Dialog.AutoBox(TPlotDlg::XUpper)->setChecked(true);
+    EXPECT_EQ(Dialog.XAxis.AxisMax, 40);
+}
+
+TEST_F(PlotWindow, SwitchingToTheOtherSectionKeepsTheSelectorInside) {
+    Model->ResizeLattice(30); // 19 columns, 13 rows
+    Dialog.Series.PlotMode = pmXSection;
+    Dialog.Activate();
+    Dialog.Selector()->setValue(17);
+    EXPECT_EQ(Dialog.Selector()->maximum(), 17);
+    Dialog.Series.PlotMode = pmYSection;
+    Dialog.Activate();
+    EXPECT_EQ(Dialog.Selector()->maximum(), 11);
+    EXPECT_EQ(Dialog.Selector()->value(), 11);
+    EXPECT_EQ(Dialog.Series.SectionPosition, 11);
+    EXPECT_EQ(Dialog.Series.PlotData.size(), 19u);
+}
+
+TEST_F(PlotWindow, ReadoutOnTheVerticalAxisIsTheLowerEnd) {
+    WriteHistory(std::vector<HistoryRecord>(10, Neutron(20, 30)));
+    Dialog.Activate();
+    Dialog.ReadoutAt({50, 100});
+    EXPECT_EQ(Dialog.HorizontalReadout()->text(), Dialog.HorizontalName()->text() + "= 0");
+    EXPECT_TRUE(Dialog.VerticalReadout()->text().startsWith(Dialog.VerticalName()->text() + "= "));
+    // Outside the plot the read-outs keep their text.
+    Dialog.ReadoutAt({10, 100});
+    EXPECT_EQ(Dialog.HorizontalReadout()->text(), Dialog.HorizontalName()->text() + "= 0");
+}
+
+TEST_F(PlotWindow, PowerIsLabelledInMegawatts) {
+    HistoryRecord record;
+    record.HeatProduced = 1000;
+    record.HeatRemoved = 800;
+    WriteHistory({record, record});
+    QuantityTab = 1;
+    Dialog.Activate();
+    EXPECT_DOUBLE_EQ(Dialog.YAxis.LabelFactor, 0.001 / 200);
+    Dialog.ReadoutAt(
+        {60, 202 + static_cast<int>(std::lround((1000 - Dialog.YAxis.AxisMin) * Dialog.YScale))});
+    EXPECT_TRUE(Dialog.VerticalReadout()->text().endsWith("= 0.005"))
+        << Dialog.VerticalReadout()->text().toStdString();
+}
+
+TEST_F(PlotWindow, ExportsThePictureAndTheSeries) {
+    WriteHistory({Neutron(1, 2), Neutron(3, 4)});
+    Dialog.Activate();
+    const std::string png = Folder.File("plot.png");
+    ASSERT_TRUE(Dialog.SavePicture(QString::fromStdString(png)));
+    EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(401, 225));
+    const std::string csv = Folder.File("plot.csv");
+    ASSERT_TRUE(Dialog.SaveCsv(QString::fromStdString(csv)));
+    const auto lines = Lines(ReadText(csv));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "0,1,2");
+    EXPECT_EQ(lines[2], "4,3,4"); // the second point is 20 generations, 4 ms, later
+}
+
+struct Inspector : ::testing::Test {
+    Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
+    LatticeModel Model{540, 365};
+    TShowData Window{Texts};
+    QString Text(int entry) { return QString::fromStdString(Texts.CatalogText(entry)); }
+};
+
+TEST_F(Inspector, RowsAndHeightFollowTheMaterial) {
+    struct Case {
+        CellType Kind;
+        int Text;
+        int Height;
+    } cases[] = {{ctAbsorber, catalog::MaterialAbsorber, 60},
+                 {ctEmpty, catalog::MaterialEmpty, 80},
+                 {ctUranium, catalog::MaterialUranium, 100},
+                 {ctModerator, catalog::MaterialModerator, 120},
+                 {ctSteam, catalog::MaterialModerator, 120}};
+    for (const Case& c : cases) {
+        Model.CoreLattice[2][2].Kind = c.Kind;
+        Window.Open(Model, {2, 2}, {100, 100});
+        EXPECT_EQ(Window.height(), c.Height) << c.Kind;
+        EXPECT_EQ(Window.Value(TShowData::MaterialRow)->text(), Text(c.Text)) << c.Kind;
+    }
+}
+
+TEST_F(Inspector, ShowsRoundedValuesAndSteamInPercent) {
+    Model.SetCellKind({3, 3}, ctModerator);
+    Cell& cell = Model.CoreLattice[3][3];
+    cell.SteamFraction = 0.456;
+    cell.FastCount = 2.5;
+    cell.SlowCount = 3.5;
+    Window.Open(Model, {3, 3}, {0, 0});
+    EXPECT_EQ(Window.Value(TShowData::SteamRow)->text(), "46 %");
+    EXPECT_EQ(Window.Value(TShowData::FastRow)->text(), "2");
+    EXPECT_EQ(Window.Value(TShowData::SlowRow)->text(), "4");
+    cell.FastCount = 77;
+    Window.Refresh(Model);
+    EXPECT_EQ(Window.Value(TShowData::FastRow)->text(), "77");
+}
+
+TEST(InspectorOnTheLattice, OpensOnARightPressOnlyWhileNoRunGoesOn) {
+    TempFolder folder("inspector");
+    Catalog texts(std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini");
+    StartupState startup;
+    startup.DataDir = folder.Path().string();
+    startup.HistoryFileName = folder.File("Ndata.dta");
+    TForm1 window(startup, texts);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Ready(); }, 2000));
+    TNegyzetGrid& grid = *window.Grid();
+    grid.Model().SetCellKind({4, 5}, ctUranium);
+    const QPoint cell(5 * 20 + 10, 4 * 20 + 10);
+
+    QTest::mousePress(&grid, Qt::RightButton, {}, cell);
+    EXPECT_TRUE(window.Inspector()->isVisible());
+    EXPECT_EQ(window.Inspector()->InspectedCell, (CellPos{4, 5}));
+    QTest::mouseRelease(&grid, Qt::RightButton, {}, cell);
+    EXPECT_FALSE(window.Inspector()->isVisible());
+
+    window.Start();
+    QTest::mousePress(&grid, Qt::RightButton, {}, cell);
+    EXPECT_FALSE(window.Inspector()->isVisible());
+    EXPECT_FALSE(grid.Model().Drawing);
+    QTest::mouseRelease(&grid, Qt::RightButton, {}, cell);
+    window.Stop();
+    window.close();
+}
+
+} // namespace
+} // namespace lattisim

@@ -5,6 +5,8 @@
 
 #include "app/ui/ClickableLabel.h"
 #include "core/ui/TNegyzetGrid.h"
+#include "plots/ui/TPlotDlg.h"
+#include "plots/ui/TShowData.h"
 #include "support/CatalogEntries.h"
 #include "support/ui/TIdozito.h"
 
@@ -98,6 +100,11 @@ TForm1::TForm1(StartupState& startup, Catalog& texts, QWidget* parent)
     Timer1_ = new QTimer(this);
     Timer1_->setSingleShot(true);
     Timer1_->setInterval(10);
+    connect(Timer1_, &QTimer::timeout, this, &TForm1::RefreshPlotView);
+
+    // The other windows exist from the start, hidden.
+    ShowData_ = new TShowData(Texts_, this);
+    PlotDlg_ = new TPlotDlg(Texts_, this);
 }
 
 TForm1::~TForm1() = default;
@@ -116,8 +123,12 @@ void TForm1::BuildMenus() {
     connect(file->addAction(Text(ExitMenu)), &QAction::triggered, this, &QWidget::close);
 
     QMenu* plots = menuBar()->addMenu(Text(PlotsMenu));
-    for (int entry : {TimeFunctionsMenu, XSectionMenu, YSectionMenu})
-        plots->addAction(Text(entry))->setEnabled(false);
+    const std::pair<int, int> modes[] = {{TimeFunctionsMenu, pmTimeFunctions},
+                                         {XSectionMenu, pmXSection},
+                                         {YSectionMenu, pmYSection}};
+    for (const auto& [entry, mode] : modes)
+        connect(plots->addAction(Text(entry)), &QAction::triggered, this,
+                [this, mode] { OpenPlot(mode); });
 
     QMenu* settings = menuBar()->addMenu(Text(SettingsMenu));
     connect(settings->addAction(Text(EnrichmentModeratorMenu)), &QAction::triggered, this,
@@ -398,6 +409,13 @@ void TForm1::FinishStartup() {
     Driver_->History = History_.get();
     Driver_->Observer = this;
     Grid_->IsRunning = [this] { return Pacer_->Running; };
+    Grid_->ShowInspector = [this](const CellPos& cell, const QPoint& at) {
+        ShowData_->Open(Grid_->Model(), cell, at);
+    };
+    Grid_->HideInspector = [this] { ShowData_->hide(); };
+    PlotDlg_->SetSources({&model, Startup_.HistoryFileName, [this] { return Pacer_->Interval; },
+                          [this] { return TabSet1_->currentIndex(); },
+                          [this] { return TabSet2_->currentIndex(); }});
     connect(Grid_, &TNegyzetGrid::HoverChanged, this, [this](const CellPos& pos) {
         Label43_->setText(QString::fromStdString(Startup_.RowCaption) +
                           QString(" %1").arg(pos.Row, 2, 10, QChar('0')));

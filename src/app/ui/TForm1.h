@@ -36,6 +36,8 @@ namespace lattisim {
 
 class TIdozito;
 class TNegyzetGrid;
+class TPlotDlg;
+class TShowData;
 
 class TForm1 : public QMainWindow, private DriverObserver {
     Q_OBJECT
@@ -48,6 +50,10 @@ public:
     TNegyzetGrid* Grid() { return Grid_; }
     SimulationDriver* Driver() { return Driver_.get(); }
     TIdozito* Pacer() { return Pacer_.get(); }
+    TPlotDlg* PlotWindow() { return PlotDlg_; }
+    TShowData* Inspector() { return ShowData_; }
+    // Opens the plot window in a mode (time functions, x-section, y-section).
+    void OpenPlot(int mode);
 
     // Message boxes go through here, so that tests can answer them.
     using MessageHook = std::function<QMessageBox::StandardButton(
@@ -132,7 +138,9 @@ private:
 
     // How a run shows itself.
     void GenerationShown(const HistoryRecord& record, double ratio) override;
+    void HistoryPoint(const HistoryRecord& record) override;
     void LatticeChanged() override;
+    void RefreshPlotView();
 
     StartupState& Startup_;
     Catalog& Texts_;
@@ -141,6 +149,8 @@ private:
     std::unique_ptr<SimulationDriver> Driver_;
     std::unique_ptr<TIdozito> Pacer_;
     TNegyzetGrid* Grid_ = nullptr;
+    TShowData* ShowData_ = nullptr;
+    TPlotDlg* PlotDlg_ = nullptr;
 
     QWidget* LatticeHost_ = nullptr;
     QTimer* Timer1_ = nullptr;

@@ -5,6 +5,8 @@
 
 #include "core/ui/TNegyzetGrid.h"
 #include "plots/NumberText.h"
+#include "plots/ui/TPlotDlg.h"
+#include "plots/ui/TShowData.h"
 #include "support/CatalogEntries.h"
 #include "support/ui/TIdozito.h"
 
@@ -69,6 +71,9 @@ void TForm1::Start() {
     Edit1_->setEnabled(true);
     Driver_->ResetForStart();
     Grid_->update();
+    PlotDlg_->Series.ClearPlotData();
+    if (PlotDlg_->isVisible())
+        PlotDlg_->DrawPlot();
     History_->Close();
     Continue();
 }
@@ -130,7 +135,33 @@ void TForm1::ReportFailure() {
 }
 
 void TForm1::GenerationShown(const HistoryRecord& record, double ratio) {
+    if (ShowData_->isVisible())
+        ShowData_->Refresh(Grid_->Model());
     UpdateDisplays(record, ratio);
+}
+
+void TForm1::HistoryPoint(const HistoryRecord& record) {
+    if (!PlotDlg_->isVisible())
+        return;
+    if (PlotDlg_->Series.PlotMode == pmTimeFunctions)
+        PlotDlg_->AppendHistoryPoint(record);
+    else
+        PlotDlg_->Rebuild();
+}
+
+void TForm1::OpenPlot(int mode) {
+    PlotDlg_->Series.PlotMode = mode;
+    PlotDlg_->show();
+    PlotDlg_->raise();
+    PlotDlg_->activateWindow();
+    PlotDlg_->Activate();
+}
+
+void TForm1::RefreshPlotView() {
+    if (!PlotDlg_->isVisible())
+        return;
+    PlotDlg_->Series.SectionView = TabSet2_->currentIndex();
+    PlotDlg_->Rebuild();
 }
 
 void TForm1::LatticeChanged() {

@@ -1,1 +1,117 @@
-// placeholder
+#include "plots/ui/TShowData.h"
+
+#include "plots/NumberText.h"
+#include "support/CatalogEntries.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace lattisim {
+
+using namespace catalog;
+
+namespace {
+
+constexpr int RowHeight = 20;
+constexpr int RowWidth = 154;
+
+// Material text and the optional rows (heat, temperature, steam) by material.
+struct KindRows {
+    int Text;
+    bool Heat, Temperature, Steam;
+};
+constexpr KindRows ByKind[CellTypeCount] = {
+    {MaterialEmpty, true, false, false},   {MaterialUranium, true, true, false},
+    {MaterialModerator, true, true, true}, {MaterialAbsorber, false, false, false},
+    {MaterialSource, false, false, false}, {MaterialDetector, false, false, false},
+    {MaterialModerator, true, true, true}, // steam shows the moderator's name
+};
+
+QString Rounded(double v) {
+    return QString::fromStdString(IntegerText(v));
+}
+
+} // namespace
+
+TShowData::TShowData(Catalog& texts, QWidget* parent)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint), Texts_(texts) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    const int captions[RowCount] = {InspectorMaterialLabel, FastNeutronsLabel,
+                                    SlowNeutronsLabel,      InspectorHeatLabel,
+                                    TabTemperatureView,     InspectorSteamLabel};
+    for (int row = 0; row < RowCount; ++row) {
+        auto* panel = new QFrame(this);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Raised);
+        panel->setGeometry(0, row * RowHeight, RowWidth, RowHeight);
+        auto* caption =
+            new QLabel(QString::fromStdString(Texts_.CatalogText(captions[row])), panel);
+        caption->setGeometry(8, 2, 88, 16);
+        Values_[row] = new QLabel("0000", panel);
+        Values_[row]->setGeometry(96, 2, 56, 16);
+        Rows_[row] = panel;
+    }
+    Values_[MaterialRow]->setText(QString::fromStdString(Texts_.CatalogText(MaterialUranium)));
+    resize(RowWidth - 2, 6 * RowHeight);
+}
+
+void TShowData::CopyCell(const LatticeModel& model) {
+    const Cell& cell = model.CoreLattice[InspectedCell.Row][InspectedCell.Col];
+    Kind = cell.Kind;
+    FastCount = cell.FastCount;
+    SlowCount = cell.SlowCount;
+    Energy = cell.Energy;
+    Temperature = cell.Temperature;
+    SteamFraction = cell.SteamFraction;
+}
+
+void TShowData::Open(const LatticeModel& model, const CellPos& cell, const QPoint& at) {
+    InspectedCell = cell;
+    CopyCell(model);
+    move(at);
+    ShowCellData();
+    show();
+    raise();
+}
+
+void TShowData::Refresh(const LatticeModel& model) {
+    CopyCell(model);
+    ShowCellData();
+}
+
+bool TShowData::RowShown(Row row) const {
+    return !Rows_[row]->isHidden();
+}
+
+void TShowData::ShowCellData() {
+    if (Kind >= 0 && Kind < CellTypeCount) {
+        const KindRows& rows = ByKind[Kind];
+        Values_[MaterialRow]->setText(QString::fromStdString(Texts_.CatalogText(rows.Text)));
+        Rows_[HeatRow]->setVisible(rows.Heat);
+        Rows_[TemperatureRow]->setVisible(rows.Temperature);
+        Rows_[SteamRow]->setVisible(rows.Steam);
+    }
+    Values_[FastRow]->setText(Rounded(FastCount));
+    Values_[SlowRow]->setText(Rounded(SlowCount));
+    Values_[HeatRow]->setText(Rounded(Energy));
+    Values_[TemperatureRow]->setText(Rounded(Temperature));
+    Values_[SteamRow]->setText(Rounded(100 * SteamFraction) + " %");
+    int height = 3 * RowHeight;
+    for (Row row : {HeatRow, TemperatureRow, SteamRow})
+        height += RowShown(row) ? RowHeight : 0;
+    resize(width(), height);
+}
+
+void TShowData::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    show();
+    raise();
+}
+
+void TShowData::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    hide();
+}
+
+} // namespace lattisim
