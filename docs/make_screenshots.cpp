@@ -4,12 +4,14 @@
 
 #include "app/ui/TForm1.h"
 #include "core/ui/TNegyzetGrid.h"
+#include "plots/ui/TPlotDlg.h"
 #include "support/ui/TIdozito.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QPainter>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
 
@@ -61,17 +63,35 @@ int main(int argc, char** argv) {
         return QMessageBox::Ok;
     };
     window.show();
-    QTest::qWaitFor([&] { return window.Ready(); });
+    if (!QTest::qWaitFor([&] { return window.Ready(); }))
+        return 1;
     bool ok = Save(window, out + "/idle.png");
 
     window.LoadLayoutFrom(examples + "/pile.mnt");
     QTest::qWait(50);
     ok = Save(window, out + "/painted.png") && ok;
 
+    // The rod pulled out: the pile heats up.
+    window.SetRodFromPanel(0);
     window.Start();
     window.findChildren<QTabBar*>().at(1)->setCurrentIndex(1); // temperatures
-    QTest::qWait(4000);
+    QTest::qWait(8000);
     ok = Save(window, out + "/running.png") && ok;
+
+    TPlotDlg& plot = *window.PlotWindow();
+    window.findChildren<QTabBar*>().at(0)->setCurrentIndex(2); // uranium temperatures
+    window.OpenPlot(pmTimeFunctions);
+    QTest::qWait(2000);
+    ok = Save(plot, out + "/plot-time.png") && ok;
+    window.OpenPlot(pmXSection);
+    plot.Selector()->setValue(12);
+    QTest::qWait(500);
+    ok = Save(plot, out + "/plot-x-section.png") && ok;
+    window.OpenPlot(pmYSection);
+    plot.Selector()->setValue(8);
+    QTest::qWait(500);
+    ok = Save(plot, out + "/plot-y-section.png") && ok;
+    plot.hide();
     window.Stop();
 
     window.LoadLayoutFrom(examples + "/runaway.mnt");

@@ -85,9 +85,9 @@ TPlotDlg::TPlotDlg(Catalog& texts, QWidget* parent)
     shape1->setStyleSheet("background: #00ff00");
     Label2_ = new QLabel(this);
     Label2_->setGeometry(90, 4, 100, 16);
-    auto* shape2 = new QFrame(this);
-    shape2->setGeometry(192, 10, 22, 4);
-    shape2->setStyleSheet("background: white");
+    Shape2_ = new QFrame(this);
+    Shape2_->setGeometry(192, 10, 22, 4);
+    Shape2_->setStyleSheet("background: white");
     Label3_ = new QLabel(this);
     Label3_->setGeometry(216, 4, 120, 16);
 
@@ -99,6 +99,13 @@ TPlotDlg::TPlotDlg(Catalog& texts, QWidget* parent)
         auto* up = new QToolButton(pair);
         down->setArrowType(horizontal ? Qt::LeftArrow : Qt::DownArrow);
         up->setArrowType(horizontal ? Qt::RightArrow : Qt::UpArrow);
+        // The style's arrows vanish on buttons this small; a glyph stays readable.
+        down->setText(horizontal ? "\u25C2" : "\u25BE");
+        up->setText(horizontal ? "\u25B8" : "\u25B4");
+        for (QToolButton* button : {down, up}) {
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            button->setFont(SmallFont());
+        }
         const int w = horizontal ? place.width() / 2 : place.width();
         const int h = horizontal ? place.height() : place.height() / 2;
         down->setGeometry(horizontal ? QRect(0, 0, w, h) : QRect(0, h, w, h));
@@ -216,6 +223,18 @@ void TPlotDlg::UpdatePlotCaptions() {
     Label1_->setText(Text(texts.Axis));
     Label2_->setText(Text(texts.First));
     Label3_->setText(Text(texts.Second));
+    // The second legend follows the first, however long the texts of the catalogue are.
+    const int firstWidth = Label2_->fontMetrics().horizontalAdvance(Label2_->text());
+    Label2_->resize(firstWidth + 4, Label2_->height());
+    Shape2_->move(std::max(192, Label2_->x() + firstWidth + 12), Shape2_->y());
+    Label3_->move(Shape2_->x() + 24, Label3_->y());
+    Label3_->resize(Label3_->fontMetrics().horizontalAdvance(Label3_->text()) + 4,
+                    Label3_->height());
+    const int captionWidth = Label7_->fontMetrics().horizontalAdvance(Label7_->text()) + 8;
+    Label7_->resize(captionWidth, Label7_->height());
+    UpDown5_->move(Label7_->x() + captionWidth, 0);
+    Panel1_->setGeometry(441 - (UpDown5_->x() + UpDown5_->width()), 2,
+                         UpDown5_->x() + UpDown5_->width(), 24);
     setWindowTitle(Label1_->text() + " " + Text(PlotCaptionJoin) + " " + Label5_->text());
 }
 

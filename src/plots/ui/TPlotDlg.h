@@ -90,6 +90,7 @@ private:
     QLabel* Label1_ = nullptr; // vertical-axis name
     QLabel* Label2_ = nullptr; // legend of the green curve
     QLabel* Label3_ = nullptr; // legend of the white curve
+    QFrame* Shape2_ = nullptr; // its colour key
     QLabel* Label5_ = nullptr; // horizontal-axis name
     QLabel* Label7_ = nullptr; // selector caption
     QLabel* Label8_ = nullptr;
