@@ -1,1 +1,326 @@
-// placeholder
+#include "params/ParameterText.h"
+
+#include "plots/NumberText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace lattisim {
+
+namespace {
+
+constexpr EditorControl Slow = EditorControl::SlowGrid;
+constexpr EditorControl Fast = EditorControl::FastGrid;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+ConversionResult Failure(std::string error, const TextPlace& place) {
+    return {false, std::move(error), place};
+}
+
+// One text into a probability, with the message of its failure.
+ConversionResult TakeProbability(const ParameterTexts& texts, const TextPlace& place,
+                                 std::uint16_t& value) {
+    const std::string text = texts.Text(place);
+    const ProbabilityParse parsed = ParseProbability(text);
+    if (parsed.Error == ProbabilityError::NotAnInteger)
+        return Failure(Quoted(text) + " is not a valid integer value", place);
+    if (parsed.Error == ProbabilityError::OutOfRange)
+        return Failure(Quoted(text) + " is not a valid probability (0 to 65535)", place);
+    value = parsed.Value;
+    return {};
+}
+
+ConversionResult TakeReal(const ParameterTexts& texts, const TextPlace& place, double& value) {
+    const std::string text = texts.Text(place);
+    const std::optional<double> parsed = ParseReal(text);
+    if (!parsed)
+        return Failure(Quoted(text) + " is not a valid floating point value", place);
+    value = *parsed;
+    return {};
+}
+
+ConversionResult TakeProbTable(const ParameterTexts& texts, EditorControl grid, ProbTable& table) {
+    for (int m = 0; m < CellTypeCount; ++m)
+        for (int k = 0; k < OutcomeCount; ++k)
+            if (ConversionResult r = TakeProbability(texts, ProbPlace(grid, m, k), table[m][k]); !r)
+                return r;
+    return {};
+}
+
+const std::string HeatScaleRule = "HeatScale, which the editor does not show, must be greater "
+                                  "than 0; load a parameter file that sets it";
+
+CheckResult Invalid(const TextPlace& place, std::string message) {
+    return {CheckResult::Invalid, place, std::move(message)};
+}
+
+CheckResult InvalidText(const TextPlace& place, const std::string& text) {
+    return Invalid(place, InvalidDataPrefix + text);
+}
+
+// One probability grid: each material column, its four cells selected in turn, then the sum.
+CheckResult CheckProbGrid(ParameterCheckView& view, EditorControl grid) {
+    view.Enter(grid);
+    for (int col = 1; col <= CellTypeCount; ++col) {
+        int sum = 0;
+        for (int row = 1; row <= OutcomeCount; ++row) {
+            view.SelectCell(col, row);
+            const TextPlace place{grid, col, row};
+            const std::string text = view.Text(place);
+            const ProbabilityParse parsed = ParseProbability(text);
+            if (parsed.Error == ProbabilityError::NotAnInteger)
+                return InvalidText(place, text);
+            if (parsed.Error == ProbabilityError::OutOfRange)
+                return Invalid(place, InvalidDataPrefix + text +
+                                          "\nA probability is a whole number from 0 to 65535.");
+            sum += parsed.Value;
+        }
+        if (sum != 10000) {
+            const bool yes = view.Confirm(SumQuestion);
+            // The slow grid refuses this one sum whatever the answer.
+            if (!yes || (grid == Slow && sum == 100001))
+                return {CheckResult::Declined, {grid, col, OutcomeCount}, {}};
+        }
+    }
+    return {};
+}
+
+CheckResult CheckRealField(ParameterCheckView& view, const TextPlace& place) {
+    view.Enter(place.Control);
+    const std::string text = view.Text(place);
+    if (!ParseReal(text))
+        return InvalidText(place, text);
+    return {};
+}
+
+CheckResult CheckHeatGrid(ParameterCheckView& view) {
+    view.Enter(EditorControl::HeatGrid);
+    std::array<std::array<double, CellTypeCount>, CellTypeCount> values{}; // [col - 1][row - 1]
+    for (int i = 0; i < CellTypeCount; ++i)
+        for (int j = 0; j < CellTypeCount; ++j) {
+            const TextPlace place = HeatPlace(i, j);
+            const std::string text = view.Text(place);
+            const std::optional<double> value = ParseReal(text);
+            if (!value)
+                return InvalidText(place, text);
+            values[i][j] = *value;
+        }
+    for (int i = 0; i < CellTypeCount; ++i)
+        for (int j = i; j < CellTypeCount; ++j) {
+            view.SelectCell(i + 1, j + 1);
+            if (values[i][j] != values[j][i] && !view.Confirm(SymmetryQuestion))
+                return {CheckResult::Declined, HeatPlace(i, j), {}};
+        }
+    return {};
+}
+
+CheckResult CheckThermalGrid(ParameterCheckView& view) {
+    view.Enter(EditorControl::ThermalGrid);
+    for (int m = 0; m < CellTypeCount; ++m) {
+        const TextPlace place = CapacityPlace(m);
+        const std::string text = view.Text(place);
+        const std::optional<double> value = ParseReal(text);
+        if (!value)
+            return InvalidText(place, text);
+        if (!(*value > 0))
+            return Invalid(place, InvalidDataPrefix + text + "\nThe heat capacity of " +
+                                      MaterialNames[m] + " must be greater than 0.");
+    }
+    for (const TextPlace& place :
+         {FissionHeatPlace, BoilingPointPlace, BoilingHeatPlace, CoolingFactorPlace}) {
+        const std::string text = view.Text(place);
+        if (!ParseReal(text))
+            return InvalidText(place, text);
+    }
+    return {};
+}
+
+} // namespace
+
+TextPlace ProbPlace(EditorControl grid, int kind, int outcome) {
+    return {grid, kind + 1, outcome + 1};
+}
+
+TextPlace HeatPlace(int i, int j) {
+    return {EditorControl::HeatGrid, i + 1, j + 1};
+}
+
+TextPlace CapacityPlace(int kind) {
+    return {EditorControl::ThermalGrid, kind + 1, 0};
+}
+
+ProbabilityParse ParseProbability(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size())
+        return {0, ProbabilityError::NotAnInteger};
+    constexpr std::uint32_t Limit = std::numeric_limits<std::uint16_t>::max();
+    std::uint32_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return {0, ProbabilityError::NotAnInteger};
+        // Beyond the limit only the fact counts, not the value.
+        value = std::min<std::uint32_t>(value * 10 + static_cast<std::uint32_t>(text[i] - '0'),
+                                        Limit + 1);
+    }
+    if (value > Limit || (negative && value != 0))
+        return {0, ProbabilityError::OutOfRange};
+    return {static_cast<std::uint16_t>(value), ProbabilityError::None};
+}
+
+std::optional<double> ParseReal(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    // from_chars takes a "-" but no "+".
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+            return std::nullopt;
+    }
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string ProbabilityText(std::uint16_t value) {
+    return std::to_string(value);
+}
+
+std::string RealText(double value) {
+    return GeneralText(value);
+}
+
+void ShowParameterSet(const ParameterSet& set, ParameterTexts& texts) {
+    for (int m = 0; m < CellTypeCount; ++m)
+        for (int k = 0; k < OutcomeCount; ++k) {
+            texts.SetText(ProbPlace(Slow, m, k), ProbabilityText(set.SlowProb[m][k]));
+            texts.SetText(ProbPlace(Fast, m, k), ProbabilityText(set.FastProb[m][k]));
+        }
+    texts.SetText(FissionNeutronPlace, RealText(set.FissionNeutronCount));
+    texts.SetText(SourceNeutronPlace, RealText(set.SourceNeutronCount));
+    for (int i = 0; i < CellTypeCount; ++i)
+        for (int j = 0; j < CellTypeCount; ++j)
+            texts.SetText(HeatPlace(i, j), RealText(set.HeatTransfer[i][j]));
+    for (int m = 0; m < CellTypeCount; ++m)
+        texts.SetText(CapacityPlace(m), RealText(set.HeatCapacity[m]));
+    texts.SetText(FissionHeatPlace, RealText(set.FissionHeat));
+    texts.SetText(BoilingPointPlace, RealText(set.BoilingPoint));
+    texts.SetText(BoilingHeatPlace, RealText(set.BoilingHeat));
+    texts.SetText(CoolingFactorPlace, RealText(set.CoolingFactor));
+}
+
+void ShowPresetSlot(const PresetSlot& slot, int kind, ParameterTexts& texts) {
+    for (int k = 0; k < OutcomeCount; ++k) {
+        texts.SetText(ProbPlace(Fast, kind, k), ProbabilityText(slot.Fast[k]));
+        texts.SetText(ProbPlace(Slow, kind, k), ProbabilityText(slot.Slow[k]));
+    }
+}
+
+ConversionResult TakeParameterTexts(const ParameterTexts& texts, ParameterSet& set) {
+    ParameterSet taken = set;
+    if (ConversionResult r = TakeProbTable(texts, Slow, taken.SlowProb); !r)
+        return r;
+    if (ConversionResult r = TakeProbTable(texts, Fast, taken.FastProb); !r)
+        return r;
+    for (int i = 0; i < CellTypeCount; ++i)
+        for (int j = 0; j < CellTypeCount; ++j)
+            if (ConversionResult r = TakeReal(texts, HeatPlace(i, j), taken.HeatTransfer[i][j]); !r)
+                return r;
+    for (int m = 0; m < CellTypeCount; ++m) {
+        const TextPlace place = CapacityPlace(m);
+        if (ConversionResult r = TakeReal(texts, place, taken.HeatCapacity[m]); !r)
+            return r;
+        if (!(taken.HeatCapacity[m] > 0))
+            return Failure(Quoted(texts.Text(place)) + " is not a valid heat capacity of " +
+                               MaterialNames[m] + ": it must be greater than 0",
+                           place);
+    }
+    const std::pair<TextPlace, double*> reals[] = {
+        {FissionHeatPlace, &taken.FissionHeat},
+        {BoilingPointPlace, &taken.BoilingPoint},
+        {BoilingHeatPlace, &taken.BoilingHeat},
+        {CoolingFactorPlace, &taken.CoolingFactor},
+        {FissionNeutronPlace, &taken.FissionNeutronCount},
+        {SourceNeutronPlace, &taken.SourceNeutronCount},
+    };
+    for (const auto& [place, value] : reals)
+        if (ConversionResult r = TakeReal(texts, place, *value); !r)
+            return r;
+    if (!(taken.HeatScale > 0))
+        return Failure(HeatScaleRule, {EditorControl::LoadButton, 0, 0});
+    set = taken;
+    return {};
+}
+
+ConversionResult TakeProbabilityTexts(const ParameterTexts& texts, ParameterSet& set) {
+    ParameterSet taken = set;
+    if (ConversionResult r = TakeProbTable(texts, Slow, taken.SlowProb); !r)
+        return r;
+    if (ConversionResult r = TakeProbTable(texts, Fast, taken.FastProb); !r)
+        return r;
+    set = taken;
+    return {};
+}
+
+ConversionResult TakePresetSlot(const ParameterTexts& texts, int kind, PresetSlot& slot) {
+    PresetSlot taken;
+    for (int k = 0; k < OutcomeCount; ++k)
+        if (ConversionResult r = TakeProbability(texts, ProbPlace(Fast, kind, k), taken.Fast[k]);
+            !r)
+            return r;
+    for (int k = 0; k < OutcomeCount; ++k)
+        if (ConversionResult r = TakeProbability(texts, ProbPlace(Slow, kind, k), taken.Slow[k]);
+            !r)
+            return r;
+    slot = taken;
+    return {};
+}
+
+std::optional<std::string> PhysicsProblem(const ParameterSet& set) {
+    if (!(set.HeatScale > 0))
+        return "HeatScale is " + RealText(set.HeatScale) + "; it must be greater than 0";
+    for (int m = 0; m < CellTypeCount; ++m)
+        if (!(set.HeatCapacity[m] > 0))
+            return "the heat capacity of " + std::string(MaterialNames[m]) + " is " +
+                   RealText(set.HeatCapacity[m]) + "; it must be greater than 0";
+    return std::nullopt;
+}
+
+CheckResult CheckParameterTexts(ParameterCheckView& view, const ParameterSet& set) {
+    // No text can mend HeatScale, so there is no point in checking the texts first.
+    if (!(set.HeatScale > 0))
+        return Invalid({EditorControl::LoadButton, 0, 0},
+                       InvalidDataPrefix + RealText(set.HeatScale) + "\n" + HeatScaleRule + ".");
+    for (EditorControl grid : {Slow, Fast})
+        if (CheckResult r = CheckProbGrid(view, grid); r.Result != CheckResult::Passed)
+            return r;
+    for (const TextPlace& place : {FissionNeutronPlace, SourceNeutronPlace})
+        if (CheckResult r = CheckRealField(view, place); r.Result != CheckResult::Passed)
+            return r;
+    if (CheckResult r = CheckHeatGrid(view); r.Result != CheckResult::Passed)
+        return r;
+    return CheckThermalGrid(view);
+}
+
+} // namespace lattisim

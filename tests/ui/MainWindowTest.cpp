@@ -3,6 +3,7 @@
 #include "TestFiles.h"
 #include "app/ui/TForm1.h"
 #include "core/ui/TNegyzetGrid.h"
+#include "params/ui/TTestreszab.h"
 #include "support/CatalogEntries.h"
 #include "support/ui/TIdozito.h"
 
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +214,17 @@ TEST_F(MainWindow, FailureStopsTheRunAndIsReported) {
     EXPECT_TRUE(Messages[0].contains(Text(catalog::FailureBoilingLine2)));
     EXPECT_TRUE(Window->StartButton()->isVisible());
     EXPECT_EQ(Window->Driver()->Run.FailureCode, 0); // acknowledged
+}
+
+TEST_F(MainWindow, ControlShiftPOpensTheParameterEditor) {
+    bool opened = false;
+    QTimer::singleShot(100, [&] {
+        opened = Window->ParameterEditor()->isVisible();
+        Window->ParameterEditor()->reject();
+    });
+    Window->activateWindow();
+    QTest::keyClick(Window.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 2000));
 }
 
 TEST_F(MainWindow, ClosingErasesTheHistory) {

@@ -1,1 +1,465 @@
-// placeholder
+// The parameter editor, driven headless through its real widgets. Message boxes, file dialogs
+// and the print dialog are answered through the dialog's hooks.
+
+#include "TestFiles.h"
+#include "params/ParameterFile.h"
+#include "params/ui/TTestreszab.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace lattisim {
+namespace {
+
+using namespace test;
+
+struct ShownBox {
+    QMessageBox::Icon Icon;
+    QString Caption;
+    QString Text;
+    QMessageBox::StandardButtons Buttons;
+};
+
+struct ParameterEditor : ::testing::Test {
+    TempFolder Folder{"editor"};
+    PhysicsParameters Parameters;
+    TTestreszab Dialog{Parameters, Folder.Path().string() + "/"};
+    std::vector<ShownBox> Boxes;
+    std::deque<QMessageBox::StandardButton> Answers; // then Yes
+    QString OpenPath;
+    QString SavePath;
+    std::vector<QString> StartFolders;
+
+    ParameterEditor() {
+        Dialog.ShowMessage = [this](QMessageBox::Icon icon, const QString& caption,
+                                    const QString& text, QMessageBox::StandardButtons buttons) {
+            Boxes.push_back({icon, caption, text, buttons});
+            if (Answers.empty())
+                return QMessageBox::Yes;
+            const QMessageBox::StandardButton answer = Answers.front();
+            Answers.pop_front();
+            return answer;
+        };
+        Dialog.ChooseOpenPath = [this](const QString& start) {
+            StartFolders.push_back(start);
+            return OpenPath;
+        };
+        Dialog.ChooseSavePath = [this](const QString& start) {
+            StartFolders.push_back(start);
+            return SavePath;
+        };
+        Dialog.ChoosePrinter = [](QPrinter&) {
+            ADD_FAILURE() << "unexpected print dialog";
+            return false;
+        };
+    }
+    ~ParameterEditor() override { Dialog.hide(); }
+
+    // Opens the dialog without blocking, as the window that is used.
+    void Open() {
+        Dialog.show();
+        Dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Dialog));
+    }
+    QTableWidget* Grid(EditorControl c) const { return Dialog.Grid(c); }
+    QString Cell(EditorControl grid, int col, int row) const {
+        return Grid(grid)->item(row, col)->text();
+    }
+    void Type(EditorControl grid, int col, int row, const QString& text) {
+        Grid(grid)->item(row, col)->setText(text);
+    }
+    void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // The value controls that are not hidden.
+    std::vector<EditorControl> Shown() const {
+        std::vector<EditorControl> shown;
+        for (EditorControl c :
+             {EditorControl::SlowGrid, EditorControl::FastGrid, EditorControl::FissionNeutronField,
+              EditorControl::SourceNeutronField, EditorControl::HeatGrid,
+              EditorControl::ThermalGrid}) {
+            QWidget* w = Dialog.Grid(c) ? static_cast<QWidget*>(Dialog.Grid(c)) : Dialog.Field(c);
+            if (!w->isHidden())
+                shown.push_back(c);
+        }
+        return shown;
+    }
+    bool AllShown() const { return Shown().size() == 6; }
+    bool Closed() const { return !Dialog.isVisible(); }
+};
+
+constexpr auto Slow = EditorControl::SlowGrid;
+constexpr auto Fast = EditorControl::FastGrid;
+constexpr auto Heat = EditorControl::HeatGrid;
+constexpr auto Thermal = EditorControl::ThermalGrid;
+
+TEST_F(ParameterEditor, OpensWithTheDefaultsAndOkKeepsThem) {
+    Open();
+    EXPECT_EQ(Dialog.windowTitle(), "Testreszabás");
+    EXPECT_EQ(Dialog.Field(EditorControl::FissionNeutronField)->text(), "2.5");
+    EXPECT_EQ(Dialog.Field(EditorControl::SourceNeutronField)->text(), "500");
+    EXPECT_EQ(Cell(Slow, 2, 2), "1205");
+    EXPECT_EQ(Cell(Fast, 3, 4), "4500");
+    EXPECT_EQ(Cell(Heat, 7, 7), "0.8");
+    EXPECT_EQ(Cell(Thermal, 1, 0), "0.001");
+    EXPECT_EQ(Cell(Thermal, 3, 2), "300");
+    // Headers: the fixed cells, with their accents.
+    EXPECT_EQ(Cell(Slow, 7, 0), "Gőz");
+    EXPECT_EQ(Cell(Fast, 0, 3), "Elnyelődés");
+    EXPECT_EQ(Cell(Heat, 0, 3), "Moderátor");
+    EXPECT_EQ(Cell(Thermal, 0, 4), "Hűt.tényező ");
+    EXPECT_FALSE(Grid(Slow)->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(Grid(Slow)->item(1, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(Dialog.Pages()->tabPosition(), QTabWidget::South);
+    EXPECT_EQ(Dialog.EnrichmentList()->currentIndex(), -1);
+    EXPECT_EQ(Dialog.EnrichmentList()->placeholderText(), "Nat.U");
+    EXPECT_EQ(Dialog.ModeratorList()->currentIndex(), -1);
+    EXPECT_EQ(Dialog.ModeratorList()->placeholderText(), "Light water");
+    EXPECT_TRUE(AllShown());
+
+    const ParameterSet before = Parameters.Set;
+    Click(Dialog.OkButton());
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(Dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Parameters.Set, before);
+    // The main window's second take of the probability grids changes nothing more.
+    EXPECT_TRUE(Dialog.TakeProbabilityGrids());
+    EXPECT_EQ(Parameters.Set, before);
+}
+
+TEST_F(ParameterEditor, ExecShowsTheSetAtEveryOpeningAndEscapeCancels) {
+    Open();
+    Type(Slow, 1, 1, "1"); // typed, then cancelled
+    Dialog.reject();
+    Parameters.Set.SourceNeutronCount = 750;
+    QString field;
+    QString cell;
+    QTimer::singleShot(0, &Dialog, [&] {
+        field = Dialog.Field(EditorControl::SourceNeutronField)->text();
+        cell = Cell(Slow, 1, 1);
+        QTest::keyClick(&Dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(Dialog.exec(), QDialog::Rejected);
+    EXPECT_EQ(field, "750");
+    EXPECT_EQ(cell, "9990");
+    EXPECT_EQ(Parameters.Set.SlowProb[ctEmpty][opPass], 9990);
+}
+
+TEST_F(ParameterEditor, SlowColumnOf9999StaysOpenAfterNoAndPassesAfterYes) {
+    Open();
+    Type(Slow, 6, 1, "9899"); // detector: 9899 + 0 + 100 + 0
+    const ParameterSet before = Parameters.Set;
+    Answers = {QMessageBox::No};
+    Click(Dialog.OkButton());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, "*** WARNING ***");
+    EXPECT_EQ(Boxes[0].Text, "Sum of probs<>10000 !   Continue?");
+    EXPECT_EQ(Boxes[0].Buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(Shown(), std::vector<EditorControl>{Slow});
+    EXPECT_EQ(Dialog.Pages()->currentIndex(), 0);
+    EXPECT_EQ(Parameters.Set, before);
+
+    // OK again starts over; Yes lets it through, and everything is shown again.
+    Click(Dialog.OkButton());
+    EXPECT_EQ(Boxes.size(), 2u);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(Parameters.Set.SlowProb[ctDetector][opPass], 9899);
+    EXPECT_TRUE(AllShown());
+}
+
+TEST_F(ParameterEditor, ColumnOf100001FailsInTheSlowGridEvenAfterYesButNotInTheFastGrid) {
+    Open();
+    const ParameterSet before = Parameters.Set;
+    const char* column[] = {"65535", "34466", "0", "0"};
+    for (int row = 1; row <= 4; ++row)
+        Type(Slow, 5, row, column[row - 1]);
+    Click(Dialog.OkButton());
+    EXPECT_EQ(Boxes.size(), 1u); // answered Yes, and nothing more is shown
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(Shown(), std::vector<EditorControl>{Slow});
+    EXPECT_EQ(Parameters.Set, before);
+
+    Dialog.reject();
+    EXPECT_TRUE(AllShown());
+    Open();
+    for (int row = 1; row <= 4; ++row)
+        Type(Fast, 5, row, column[row - 1]);
+    Boxes.clear();
+    Click(Dialog.OkButton());
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(Parameters.Set.FastProb[ctSource], (ProbRow{65535, 34466, 0, 0}));
+}
+
+TEST_F(ParameterEditor, BadTextIsNamedAndItsCellOrFieldGetsTheFocus) {
+    struct Case {
+        const char* Name;
+        EditorControl Control;
+        int Col, Row;
+        const char* Text;
+        const char* Message;
+        int Page;
+    };
+    const Case cases[] = {
+        {"letters", Fast, 3, 2, "12a", "Invalid data:12a", 0},
+        {"too large", Slow, 4, 3, "70000",
+         "Invalid data:70000\nA probability is a whole number from 0 to 65535.", 0},
+        {"not a number", EditorControl::SourceNeutronField, 0, 0, "nan", "Invalid data:nan", 0},
+        {"infinite heat transfer", Heat, 6, 2, "inf", "Invalid data:inf", 1},
+        {"moderator capacity 0", Thermal, 3, 0, "0",
+         "Invalid data:0\nThe heat capacity of Moderátor must be greater than 0.", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Boxes.clear();
+        Open();
+        Dialog.Pages()->setCurrentIndex(1 - c.Page);
+        if (QLineEdit* field = Dialog.Field(c.Control))
+            field->setText(c.Text);
+        else
+            Type(c.Control, c.Col, c.Row, c.Text);
+        const ParameterSet before = Parameters.Set;
+        Click(Dialog.OkButton());
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Icon, QMessageBox::Critical);
+        EXPECT_EQ(Boxes[0].Caption, "***ERROR***");
+        EXPECT_EQ(Boxes[0].Text, QString::fromUtf8(c.Message));
+        EXPECT_EQ(Boxes[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_FALSE(Closed());
+        EXPECT_EQ(Parameters.Set, before);
+        EXPECT_EQ(Shown(), std::vector<EditorControl>{c.Control});
+        EXPECT_EQ(Dialog.Pages()->currentIndex(), c.Page);
+        if (QTableWidget* grid = Grid(c.Control)) {
+            EXPECT_TRUE(grid->hasFocus());
+            EXPECT_EQ(grid->currentColumn(), c.Col);
+            EXPECT_EQ(grid->currentRow(), c.Row);
+        } else {
+            EXPECT_TRUE(Dialog.Field(c.Control)->hasFocus());
+        }
+        Dialog.reject();
+        EXPECT_TRUE(AllShown());
+    }
+}
+
+TEST_F(ParameterEditor, AsymmetricHeatCellAsksOnce) {
+    Open();
+    Type(Heat, 2, 3, "0.7");
+    Answers = {QMessageBox::No};
+    Click(Dialog.OkButton());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Heat transfer matrix is not symmetric! Continue?");
+    EXPECT_EQ(Shown(), std::vector<EditorControl>{Heat});
+    EXPECT_EQ(Dialog.Pages()->currentIndex(), 1);
+    EXPECT_EQ(Grid(Heat)->currentColumn(), 2);
+    EXPECT_EQ(Grid(Heat)->currentRow(), 3);
+
+    Boxes.clear();
+    Dialog.Pages()->setCurrentIndex(0);
+    Click(Dialog.OkButton());
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(Dialog.Pages()->currentIndex(), 0); // the page of the OK comes back
+    EXPECT_EQ(Parameters.Set.HeatTransfer[1][2], 0.7);
+    EXPECT_EQ(Parameters.Set.HeatTransfer[2][1], 1.0);
+}
+
+TEST_F(ParameterEditor, SaveThenCancelKeepsTheTypedValues) {
+    Open();
+    Type(Slow, 2, 1, "8000");
+    Dialog.Field(EditorControl::FissionNeutronField)->setText("2.75");
+    SavePath = QString::fromStdString(Folder.File("typed.prb"));
+    Click(Dialog.SaveButton());
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(StartFolders,
+              std::vector<QString>{QString::fromStdString(Folder.Path().string() + "/")});
+    Click(Dialog.CancelButton());
+    EXPECT_EQ(Dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(Parameters.Set.SlowProb[ctUranium][opPass], 8000);
+    EXPECT_EQ(Parameters.Set.FissionNeutronCount, 2.75);
+
+    ParameterSet saved;
+    ASSERT_TRUE(LoadParameterFile(SavePath.toStdString(), saved));
+    EXPECT_EQ(saved, Parameters.Set);
+}
+
+TEST_F(ParameterEditor, SaveRefusesTextsThatDoNotConvertAndWritesNothing) {
+    Open();
+    Type(Slow, 1, 1, "1");
+    Type(Thermal, 7, 0, "0"); // steam capacity
+    SavePath = QString::fromStdString(Folder.File("refused.prb"));
+    const ParameterSet before = Parameters.Set;
+    Click(Dialog.SaveButton());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "'0' is not a valid heat capacity of Gőz: it must be greater than 0");
+    EXPECT_EQ(Parameters.Set, before);
+    EXPECT_TRUE(Folder.Names().empty());
+}
+
+TEST_F(ParameterEditor, LoadReplacesTheSetAndCancelDoesNotUndoIt) {
+    ParameterSet other = Parameters.Set;
+    other.FastProb[ctAbsorber] = {1, 2, 3, 9994};
+    other.HeatCapacity[ctEmpty] = 0.125;
+    other.HeatScale = 0.002;
+    const std::string path = Folder.File("other.prb");
+    ASSERT_TRUE(SaveParameterFile(path, other));
+    Open();
+    OpenPath = QString::fromStdString(path);
+    Click(Dialog.LoadButton());
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(Parameters.Set, other);
+    EXPECT_EQ(Cell(Fast, 4, 4), "9994");
+    EXPECT_EQ(Cell(Thermal, 1, 0), "0.125");
+    Click(Dialog.CancelButton());
+    EXPECT_EQ(Parameters.Set, other);
+
+    // Without a writable program folder the dialogs start in the documents folder.
+    TTestreszab elsewhere(Parameters, Folder.File("missing") + "/");
+    EXPECT_EQ(elsewhere.StartFolder(),
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+TEST_F(ParameterEditor, RefusedFileIsNamedAndChangesNothing) {
+    struct Case {
+        const char* Name;
+        Bytes Image;
+        const char* Reason;
+    };
+    Bytes zeroHeatScale(paramrecord::Size);
+    PhysicsParameters defaults;
+    ParameterSet set = defaults.Set;
+    set.HeatScale = 0;
+    paramrecord::Encode(set, zeroHeatScale.data());
+    Bytes zeroCapacity(paramrecord::Size);
+    set = defaults.Set;
+    set.HeatCapacity[ctModerator] = 0;
+    paramrecord::Encode(set, zeroCapacity.data());
+    const Case cases[] = {
+        {"ten bytes", Bytes(10, 1), "10 bytes"},
+        {"one byte too many", Bytes(paramrecord::Size + 1, 0), "more than 648 bytes"},
+        {"HeatScale 0", zeroHeatScale, "HeatScale"},
+        {"moderator capacity 0", zeroCapacity, "Moderátor"},
+    };
+    Open();
+    Type(Slow, 1, 1, "123"); // typed text stays too
+    const ParameterSet before = Parameters.Set;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Boxes.clear();
+        const std::string path = Folder.File(std::string(c.Name) + ".prb");
+        WriteBytes(path, c.Image);
+        OpenPath = QString::fromStdString(path);
+        Click(Dialog.LoadButton());
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Icon, QMessageBox::Critical);
+        EXPECT_TRUE(Boxes[0].Text.contains(QString::fromStdString(path)));
+        EXPECT_TRUE(Boxes[0].Text.contains(QString::fromUtf8(c.Reason)));
+        EXPECT_EQ(Parameters.Set, before);
+        EXPECT_EQ(Cell(Slow, 1, 1), "123");
+    }
+}
+
+TEST_F(ParameterEditor, SetWithoutAUsableHeatScaleIsRefusedAtOkAndPointsAtLoad) {
+    // As a layout file could have left it: no grid shows HeatScale.
+    Parameters.Set.HeatScale = 0;
+    const ParameterSet before = Parameters.Set;
+    Open();
+    Click(Dialog.OkButton());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Caption, "***ERROR***");
+    EXPECT_TRUE(Boxes[0].Text.startsWith("Invalid data:0\n"));
+    EXPECT_TRUE(Boxes[0].Text.contains("HeatScale"));
+    EXPECT_FALSE(Closed());
+    EXPECT_TRUE(AllShown());
+    EXPECT_TRUE(Dialog.LoadButton()->hasFocus());
+    EXPECT_EQ(Parameters.Set, before);
+}
+
+TEST_F(ParameterEditor, PresetButtonsMoveOneColumnBetweenGridsAndSlots) {
+    Open();
+    const ParameterSet before = Parameters.Set;
+    // With nothing selected the buttons do nothing.
+    Type(Fast, 2, 1, "1");
+    Click(Dialog.EnrichmentLoadButton());
+    Click(Dialog.EnrichmentSaveButton());
+    EXPECT_EQ(Cell(Fast, 2, 1), "1");
+    EXPECT_EQ(Parameters.EnrichmentPresets, PhysicsParameters().EnrichmentPresets);
+
+    // Graphite+water has no rows before something is saved into it.
+    Dialog.ModeratorList()->setCurrentIndex(2);
+    Click(Dialog.ModeratorLoadButton());
+    for (EditorControl grid : {Slow, Fast})
+        for (int row = 1; row <= 4; ++row)
+            EXPECT_EQ(Cell(grid, 3, row), "0");
+    EXPECT_EQ(Cell(Slow, 2, 1), "8295"); // the uranium column is not touched
+
+    Dialog.EnrichmentList()->setCurrentIndex(1);
+    Click(Dialog.EnrichmentSaveButton());
+    EXPECT_EQ(Parameters.EnrichmentPresets[1].Fast, (ProbRow{1, 10, 500, 30}));
+    EXPECT_EQ(Parameters.EnrichmentPresets[1].Slow, (ProbRow{8295, 1205, 500, 0}));
+    Dialog.EnrichmentList()->setCurrentIndex(2);
+    Click(Dialog.EnrichmentLoadButton());
+    EXPECT_EQ(Cell(Fast, 2, 2), "500");
+    EXPECT_EQ(Cell(Slow, 2, 2), "1700");
+    // The set changes only at OK.
+    EXPECT_EQ(Parameters.Set, before);
+
+    Type(Slow, 2, 3, "-5");
+    Click(Dialog.EnrichmentSaveButton());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "'-5' is not a valid probability (0 to 65535)");
+    EXPECT_EQ(Parameters.EnrichmentPresets[2], PhysicsParameters().EnrichmentPresets[2]);
+}
+
+TEST_F(ParameterEditor, PrintoutHoldsTheWholeSet) {
+    Parameters.Set.HeatTransfer[0][6] = 7.25;
+    Parameters.Set.HeatScale = 0.004;
+    const QString html = ParameterSetHtml(Parameters.Set);
+    for (const char* expected : {"Lassú neutronok valószínűségei", "Gyors neutronok valószínűségei",
+                                 "8295", "4500", "9000", "Hőátadási tényezők", "7.25", "0.001",
+                                 "Forráshő", "1000", "0.2", "2.5", "500", "0.004", "Gőz"})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(expected))) << expected;
+
+    Open();
+    const QString pdf = QString::fromStdString(Folder.File("set.pdf"));
+    int asked = 0;
+    Dialog.ChoosePrinter = [&](QPrinter& printer) {
+        ++asked;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    Click(Dialog.PrintButton());
+    EXPECT_EQ(asked, 1);
+    const Bytes written = ReadBytes(pdf.toStdString());
+    ASSERT_GT(written.size(), 1000u);
+    EXPECT_EQ(std::string(written.begin(), written.begin() + 5), "%PDF-");
+}
+
+TEST_F(ParameterEditor, TextStillInTheCellEditorCountsAtOk) {
+    Open();
+    QTableWidget* grid = Grid(Fast);
+    grid->setFocus();
+    grid->setCurrentCell(2, 3);
+    QTest::keyClick(grid, Qt::Key_1); // typing opens the cell's editor
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid);
+    QTest::keyClicks(editor, "2a");
+    Click(Dialog.OkButton());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Invalid data:12a");
+}
+
+} // namespace
+} // namespace lattisim

@@ -5,6 +5,7 @@
 
 #include "app/ui/ClickableLabel.h"
 #include "core/ui/TNegyzetGrid.h"
+#include "params/ui/TTestreszab.h"
 #include "plots/ui/TPlotDlg.h"
 #include "plots/ui/TShowData.h"
 #include "support/CatalogEntries.h"
@@ -144,6 +145,16 @@ void TForm1::BuildMenus() {
     QMenu* help = menuBar()->addMenu(Text(HelpMenu));
     help->addAction(Text(DescriptionMenu))->setEnabled(false);
     help->addAction(Text(AboutMenu))->setEnabled(false);
+    // The parameter editor is for teachers: its menu item stays hidden, and Ctrl+Shift+P
+    // opens it.
+    QAction* editorItem = help->addAction("Testreszabás");
+    editorItem->setVisible(false);
+    connect(editorItem, &QAction::triggered, this, &TForm1::OpenParameterEditor);
+    auto* editorShortcut = new QAction(this);
+    editorShortcut->setShortcut(QKeySequence("Ctrl+Shift+P"));
+    editorShortcut->setShortcutContext(Qt::WindowShortcut);
+    connect(editorShortcut, &QAction::triggered, this, &TForm1::OpenParameterEditor);
+    addAction(editorShortcut);
 }
 
 QWidget* TForm1::BuildPalette() {
@@ -413,6 +424,7 @@ void TForm1::FinishStartup() {
         ShowData_->Open(Grid_->Model(), cell, at);
     };
     Grid_->HideInspector = [this] { ShowData_->hide(); };
+    Editor_ = new TTestreszab(model.Parameters, Startup_.ProgramDir, this);
     PlotDlg_->SetSources({&model, Startup_.HistoryFileName, [this] { return Pacer_->Interval; },
                           [this] { return TabSet1_->currentIndex(); },
                           [this] { return TabSet2_->currentIndex(); }});

@@ -38,6 +38,7 @@ class TIdozito;
 class TNegyzetGrid;
 class TPlotDlg;
 class TShowData;
+class TTestreszab;
 
 class TForm1 : public QMainWindow, private DriverObserver {
     Q_OBJECT
@@ -54,6 +55,9 @@ public:
     TShowData* Inspector() { return ShowData_; }
     // Opens the plot window in a mode (time functions, x-section, y-section).
     void OpenPlot(int mode);
+    // Opens the parameter editor; after OK its probability grids are taken once more.
+    void OpenParameterEditor();
+    TTestreszab* ParameterEditor() { return Editor_; }
 
     // Message boxes go through here, so that tests can answer them.
     using MessageHook = std::function<QMessageBox::StandardButton(
@@ -151,6 +155,7 @@ private:
     TNegyzetGrid* Grid_ = nullptr;
     TShowData* ShowData_ = nullptr;
     TPlotDlg* PlotDlg_ = nullptr;
+    TTestreszab* Editor_ = nullptr;
 
     QWidget* LatticeHost_ = nullptr;
     QTimer* Timer1_ = nullptr;

@@ -4,6 +4,7 @@
 #include "app/ui/TForm1.h"
 
 #include "core/ui/TNegyzetGrid.h"
+#include "params/ui/TTestreszab.h"
 #include "plots/NumberText.h"
 #include "plots/ui/TPlotDlg.h"
 #include "plots/ui/TShowData.h"
@@ -155,6 +156,13 @@ void TForm1::OpenPlot(int mode) {
     PlotDlg_->raise();
     PlotDlg_->activateWindow();
     PlotDlg_->Activate();
+}
+
+void TForm1::OpenParameterEditor() {
+    if (!Editor_ || Editor_->exec() != QDialog::Accepted)
+        return;
+    if (ConversionResult taken = Editor_->TakeProbabilityGrids(); !taken.Ok)
+        Message(QMessageBox::Critical, QString::fromStdString(taken.Error));
 }
 
 void TForm1::RefreshPlotView() {
