@@ -79,9 +79,7 @@ void TNegyzetGrid::PaintCell(QPainter& painter, const LatticeModel& model, const
     };
     painter.drawPolygon(corners, 4);
 
-    // The texts are written on the cell's fill.
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(fill);
+    // The texts stand on the cell's fill; what runs over the edge is covered by the next cell.
     QString first;
     QString second;
     if (model.DrawTemp) {
@@ -94,11 +92,10 @@ void TNegyzetGrid::PaintCell(QPainter& painter, const LatticeModel& model, const
         first = Rounded(cell.FastCount);
         second = Rounded(cell.SlowCount);
     }
-    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
-    painter.drawText(QRect(corners[0].x() + 2, corners[0].y() + 1, 0, 0), flags, first);
+    const int ascent = painter.fontMetrics().ascent();
+    painter.drawText(corners[0].x() + 2, corners[0].y() + 1 + ascent, first);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(corners[3].x() + 2, corners[3].y() - 10, 0, 0), flags, second);
-    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.drawText(corners[3].x() + 2, corners[3].y() - 10 + ascent, second);
 }
 
 void TNegyzetGrid::paintEvent(QPaintEvent* event) {
