@@ -5,15 +5,18 @@
 #include "app/ui/TForm1.h"
 #include "core/ui/TNegyzetGrid.h"
 #include "plots/ui/TPlotDlg.h"
+#include "support/ui/TErrorDlg.h"
 #include "support/ui/TIdozito.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
@@ -41,7 +44,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "lattisim-shots";
     std::filesystem::create_directories(data);
 
-    Catalog texts(QDir(QCoreApplication::applicationDirPath()).filePath("Lattisim.ini").toStdString());
+    Catalog texts(
+        QDir(QCoreApplication::applicationDirPath()).filePath("Lattisim.ini").toStdString());
     StartupState startup;
     startup.DataDir = data.string();
     startup.HistoryFileName = (data / "Ndata.dta").string();
@@ -49,19 +53,22 @@ int main(int argc, char** argv) {
     startup.ColumnCaption = texts.CatalogText(35);
     TForm1 window(startup, texts);
     QImage failure;
-    window.ShowMessage = [&](QMessageBox::Icon icon, const QString& text,
-                             QMessageBox::StandardButtons buttons) {
-        // The report drawn over the window, as the user sees it.
-        QMessageBox box(icon, window.windowTitle(), text, buttons, &window);
-        box.show();
-        QTest::qWait(50);
+    // The failure report drawn over the window, as the user sees it; then its OK.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        TErrorDlg& dialog = *window.FailureDialog();
+        if (!dialog.isVisible())
+            return;
+        poll.stop();
         failure = window.grab().toImage();
         QPainter painter(&failure);
-        const QImage message = box.grab().toImage();
-        painter.drawImage((failure.width() - message.width()) / 2,
-                          (failure.height() - message.height()) / 2, message);
-        return QMessageBox::Ok;
-    };
+        const QImage report = dialog.grab().toImage();
+        painter.drawImage((failure.width() - report.width()) / 2,
+                          (failure.height() - report.height()) / 2, report);
+        painter.end();
+        dialog.OkButton()->click();
+    });
+    poll.start(20);
     window.show();
     if (!QTest::qWaitFor([&] { return window.Ready(); }))
         return 1;

@@ -5,10 +5,12 @@
 #include "core/ui/TNegyzetGrid.h"
 #include "params/ui/TTestreszab.h"
 #include "support/CatalogEntries.h"
+#include "support/ui/TErrorDlg.h"
 #include "support/ui/TIdozito.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -208,10 +210,22 @@ TEST_F(MainWindow, FailureStopsTheRunAndIsReported) {
     Model().Parameters.Set.CoolingFactor = 0;
     Model().SetCellKind({6, 8}, ctModerator);
     Model().CoreLattice[6][8].Energy = Model().NextLattice[6][8].Energy = 1300000;
+    TErrorDlg& dialog = *Window->FailureDialog();
+    QString shown;
+    // Read the report once it is up, then acknowledge it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!dialog.isVisible())
+            return;
+        poll.stop();
+        shown = dialog.FailureText()->toPlainText() + "|" + dialog.RowField()->text() + "|" +
+                dialog.ColumnField()->text();
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    poll.start(10);
     Window->OneStep();
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_TRUE(Messages[0].contains(Text(catalog::FailureBoilingLine1)));
-    EXPECT_TRUE(Messages[0].contains(Text(catalog::FailureBoilingLine2)));
+    EXPECT_EQ(shown, Text(catalog::FailureBoilingLine1) + "\n" +
+                         Text(catalog::FailureBoilingLine2) + "|6|8");
     EXPECT_TRUE(Window->StartButton()->isVisible());
     EXPECT_EQ(Window->Driver()->Run.FailureCode, 0); // acknowledged
 }

@@ -9,6 +9,9 @@
 #include "plots/ui/TPlotDlg.h"
 #include "plots/ui/TShowData.h"
 #include "support/CatalogEntries.h"
+#include "support/ui/TAboutDlg.h"
+#include "support/ui/TDescriptionDlg.h"
+#include "support/ui/TErrorDlg.h"
 #include "support/ui/TIdozito.h"
 
 #include <QAction>
@@ -106,6 +109,9 @@ TForm1::TForm1(StartupState& startup, Catalog& texts, QWidget* parent)
     // The other windows exist from the start, hidden.
     ShowData_ = new TShowData(Texts_, this);
     PlotDlg_ = new TPlotDlg(Texts_, this);
+    ErrorDlg_ = new TErrorDlg(Texts_, this);
+    AboutDlg_ = new TAboutDlg(Texts_, this);
+    DescriptionDlg_ = new TDescriptionDlg(Texts_, Startup_.ProgramDir, this);
 }
 
 TForm1::~TForm1() = default;
@@ -143,8 +149,10 @@ void TForm1::BuildMenus() {
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* help = menuBar()->addMenu(Text(HelpMenu));
-    help->addAction(Text(DescriptionMenu))->setEnabled(false);
-    help->addAction(Text(AboutMenu))->setEnabled(false);
+    connect(help->addAction(Text(DescriptionMenu)), &QAction::triggered, this,
+            [this] { DescriptionDlg_->ShowDescription(); });
+    connect(help->addAction(Text(AboutMenu)), &QAction::triggered, this,
+            [this] { AboutDlg_->ShowAbout(); });
     // The parameter editor is for teachers: its menu item stays hidden, and Ctrl+Shift+P
     // opens it.
     QAction* editorItem = help->addAction("Testreszabás");

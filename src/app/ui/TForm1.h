@@ -37,6 +37,9 @@ namespace lattisim {
 class TIdozito;
 class TNegyzetGrid;
 class TPlotDlg;
+class TAboutDlg;
+class TDescriptionDlg;
+class TErrorDlg;
 class TShowData;
 class TTestreszab;
 
@@ -58,6 +61,7 @@ public:
     // Opens the parameter editor; after OK its probability grids are taken once more.
     void OpenParameterEditor();
     TTestreszab* ParameterEditor() { return Editor_; }
+    TErrorDlg* FailureDialog() { return ErrorDlg_; }
 
     // Message boxes go through here, so that tests can answer them.
     using MessageHook = std::function<QMessageBox::StandardButton(
@@ -156,6 +160,9 @@ private:
     TShowData* ShowData_ = nullptr;
     TPlotDlg* PlotDlg_ = nullptr;
     TTestreszab* Editor_ = nullptr;
+    TErrorDlg* ErrorDlg_ = nullptr;
+    TAboutDlg* AboutDlg_ = nullptr;
+    TDescriptionDlg* DescriptionDlg_ = nullptr;
 
     QWidget* LatticeHost_ = nullptr;
     QTimer* Timer1_ = nullptr;

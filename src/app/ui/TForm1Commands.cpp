@@ -9,6 +9,7 @@
 #include "plots/ui/TPlotDlg.h"
 #include "plots/ui/TShowData.h"
 #include "support/CatalogEntries.h"
+#include "support/ui/TErrorDlg.h"
 #include "support/ui/TIdozito.h"
 
 #include <QCheckBox>
@@ -121,18 +122,9 @@ void TForm1::RunBatch() {
 }
 
 void TForm1::ReportFailure() {
-    RunState& run = Driver_->Run;
-    const QString what =
-        Text(run.FailureCode == FailureMelting ? FailureMeltingText : FailureBoilingLine1) +
-        (run.FailureCode == FailureMelting ? "" : "\n" + Text(FailureBoilingLine2));
-    Message(QMessageBox::Critical,
-            Text(FailureLeadLine) + "\n" + what + "\n" + Text(FailurePositionLine) + " " +
-                Text(RowSelector) + " " + QString::number(run.FailureRow) + ", " +
-                Text(ColumnSelector) + " " + QString::number(run.FailureCol) + "\n" +
-                Text(catalog::TimeLabel) + " " +
-                QString::fromStdString(GeneralText(run.FailureTime)));
-    // Acknowledging the report lets the run go on.
-    run.FailureCode = 0;
+    // Its OK acknowledges the failure and lets the run go on; until then every further step
+    // is refused and reports it again.
+    ErrorDlg_->ShowFailure(Driver_->Run);
 }
 
 void TForm1::GenerationShown(const HistoryRecord& record, double ratio) {

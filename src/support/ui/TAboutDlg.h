@@ -1,1 +1,47 @@
 #pragma once
+
+// The About box: the program's title, what it is built on, who wrote it and who translated
+// its texts, each line centred on a white panel.
+
+#include "support/Catalog.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace lattisim {
+
+class TAboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutDlg(Catalog& texts, QWidget* parent = nullptr);
+
+    // Sets the captions and the catalogue lines and centres every line on the panel.
+    void Prepare();
+    // Prepares the box and shows it modally.
+    int ShowAbout();
+
+    // The five lines from top to bottom: title, the model in two lines, the programming
+    // credit, the translation credit.
+    enum LineIndex { TitleLine, ModelLine1, ModelLine2, ProgrammingLine, TranslationLine };
+    QLabel* Line(LineIndex line) const { return Lines_[line]; }
+    QFrame* Panel() const { return Panel1_; }
+    QPushButton* OkButton() const { return OKBtn_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CentreLine(QLabel* label, int top);
+
+    Catalog& Texts_;
+    QFrame* Panel1_ = nullptr;
+    std::array<QLabel*, 5> Lines_{};
+    QPushButton* OKBtn_ = nullptr;
+};
+
+} // namespace lattisim

@@ -1,1 +1,81 @@
-// placeholder
+#include "support/ui/TDescriptionDlg.h"
+
+#include "support/CatalogEntries.h"
+#include "support/FileIO.h"
+#include "support/RtfReader.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include <string_view>
+
+namespace lattisim {
+
+namespace {
+
+// A description with pictures may be large; anything beyond this is no description.
+constexpr std::size_t MaxDescriptionSize = 32u << 20;
+
+const QColor Teal(0, 128, 128);
+
+} // namespace
+
+TDescriptionDlg::TDescriptionDlg(Catalog& texts, std::string programDir, QWidget* parent)
+    : QDialog(parent), Texts_(texts), ProgramDir_(std::move(programDir)) {
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette teal = palette();
+    teal.setColor(QPalette::Window, Teal);
+    setPalette(teal);
+
+    auto* bevel = new QFrame(this);
+    bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    RichEdit1_ = new QTextBrowser(bevel);
+    RichEdit1_->setFixedSize(497, 265);
+    RichEdit1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    RichEdit1_->setOpenLinks(false);
+    RichEdit1_->setPlainText("RichEdit1"); // the design text, until a description is loaded
+    auto* inside = new QVBoxLayout(bevel);
+    inside->setContentsMargins(5, 5, 5, 5);
+    inside->addWidget(RichEdit1_);
+
+    OKBtn_ = new QPushButton(this);
+    OKBtn_->setDefault(true);
+    connect(OKBtn_, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(7, 6, 7, 6);
+    layout->addWidget(bevel);
+    layout->addWidget(OKBtn_, 0, Qt::AlignHCenter);
+    setFixedSize(525, 327);
+}
+
+bool TDescriptionDlg::Prepare() {
+    setWindowTitle(QString::fromStdString(Texts_.CatalogText(catalog::DescriptionMenu)));
+    OKBtn_->setText(QString::fromStdString(Texts_.CatalogText(catalog::DescriptionOkButton)));
+
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(FilePath(), MaxDescriptionSize, bytes))
+        return false;
+    // A damaged file shows what could be read of it.
+    const RtfDocument document =
+        ReadRtf(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    RichEdit1_->setHtml(QString::fromStdString(RtfToHtml(document)));
+    return true;
+}
+
+int TDescriptionDlg::ShowDescription() {
+    Prepare();
+    return exec();
+}
+
+void TDescriptionDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (const QScreen* shown = screen())
+        move(shown->availableGeometry().center() - rect().center());
+}
+
+} // namespace lattisim
