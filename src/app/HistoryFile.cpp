@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace lattisim {
 
@@ -37,7 +38,10 @@ void HistoryFile::Close() {
 
 void HistoryFile::Erase() {
     Close();
-    std::remove(Path_.c_str());
+    // Only a plain file is erased: whatever else stands under that name is not ours.
+    struct stat info {};
+    if (::stat(Path_.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        std::remove(Path_.c_str());
 }
 
 IoResult HistoryFile::ReadAll(std::vector<HistoryRecord>& records) const {

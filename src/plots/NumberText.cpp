@@ -132,6 +132,22 @@ std::string FixedText(double v, int decimals) {
     return buf;
 }
 
+std::string FixedPrecisionText(double v, int precision, int decimals) {
+    if (!std::isfinite(v) || v == 0)
+        return FixedText(v, decimals);
+    if (precision < 1)
+        precision = 1;
+    if (std::fabs(v) >= std::pow(10.0, precision))
+        return GeneralText(v);
+    // Round to `precision` significant digits first, through their decimal text.
+    char digits[64];
+    const auto res = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::scientific,
+                                   precision - 1);
+    double rounded = v;
+    std::from_chars(digits, res.ptr, rounded);
+    return FixedText(rounded, decimals);
+}
+
 std::string IntegerText(double v) {
     if (!std::isfinite(v))
         return NonFiniteText(v);

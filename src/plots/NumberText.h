@@ -19,6 +19,11 @@ std::string FormatReadout(double v);
 // Fixed notation with exactly `decimals` decimals (a negative count counts as 0).
 std::string FixedText(double v, int decimals);
 
+// Fixed notation as the main window's power displays use it: v rounded to `precision`
+// significant digits, then written with `decimals` decimals; a number with more integer
+// digits than `precision` is written in the general form.
+std::string FixedPrecisionText(double v, int precision, int decimals);
+
 // v rounded to the nearest integer, halves to even, written without decimals.
 std::string IntegerText(double v);
 

@@ -154,5 +154,16 @@ TEST(NumberText, DecimalPointWhateverTheLocale) {
     EXPECT_EQ(IntegerText(1234567.0), "1234567");
 }
 
+TEST(NumberText, PowerDisplaysRoundToSevenDigitsBeforeTheirThreeDecimals) {
+    const std::pair<double, const char*> cases[] = {
+        {12345.6789, "12345.680"},  {1.23456789, "1.235"},
+        {0.0123456, "0.012"},       {0, "0.000"},
+        {-2.5, "-2.500"},           {999999.94, "999999.900"},
+        {123456789.0, "123456789"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(FixedPrecisionText(value, 7, 3), text) << value;
+}
+
 } // namespace
 } // namespace lattisim

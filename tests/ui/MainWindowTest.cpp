@@ -4,6 +4,7 @@
 #include "app/ui/TForm1.h"
 #include "core/ui/TNegyzetGrid.h"
 #include "params/ui/TTestreszab.h"
+#include "plots/ui/TPlotDlg.h"
 #include "support/CatalogEntries.h"
 #include "support/ui/TErrorDlg.h"
 #include "support/ui/TIdozito.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
@@ -33,6 +35,7 @@ struct MainWindow : ::testing::Test {
     MainWindow() {
         Startup.DataDir = Folder.Path().string();
         Startup.HistoryFileName = Folder.File("Ndata.dta");
+        WriteBytes(Startup.HistoryFileName, {}); // start-up leaves an empty history
         Startup.RowCaption = Texts.CatalogText(catalog::RowCaption);
         Startup.ColumnCaption = Texts.CatalogText(catalog::ColumnCaption);
         Open();
@@ -135,8 +138,8 @@ TEST_F(MainWindow, DisplaysUseTheirFormats) {
     EXPECT_EQ(Window->TimeDisplay()->text(), "       2.0 ms");
     EXPECT_EQ(Window->RatioDisplay()->text(), " 1.0000000");
     EXPECT_EQ(Window->Display(TForm1::FastNeutrons)->text(), "999"); // 599.8 + 4 * 99.8
-    EXPECT_TRUE(Window->Display(TForm1::ProducedPower)->text().endsWith(".000 MW"));
-    EXPECT_TRUE(Window->Display(TForm1::MaxSteam)->text().endsWith(" %"));
+    EXPECT_EQ(Window->Display(TForm1::ProducedPower)->text(), "0.000 MW");
+    EXPECT_EQ(Window->Display(TForm1::MaxSteam)->text(), "0 %");
     EXPECT_EQ(Window->Display(TForm1::MinUranium)->text(), "3001");
 }
 
@@ -239,6 +242,24 @@ TEST_F(MainWindow, ControlShiftPOpensTheParameterEditor) {
     Window->activateWindow();
     QTest::keyClick(Window.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 2000));
+}
+
+TEST_F(MainWindow, TheStatisticsTabChoosesWhatTheTimeFunctionsShow) {
+    Window->OpenPlot(pmTimeFunctions);
+    ASSERT_TRUE(Window->PlotWindow()->isVisible());
+    auto* tabs = Window->findChildren<QTabBar*>().at(0);
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(Window->PlotWindow()->Series.Quantity, 2);
+    EXPECT_TRUE(Window->PlotWindow()->windowTitle().startsWith(Text(catalog::PlotUraniumAxis)));
+}
+
+TEST_F(MainWindow, AClickOnTheFeedbackSwitchTogglesIt) {
+    auto* group = Window->FeedbackLabel()->parentWidget();
+    QTest::mouseClick(group, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_FALSE(Model().TBack);
+    EXPECT_EQ(Window->FeedbackLabel()->text(), Text(catalog::FeedbackOff));
+    QTest::mouseClick(Window->FeedbackLabel(), Qt::LeftButton);
+    EXPECT_TRUE(Model().TBack);
 }
 
 TEST_F(MainWindow, ClosingErasesTheHistory) {

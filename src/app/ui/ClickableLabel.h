@@ -17,8 +17,10 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override {
         QLabel::mousePressEvent(event);
-        if (event->button() == Qt::LeftButton)
+        if (event->button() == Qt::LeftButton) {
+            event->accept(); // handled here, not again by the panel around the label
             emit Clicked();
+        }
     }
 };
 

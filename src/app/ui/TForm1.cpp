@@ -109,12 +109,19 @@ TForm1::TForm1(StartupState& startup, Catalog& texts, QWidget* parent)
     // The other windows exist from the start, hidden.
     ShowData_ = new TShowData(Texts_, this);
     PlotDlg_ = new TPlotDlg(Texts_, this);
+    PlotDlg_->ShowError = [this](const QString& text) { Message(QMessageBox::Warning, text); };
     ErrorDlg_ = new TErrorDlg(Texts_, this);
     AboutDlg_ = new TAboutDlg(Texts_, this);
     DescriptionDlg_ = new TDescriptionDlg(Texts_, Startup_.ProgramDir, this);
 }
 
 TForm1::~TForm1() = default;
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == GroupBox2_ && event->type() == QEvent::MouseButtonPress && Grid_)
+        ToggleFeedback();
+    return QMainWindow::eventFilter(watched, event);
+}
 
 QString TForm1::Text(int entry) const {
     return QString::fromStdString(Texts_.CatalogText(entry));
@@ -179,7 +186,7 @@ QWidget* TForm1::BuildPalette() {
     auto* group = new QButtonGroup(panel);
     auto* grid = new QGridLayout;
     for (int kind = 0; kind < 6; ++kind) {
-        Materials_[kind] = new QRadioButton(panel);
+        Materials_[kind] = new QRadioButton(Text(Palette[kind].Entry), panel);
         group->addButton(Materials_[kind], kind);
         auto* label = new ClickableLabel(Text(Palette[kind].Entry), panel);
         label->setAutoFillBackground(true);
@@ -285,6 +292,9 @@ QWidget* TForm1::BuildStatusStrip() {
     layout->addLayout(clock);
 
     auto* feedback = new QGroupBox(Text(FeedbackGroup), strip);
+    // A click anywhere on the switch toggles the feedback.
+    GroupBox2_ = feedback;
+    feedback->installEventFilter(this);
     auto* feedbackLayout = new QVBoxLayout(feedback);
     auto* state = new ClickableLabel(Text(FeedbackOn), feedback);
     Label14_ = state;
@@ -416,7 +426,7 @@ void TForm1::BuildFloatingPanels() {
 void TForm1::FinishStartup() {
     // The lattice fills its host less five pixels, centred in it.
     Grid_ = new TNegyzetGrid(HostWidth - 5, HostHeight - 5, LatticeHost_);
-    Grid_->move((HostWidth - Grid_->width()) / 2, (HostHeight - Grid_->height()) / 2);
+    CentreLattice();
     Grid_->show();
     Pacer_ = std::make_unique<TIdozito>();
     Pacer_->Interval = SimulationDriver::IdleIntervalMs;
@@ -433,7 +443,7 @@ void TForm1::FinishStartup() {
     };
     Grid_->HideInspector = [this] { ShowData_->hide(); };
     Editor_ = new TTestreszab(model.Parameters, Startup_.ProgramDir, this);
-    PlotDlg_->SetSources({&model, Startup_.HistoryFileName, [this] { return Pacer_->Interval; },
+    PlotDlg_->SetSources({&model, Startup_.HistoryFileName, [this] { return Driver_->IntervalMs; },
                           [this] { return TabSet1_->currentIndex(); },
                           [this] { return TabSet2_->currentIndex(); }});
     connect(Grid_, &TNegyzetGrid::HoverChanged, this, [this](const CellPos& pos) {

@@ -117,6 +117,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Building the window.
@@ -134,6 +135,9 @@ private:
     void ShowIdleDisplays();
     void UpdateDisplays(const HistoryRecord& record, double ratio);
     void ShowPresetNames();
+    void ShowFeedbackState();
+    // Fits the lattice widget to the lattice and centres it in its host.
+    void CentreLattice();
 
     void SaveLayoutCommand();
     void LoadLayoutCommand();
@@ -184,6 +188,7 @@ private:
     QTabBar* TabSet2_ = nullptr;
     QLabel* TimeLabel_ = nullptr;
     QLabel* STLabel_ = nullptr;
+    QGroupBox* GroupBox2_ = nullptr; // the feedback switch
     QLabel* Label14_ = nullptr;
     QLabel* Label41_ = nullptr;
     QLabel* Label42_ = nullptr;

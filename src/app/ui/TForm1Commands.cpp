@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 
 namespace lattisim {
@@ -42,7 +43,7 @@ QString Padded(const std::string& text, int width) {
 }
 
 QString Power(double heat, int intervalMs) {
-    return QString::fromStdString(FixedText(heat / intervalMs / 1000, 3)) + " MW";
+    return QString::fromStdString(FixedPrecisionText(heat / intervalMs / 1000, 7, 3)) + " MW";
 }
 
 // A Windows file filter "name|*.mnt|name|*.*" in the form of the file dialogs.
@@ -169,7 +170,7 @@ void TForm1::LatticeChanged() {
 }
 
 void TForm1::UpdateDisplays(const HistoryRecord& record, double ratio) {
-    const int interval = Pacer_->Interval;
+    const int interval = Driver_->IntervalMs;
     TimeLabel_->setText(Padded(FixedText(record.Time, 1), 10) + " ms");
     Displays_[FastNeutrons]->setText(QString::fromStdString(IntegerText(record.FastTotal)));
     Displays_[SlowNeutrons]->setText(QString::fromStdString(IntegerText(record.SlowTotal)));
@@ -212,7 +213,17 @@ void TForm1::SetPaintKind(int kind) {
 void TForm1::ToggleFeedback() {
     LatticeModel& model = Grid_->Model();
     model.TBack = !model.TBack;
-    Label14_->setText(Text(model.TBack ? FeedbackOn : FeedbackOff));
+    ShowFeedbackState();
+}
+
+void TForm1::ShowFeedbackState() {
+    Label14_->setText(Text(Grid_->Model().TBack ? FeedbackOn : FeedbackOff));
+}
+
+void TForm1::CentreLattice() {
+    Grid_->FitToLattice();
+    Grid_->move((LatticeHost_->width() - Grid_->width()) / 2,
+                (LatticeHost_->height() - Grid_->height()) / 2);
 }
 
 void TForm1::ApplyCellSize(const QString& text, bool clear) {
@@ -227,9 +238,7 @@ void TForm1::ApplyCellSize(const QString& text, bool clear) {
     model.ResizeLattice(pitch);
     if (clear)
         model.ClearLattice();
-    Grid_->FitToLattice();
-    Grid_->move((LatticeHost_->width() - Grid_->width()) / 2,
-                (LatticeHost_->height() - Grid_->height()) / 2);
+    CentreLattice();
     Grid_->update();
     Edit1_->setText(QString::number(model.Tav));
 }
@@ -285,7 +294,8 @@ void TForm1::ApplyBaseValue() {
     const std::string text = Edit3_->text().toStdString();
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value)) {
         Message(QMessageBox::Critical, Text(InvalidBaseValue));
         Edit3_->setFocus();
         return;
@@ -296,6 +306,12 @@ void TForm1::ApplyBaseValue() {
 
 void TForm1::SelectStatisticsPage(int page) {
     Pages_->setCurrentIndex(page);
+    // The time functions follow the chosen statistics.
+    PlotSeries& series = PlotDlg_->Series;
+    if (PlotDlg_->isVisible() && series.PlotMode == pmTimeFunctions && series.Quantity != page) {
+        series.Quantity = page;
+        PlotDlg_->Rebuild();
+    }
 }
 
 void TForm1::SelectColouring(int tab) {
@@ -325,13 +341,13 @@ void TForm1::LoadLayoutFrom(const QString& path) {
         Message(QMessageBox::Critical,
                 Text(LoadLayoutFailed) + "\n" + QString::fromStdString(loaded.Error));
     } else {
-        Grid_->FitToLattice();
-        Grid_->move((LatticeHost_->width() - Grid_->width()) / 2,
-                    (LatticeHost_->height() - Grid_->height()) / 2);
+        CentreLattice();
         Grid_->repaint();
-        SetPaintKind(model.PaintKind <= ctDetector ? model.PaintKind : ctEmpty);
+        // The palette shows the loaded material; steam cannot be chosen there.
+        if (model.PaintKind <= ctDetector)
+            Materials_[model.PaintKind]->setChecked(true);
         ShowPresetNames();
-        Label14_->setText(Text(model.TBack ? FeedbackOn : FeedbackOff));
+        ShowFeedbackState();
         Edit1_->setText(QString::number(model.Tav));
     }
     Continue_->show();
@@ -364,12 +380,8 @@ void TForm1::LoadLayoutCommand() {
 void TForm1::closeEvent(QCloseEvent* event) {
     if (Pacer_)
         Pacer_->Stop();
-    History_->Close();
-    // The history lives for one program run. Only a plain file is erased: whatever else
-    // stands under that name is not the program's to remove.
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(Startup_.HistoryFileName, ignored))
-        std::filesystem::remove(Startup_.HistoryFileName, ignored);
+    // The history lives for one program run.
+    History_->Erase();
     event->accept();
 }
 

@@ -1,5 +1,7 @@
 #include "core/ui/TNegyzetGrid.h"
 
+#include "plots/NumberText.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -30,10 +32,7 @@ const Letter Letters[CellTypeCount] = {
 };
 
 QString Rounded(double v) {
-    const double r = std::nearbyint(v);
-    if (!std::isfinite(r))
-        return QString::number(r);
-    return QString::number(r, 'f', 0);
+    return QString::fromStdString(IntegerText(v));
 }
 
 } // namespace
@@ -48,11 +47,11 @@ QFont CellFont() {
 TNegyzetGrid::TNegyzetGrid(int width, int height, QWidget* parent)
     : QWidget(parent), Model_(std::make_unique<LatticeModel>(width, height)) {
     setMouseTracking(true);
+    // The paint event fills the background itself, in the empty cell's base colour.
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette background = palette();
     background.setColor(QPalette::Window, ToQColor(Model_->ColourTable[ctEmpty][0]));
     setPalette(background);
-    setAutoFillBackground(true);
     setFont(CellFont());
     FitToLattice();
 }
@@ -148,7 +147,6 @@ void TNegyzetGrid::SelectCell(const CellPos& pos) {
 void TNegyzetGrid::Paint(const CellPos& pos) {
     Model_->SetCellKind(pos, Model_->PaintKind);
     DrawCell(pos);
-    emit CellPainted(pos);
 }
 
 void TNegyzetGrid::mousePressEvent(QMouseEvent* event) {

@@ -47,8 +47,6 @@ public:
 signals:
     // The pointer moved onto another cell of the lattice.
     void HoverChanged(const CellPos& pos);
-    // A mouse edit changed a cell's material.
-    void CellPainted(const CellPos& pos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,7 +61,7 @@ private:
     std::unique_ptr<LatticeModel> Model_;
 };
 
-// The small sans-serif font of the cell texts.
+// The small sans-serif font of the cell texts and the plot's tick labels.
 QFont CellFont();
 
 } // namespace lattisim

@@ -1,5 +1,6 @@
 #include "plots/ui/TPlotDlg.h"
 
+#include "core/ui/TNegyzetGrid.h"
 #include "plots/NumberText.h"
 #include "support/CatalogEntries.h"
 
@@ -29,13 +30,6 @@ constexpr int BitmapHeight = 225;
 
 int Round(double v) {
     return static_cast<int>(std::nearbyint(v));
-}
-
-QFont SmallFont() {
-    QFont font("DejaVu Sans");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(9);
-    return font;
 }
 
 // Legends and the vertical-axis name of the time functions, by quantity.
@@ -104,7 +98,7 @@ TPlotDlg::TPlotDlg(Catalog& texts, QWidget* parent)
         up->setText(horizontal ? "\u25B8" : "\u25B4");
         for (QToolButton* button : {down, up}) {
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            button->setFont(SmallFont());
+            button->setFont(CellFont());
         }
         const int w = horizontal ? place.width() / 2 : place.width();
         const int h = horizontal ? place.height() : place.height() / 2;
@@ -183,8 +177,15 @@ void TPlotDlg::Activate() {
 
 void TPlotDlg::Rebuild() {
     if (Sources_.Model) {
-        if (IoResult built = Series.BuildPlotData(*Sources_.Model, Sources_.HistoryPath); !built)
+        const IoResult built = Series.BuildPlotData(*Sources_.Model, Sources_.HistoryPath);
+        // Closing the message activates the window again, which rebuilds: say each problem
+        // once, until a rebuild succeeds.
+        if (!built && built.Error != LastError_) {
+            LastError_ = built.Error;
             ShowError(QString::fromStdString(built.Error));
+        } else if (built) {
+            LastError_.clear();
+        }
     }
     DrawPlot();
 }
@@ -304,7 +305,7 @@ void TPlotDlg::DrawCurves(QPainter& painter, int first, int last) {
 }
 
 void TPlotDlg::DrawTicks(QPainter& painter) {
-    painter.setFont(SmallFont());
+    painter.setFont(CellFont());
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(Qt::black);
     painter.setPen(Qt::white);

@@ -86,6 +86,7 @@ private:
 
     Catalog& Texts_;
     Sources Sources_;
+    std::string LastError_; // the rebuild problem last reported
     QLabel* Image1_ = nullptr;
     QLabel* Label1_ = nullptr; // vertical-axis name
     QLabel* Label2_ = nullptr; // legend of the green curve
