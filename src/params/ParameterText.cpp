@@ -237,11 +237,19 @@ void ShowPresetSlot(const PresetSlot& slot, int kind, ParameterTexts& texts) {
     }
 }
 
-ConversionResult TakeParameterTexts(const ParameterTexts& texts, ParameterSet& set) {
+ConversionResult TakeProbabilityTexts(const ParameterTexts& texts, ParameterSet& set) {
     ParameterSet taken = set;
     if (ConversionResult r = TakeProbTable(texts, Slow, taken.SlowProb); !r)
         return r;
     if (ConversionResult r = TakeProbTable(texts, Fast, taken.FastProb); !r)
+        return r;
+    set = taken;
+    return {};
+}
+
+ConversionResult TakeParameterTexts(const ParameterTexts& texts, ParameterSet& set) {
+    ParameterSet taken = set;
+    if (ConversionResult r = TakeProbabilityTexts(texts, taken); !r)
         return r;
     for (int i = 0; i < CellTypeCount; ++i)
         for (int j = 0; j < CellTypeCount; ++j)
@@ -269,16 +277,6 @@ ConversionResult TakeParameterTexts(const ParameterTexts& texts, ParameterSet& s
             return r;
     if (!(taken.HeatScale > 0))
         return Failure(HeatScaleRule, {EditorControl::LoadButton, 0, 0});
-    set = taken;
-    return {};
-}
-
-ConversionResult TakeProbabilityTexts(const ParameterTexts& texts, ParameterSet& set) {
-    ParameterSet taken = set;
-    if (ConversionResult r = TakeProbTable(texts, Slow, taken.SlowProb); !r)
-        return r;
-    if (ConversionResult r = TakeProbTable(texts, Fast, taken.FastProb); !r)
-        return r;
     set = taken;
     return {};
 }
