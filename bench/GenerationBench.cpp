@@ -17,7 +17,7 @@ constexpr int RestoreEvery = 20;
 
 std::unique_ptr<LatticeModel> MainLattice() {
     auto model = std::make_unique<LatticeModel>(540, 365);
-    model->TBack = true;
+    model->TemperatureFeedback = true;
     return model;
 }
 

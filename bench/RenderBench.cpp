@@ -1,6 +1,6 @@
 // A full repaint of the largest lattice, with five-digit neutron numbers in every cell.
 
-#include "core/ui/TNegyzetGrid.h"
+#include "core/ui/LatticeView.h"
 
 #include <QApplication>
 #include <QImage>
@@ -12,9 +12,9 @@ namespace lattisim {
 namespace {
 
 void BM_FullRepaintOfTheLattice(benchmark::State& state) {
-    TNegyzetGrid grid(540, 365);
+    LatticeView grid(540, 365);
     LatticeModel& model = grid.Model();
-    model.DrawTemp = state.range(0) == 1;
+    model.ShowTemperatures = state.range(0) == 1;
     for (int r = 0; r < model.RowCount; ++r)
         for (int c = 0; c < model.ColCount; ++c) {
             model.SetCellKind({r, c}, static_cast<CellType>((r + c) % 6));
@@ -27,7 +27,7 @@ void BM_FullRepaintOfTheLattice(benchmark::State& state) {
         QPainter painter(&image);
         grid.render(&painter);
     }
-    state.SetLabel(model.DrawTemp ? "temperatures" : "neutron");
+    state.SetLabel(model.ShowTemperatures ? "temperatures" : "neutron");
 }
 BENCHMARK(BM_FullRepaintOfTheLattice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

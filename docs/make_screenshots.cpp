@@ -2,11 +2,11 @@
 //   cmake --build build --target make_screenshots
 //   QT_QPA_PLATFORM=offscreen build/bin/make_screenshots docs/screenshots examples
 
-#include "app/ui/TForm1.h"
-#include "core/ui/TNegyzetGrid.h"
-#include "plots/ui/TPlotDlg.h"
-#include "support/ui/TErrorDlg.h"
-#include "support/ui/TIdozito.h"
+#include "app/ui/MainWindow.h"
+#include "core/ui/LatticeView.h"
+#include "plots/ui/PlotWindow.h"
+#include "support/ui/FailureDialog.h"
+#include "support/ui/RunPacer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,12 +51,12 @@ int main(int argc, char** argv) {
     startup.HistoryFileName = (data / "Ndata.dta").string();
     startup.RowCaption = texts.CatalogText(34);
     startup.ColumnCaption = texts.CatalogText(35);
-    TForm1 window(startup, texts);
+    MainWindow window(startup, texts);
     QImage failure;
     // The failure report drawn over the window, as the user sees it; then its OK.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        TErrorDlg& dialog = *window.FailureDialog();
+        FailureDialog& dialog = *window.FailureBox();
         if (!dialog.isVisible())
             return;
         poll.stop();
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     QTest::qWait(8000);
     ok = Save(window, out + "/running.png") && ok;
 
-    TPlotDlg& plot = *window.PlotWindow();
+    PlotWindow& plot = *window.Plots();
     window.findChildren<QTabBar*>().at(0)->setCurrentIndex(2); // uranium temperatures
     window.OpenPlot(pmTimeFunctions);
     QTest::qWait(2000);

@@ -28,8 +28,9 @@ constexpr int HeavyWater = 1;
 
 LatticeModel NewLattice() {
     LatticeModel model(540, 365);
-    model.TBack = true;
-    model.MaxU = model.MinU = model.MaxM = 20.0;
+    model.TemperatureFeedback = true;
+    model.MaxUraniumTemperature = model.MinUraniumTemperature = model.MaxModeratorTemperature =
+        20.0;
     return model;
 }
 
@@ -94,7 +95,7 @@ LatticeModel Pile() {
 // stops the growth and the fuel melts. With the feedback on it settles at some 320 degrees.
 LatticeModel Runaway() {
     LatticeModel model = NewLattice();
-    model.TBack = false;
+    model.TemperatureFeedback = false;
     Checkerboard(model);
     SourceAndDetectors(model);
     model.Parameters.ApplyEnrichmentPreset(ThreePercent);
@@ -110,7 +111,7 @@ LatticeModel Runaway() {
 // melt long before.
 LatticeModel BoilDry() {
     LatticeModel model = NewLattice();
-    model.TBack = false;
+    model.TemperatureFeedback = false;
     for (int r = Top; r <= Bottom; ++r)
         for (int c = Left; c <= Right; ++c)
             model.SetCellKind({r, c}, r % 3 == 0 && c % 3 == 0 ? ctModerator : ctUranium);

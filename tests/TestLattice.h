@@ -12,8 +12,9 @@ namespace lattisim::test {
 // window leaves it after start-up: feedback on, temperature extremes at 20.
 inline std::unique_ptr<LatticeModel> MainWindowLattice() {
     auto model = std::make_unique<LatticeModel>(540, 365);
-    model->TBack = true;
-    model->MaxU = model->MinU = model->MaxM = 20.0;
+    model->TemperatureFeedback = true;
+    model->MaxUraniumTemperature = model->MinUraniumTemperature = model->MaxModeratorTemperature =
+        20.0;
     return model;
 }
 

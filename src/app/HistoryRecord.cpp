@@ -36,12 +36,12 @@ HistoryRecord BuildHistoryRecord(const LatticeModel& model, const RunState& run)
     record.Time = run.SimTime;
     record.FastTotal = model.NeutronTotal(true);
     record.SlowTotal = model.NeutronTotal(false);
-    record.HeatProduced = model.Osszho;
+    record.HeatProduced = model.FissionHeat;
     record.HeatRemoved = run.RemovedHeat;
-    record.MaxUraniumTemp = model.MaxU;
-    record.MinUraniumTemp = model.MinU;
-    record.MaxModeratorTemp = model.MaxM;
-    record.MaxSteamPercent = 100 * model.MaxG;
+    record.MaxUraniumTemp = model.MaxUraniumTemperature;
+    record.MinUraniumTemp = model.MinUraniumTemperature;
+    record.MaxModeratorTemp = model.MaxModeratorTemperature;
+    record.MaxSteamPercent = 100 * model.MaxSteamFraction;
     record.FastDetected = std::nearbyint(model.FastDetected);
     record.SlowDetected = std::nearbyint(model.SlowDetected);
     return record;

@@ -155,8 +155,9 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
     // The lattice as the main window builds it at start-up.
     LatticeModel model(LatticeWidth, LatticeHeight);
-    model.TBack = true;
-    model.MaxU = model.MinU = model.MaxM = 20.0;
+    model.TemperatureFeedback = true;
+    model.MaxUraniumTemperature = model.MinUraniumTemperature = model.MaxModeratorTemperature =
+        20.0;
     RandomGenerator random;
     SimulationDriver driver(model, random);
 
@@ -171,7 +172,7 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             return ExitRefused;
         }
     if (options.Feedback)
-        model.TBack = *options.Feedback;
+        model.TemperatureFeedback = *options.Feedback;
     if (options.Rod)
         model.Parameters.SetRodPosition(*options.Rod);
     random.Seed = options.Seed ? *options.Seed : TimeOfDaySeed();

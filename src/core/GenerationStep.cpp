@@ -32,7 +32,8 @@ bool LatticeModel::GenerationStep(RunState& run, RandomGenerator& random) {
             next.Energy = CoreLattice[r][c].Energy;
             next.Temperature = CoreLattice[r][c].Temperature;
         }
-    Osszho = FastLeak = SlowLeak = SourceEmitted = FastDetected = SlowDetected = DetectedTotal = 0;
+    FissionHeat = FastLeak = SlowLeak = SourceEmitted = FastDetected = SlowDetected =
+        DetectedTotal = 0;
     PrepareGeneration();
 
     for (int r = 0; r < RowCount; ++r)
@@ -97,7 +98,7 @@ LatticeModel::OutcomeProbabilities(const Cell& cell, bool fast,
         p = {rows[ctModerator][opPass], rows[ctModerator][opFission], rows[ctModerator][opAbsorb],
              rows[ctModerator][opSlowDown]};
         // A hot moderator slows neutron down less.
-        if (TBack)
+        if (TemperatureFeedback)
             p.SlowDown = p.SlowDown / (1 + 0.01 * (cell.Temperature - CoolantTemperature));
         break;
     case ctSteam: {
@@ -107,7 +108,7 @@ LatticeModel::OutcomeProbabilities(const Cell& cell, bool fast,
             return (1 - s) * table[ctModerator][o] / 10000.0 + s * table[ctSteam][o] / 10000.0;
         };
         p = {mix(opPass), mix(opFission), mix(opAbsorb), mix(opSlowDown)};
-        if (TBack)
+        if (TemperatureFeedback)
             p.SlowDown = p.SlowDown / (1 + 0.005 * cell.Temperature);
         break;
     }
@@ -201,7 +202,7 @@ void LatticeModel::AdvanceCell(const CellPos& pos, RandomGenerator& random) {
     next.FastCount += flow.FastStay;
     next.SlowCount += flow.SlowStay;
     next.Energy += flow.Heat;
-    Osszho += flow.Heat;
+    FissionHeat += flow.Heat;
     for (int d = 0; d < 4; ++d) {
         if (Exists(neighbours[d])) {
             Cell& target = At(NextLattice, neighbours[d]);

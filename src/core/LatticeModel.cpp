@@ -17,13 +17,13 @@ LatticeModel::LatticeModel(int width, int height)
 }
 
 void LatticeModel::FitToPitch(int pitch) {
-    Tav = std::clamp(pitch, MinPitch, MaxPitch);
+    Pitch = std::clamp(pitch, MinPitch, MaxPitch);
     // The arrays are fixed; an area larger than they hold shows only the cells they have.
-    ColCount = std::clamp(NominalWidth / Tav + 1, 1, MaxLatticeCols);
-    RowCount = std::clamp(NominalHeight / Tav + 1, 1, MaxLatticeRows);
+    ColCount = std::clamp(NominalWidth / Pitch + 1, 1, MaxLatticeCols);
+    RowCount = std::clamp(NominalHeight / Pitch + 1, 1, MaxLatticeRows);
     // The outer row and column lie just outside the drawn area.
-    Width = (ColCount - 1) * Tav;
-    Height = (RowCount - 1) * Tav;
+    Width = (ColCount - 1) * Pitch;
+    Height = (RowCount - 1) * Pitch;
 }
 
 double LatticeModel::CellPopulation(const CellPos& pos, bool fast) const {
@@ -44,15 +44,15 @@ std::array<CellPos, 4> LatticeModel::Neighbours(const CellPos& pos) const {
 }
 
 std::array<Point, 4> LatticeModel::CellOutline(int x, int y) const {
-    const int left = x / Tav * Tav;
-    const int top = y / Tav * Tav;
-    return {Point{left, top}, Point{left + Tav, top}, Point{left + Tav, top + Tav},
-            Point{left, top + Tav}};
+    const int left = x / Pitch * Pitch;
+    const int top = y / Pitch * Pitch;
+    return {Point{left, top}, Point{left + Pitch, top}, Point{left + Pitch, top + Pitch},
+            Point{left, top + Pitch}};
 }
 
 void LatticeModel::InitCell(const CellPos& pos) {
     Cell& cell = At(CoreLattice, pos);
-    cell.Corners = CellOutline(pos.Col * Tav, pos.Row * Tav);
+    cell.Corners = CellOutline(pos.Col * Pitch, pos.Row * Pitch);
     SetCellKind(pos, ctEmpty);
     cell.InitMark = 1;
     cell.BorderStyle = 0;
@@ -127,7 +127,7 @@ void LatticeModel::ResizeLattice(int pitch) {
     FitToPitch(pitch);
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColCount; ++c) {
-            CoreLattice[r][c].Corners = CellOutline(c * Tav, r * Tav);
+            CoreLattice[r][c].Corners = CellOutline(c * Pitch, r * Pitch);
             NextLattice[r][c] = CoreLattice[r][c];
         }
 }

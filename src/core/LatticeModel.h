@@ -39,19 +39,19 @@ public:
 
     int NominalWidth; // the pixel area every resize starts from
     int NominalHeight;
-    int Width = 0; // pixel size of the drawn lattice: (ColCount - 1) * Tav
+    int Width = 0; // pixel size of the drawn lattice: (ColCount - 1) * Pitch
     int Height = 0;
-    std::int32_t Tav = MinPitch; // cell pitch in pixels
-    std::int32_t RowCount = 0;   // rows in use, the outer row just outside the drawn area included
+    std::int32_t Pitch = MinPitch; // cell pitch in pixels
+    std::int32_t RowCount = 0; // rows in use, the outer row just outside the drawn area included
     std::int32_t ColCount = 0;
 
-    bool TBack = false; // temperature feedback on
-    double Osszho = 0;  // heat released by fission in the last generation
-    double MaxU = 0;    // uranium temperature extremes of the last generation
-    double MinU = 32200.0;
-    double MaxM = 0; // moderator temperature extremes
-    double MinM = 32200.0;
-    double MaxG = 0; // largest steam fraction of a moderator cell
+    bool TemperatureFeedback = false; // temperature feedback on
+    double FissionHeat = 0;           // heat released by fission in the last generation
+    double MaxUraniumTemperature = 0; // uranium temperature extremes of the last generation
+    double MinUraniumTemperature = 32200.0;
+    double MaxModeratorTemperature = 0; // moderator temperature extremes
+    double MinModeratorTemperature = 32200.0;
+    double MaxSteamFraction = 0; // largest steam fraction of a moderator cell
     double FastLeak = 0;
     double SlowLeak = 0;
     double SourceEmitted = 0;
@@ -66,11 +66,11 @@ public:
     int DetectorFillCount = 0;
 
     // Editing state, saved with a layout.
-    bool Drawing = false;         // a mouse gesture on the lattice is in progress
-    CellPos SelectedCell{0, 0};   // the cell with the red outline
-    CellType PaintKind = ctEmpty; // the material painting puts into cells
-    bool TSzinek = true;          // fill cells by temperature colour
-    bool DrawTemp = false;        // show material letter and temperature instead of neutron
+    bool Drawing = false;          // a mouse gesture on the lattice is in progress
+    CellPos SelectedCell{0, 0};    // the cell with the red outline
+    CellType PaintKind = ctEmpty;  // the material painting puts into cells
+    bool FillByTemperature = true; // fill cells by temperature colour
+    bool ShowTemperatures = false; // show material letter and temperature instead of neutron
     // The multiplication-factor base value set in the main window; nothing computes with it.
     double BaseMultiplication = 0;
     bool MeasureBase = false;

@@ -10,7 +10,7 @@ using namespace layoutfile;
 std::vector<std::uint8_t> LatticeModel::SaveLayout() const {
     std::vector<std::uint8_t> bytes(SizeFor(RowCount, ColCount));
     std::uint8_t* p = bytes.data();
-    le::PutI32(p + PitchOffset, Tav);
+    le::PutI32(p + PitchOffset, Pitch);
     le::PutI32(p + RowCountOffset, RowCount);
     le::PutI32(p + ColCountOffset, ColCount);
     p += CellsOffset;
@@ -21,7 +21,7 @@ std::vector<std::uint8_t> LatticeModel::SaveLayout() const {
     le::PutI32(p + SelectedRowAfterCells, SelectedCell.Row);
     le::PutI32(p + SelectedColAfterCells, SelectedCell.Col);
     le::PutU8(p + PaintKindAfterCells, PaintKind);
-    le::PutU8(p + TBackAfterCells, TBack ? 1 : 0);
+    le::PutU8(p + TBackAfterCells, TemperatureFeedback ? 1 : 0);
     paramrecord::Encode(Parameters.Set, p + ParametersAfterCells);
     return bytes;
 }
@@ -86,7 +86,7 @@ IoResult LatticeModel::LoadLayout(std::span<const std::uint8_t> bytes, const std
     Drawing = le::GetU8(p + DrawingAfterCells) != 0;
     SelectedCell = {le::GetI32(p + SelectedRowAfterCells), le::GetI32(p + SelectedColAfterCells)};
     PaintKind = static_cast<CellType>(le::GetU8(p + PaintKindAfterCells));
-    TBack = le::GetU8(p + TBackAfterCells) != 0;
+    TemperatureFeedback = le::GetU8(p + TBackAfterCells) != 0;
     Parameters.Set = paramrecord::Decode(p + ParametersAfterCells);
 
     for (int r = 0; r < RowCount; ++r)

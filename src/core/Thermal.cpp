@@ -88,11 +88,11 @@ void LatticeModel::CoolingPass(RunState& run) {
 }
 
 void LatticeModel::StatePass(RunState& run) {
-    MaxU = 0;
-    MinU = MeltingLimit + 1;
-    MaxM = 0;
-    MinM = 20.0;
-    MaxG = 0;
+    MaxUraniumTemperature = 0;
+    MinUraniumTemperature = MeltingLimit + 1;
+    MaxModeratorTemperature = 0;
+    MinModeratorTemperature = 20.0;
+    MaxSteamFraction = 0;
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColCount; ++c) {
             const CellType k = CoreLattice[r][c].Kind; // the material when the generation began
@@ -102,10 +102,10 @@ void LatticeModel::StatePass(RunState& run) {
             const double s = cell.SteamFraction;
             // A later failing cell overwrites an earlier one: the report names the last.
             if (k == ctUranium) {
-                if (t < MinU)
-                    MinU = t;
-                if (t > MaxU)
-                    MaxU = t;
+                if (t < MinUraniumTemperature)
+                    MinUraniumTemperature = t;
+                if (t > MaxUraniumTemperature)
+                    MaxUraniumTemperature = t;
                 if (t > MeltingLimit) {
                     run.FailureCode = FailureMelting;
                     run.FailureRow = r;
@@ -113,12 +113,12 @@ void LatticeModel::StatePass(RunState& run) {
                     run.FailureTime = run.SimTime;
                 }
             } else if (IsModeratorFamily(k)) {
-                if (t < MinM)
-                    MinM = t;
-                if (t > MaxM)
-                    MaxM = t;
-                if (s > MaxG)
-                    MaxG = s;
+                if (t < MinModeratorTemperature)
+                    MinModeratorTemperature = t;
+                if (t > MaxModeratorTemperature)
+                    MaxModeratorTemperature = t;
+                if (s > MaxSteamFraction)
+                    MaxSteamFraction = s;
                 if (s >= 1.0) {
                     run.FailureCode = FailureBoiledThrough;
                     run.FailureRow = r;

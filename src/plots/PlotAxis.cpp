@@ -15,7 +15,7 @@ constexpr std::array<double, 4> StepTable{0.0, 1.0, 2.0, 5.0}; // indexed 1..3
 // A search that has not settled after this many passes never will.
 constexpr int MaxSearchPasses = 3 * 700;
 
-void SetDefaultRange(TPlotAxis& axis) {
+void SetDefaultRange(PlotAxis& axis) {
     axis.AxisMin = 0.0;
     axis.AxisMax = 10.0;
     axis.TickStep = 2.0;
@@ -24,7 +24,7 @@ void SetDefaultRange(TPlotAxis& axis) {
 
 } // namespace
 
-void NiceScale(TPlotAxis& axis) {
+void NiceScale(PlotAxis& axis) {
     // The step search only ends for a positive, finite width in label units. An empty or inverted
     // range (an automatic upper end can fall below a lower end set by hand when smaller data
     // arrive), a factor of zero, a negative or non-finite factor, or non-finite ends would keep
@@ -89,7 +89,7 @@ void NiceScale(TPlotAxis& axis) {
     axis.TickStep = tickStep;
 }
 
-void AutoScaleAxis(TPlotAxis& axis, bool isTime, bool autoMax, bool autoMin, double dataMin,
+void AutoScaleAxis(PlotAxis& axis, bool isTime, bool autoMax, bool autoMin, double dataMin,
                    double dataMax) {
     if (dataMax <= 0.0 || dataMax < dataMin) {
         SetDefaultRange(axis); // no data: the boxes are not consulted
@@ -120,7 +120,7 @@ void AutoScaleAxis(TPlotAxis& axis, bool isTime, bool autoMax, bool autoMin, dou
     axis.TickCount = static_cast<std::int32_t>(halfCount); // truncated: integer division by 2
 }
 
-void StepAxisUp(TPlotAxis& axis, bool upperEnd, const std::function<void()>& redraw) {
+void StepAxisUp(PlotAxis& axis, bool upperEnd, const std::function<void()>& redraw) {
     if (upperEnd) {
         const double old = axis.AxisMax;
         axis.AxisMax = axis.AxisMax + axis.TickStep;
@@ -146,7 +146,7 @@ void StepAxisUp(TPlotAxis& axis, bool upperEnd, const std::function<void()>& red
         redraw();
 }
 
-void StepAxisDown(TPlotAxis& axis, bool upperEnd, const std::function<void()>& redraw) {
+void StepAxisDown(PlotAxis& axis, bool upperEnd, const std::function<void()>& redraw) {
     if (upperEnd) {
         const double t = axis.AxisMax - axis.TickStep;
         if (axis.AxisMin < t) {

@@ -83,11 +83,11 @@ TEST(HistoryRecordImage, BuiltFromTheLatticeInUseWithDetectorCountsRoundedHalfTo
     model->SetCellPopulation({1, 1}, true, 10.25);
     model->SetCellPopulation({6, 9}, true, 5.0);
     model->SetCellPopulation({1, 1}, false, 3.0);
-    model->Osszho = 123.5;
-    model->MaxU = 350.0;
-    model->MinU = 25.0;
-    model->MaxM = 301.0;
-    model->MaxG = 0.375;
+    model->FissionHeat = 123.5;
+    model->MaxUraniumTemperature = 350.0;
+    model->MinUraniumTemperature = 25.0;
+    model->MaxModeratorTemperature = 301.0;
+    model->MaxSteamFraction = 0.375;
     RunState run;
     run.SimTime = 4.2;
     run.RemovedHeat = 7.5;

@@ -59,7 +59,7 @@ std::vector<HistoryValues> ReadHistory(const std::string& path) {
     return records;
 }
 
-// A saved layout ends with TBack (one byte) and the 648-byte parameter set.
+// A saved layout ends with TemperatureFeedback (one byte) and the 648-byte parameter set.
 ParameterSet SavedParameters(const std::vector<std::uint8_t>& layout) {
     EXPECT_GT(layout.size(), 649u);
     return paramrecord::Decode(layout.data() + layout.size() - 648);
@@ -436,7 +436,7 @@ TEST_F(RunnerTest, StartEmptiesAndCoolsTheLoadedLattice) {
 
 TEST_F(RunnerTest, FeedbackAndRodFlagsReachTheSavedLayout) {
     auto noFeedback = test::MainWindowLattice();
-    noFeedback->TBack = false;
+    noFeedback->TemperatureFeedback = false;
     const std::string offLayout = WriteLayout("off.mnt", *noFeedback);
 
     // Rod rows: the empty rows blended towards the full-rod rows by p percent, halves to even.

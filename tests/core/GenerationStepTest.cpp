@@ -74,7 +74,7 @@ TEST(GenerationStep, ExpectedValueFissionMakesFastNeutronAndHeat) {
     RunState run;
     model->GenerationStep(run, random);
     // Natural uranium, slow row 8295, 1205, 500, 0: 120.5 fissions of 2.5 neutron and 2 heat.
-    EXPECT_DOUBLE_EQ(model->Osszho, 241);
+    EXPECT_DOUBLE_EQ(model->FissionHeat, 241);
     EXPECT_DOUBLE_EQ(model->CellPopulation({8, 8}, true), 301.25);
     // 50 are absorbed; the remaining 829.5 spread, a fifth each way and a fifth staying.
     EXPECT_DOUBLE_EQ(model->CellPopulation({8, 8}, false), 0.2 * 829.5);
@@ -94,7 +94,7 @@ TEST(GenerationStep, SampledFissionAddsTwoOrThreeForAYieldOfTwoAndAHalf) {
         model->GenerationStep(run, random);
         const double fast = model->CellPopulation({4, 4}, true);
         ASSERT_TRUE(fast == 2 || fast == 3) << fast;
-        ASSERT_EQ(model->Osszho, 2.0);
+        ASSERT_EQ(model->FissionHeat, 2.0);
         three += fast == 3;
     }
     // Half of them, within five standard deviations (about 112).
@@ -144,9 +144,9 @@ TEST(OutcomeProbability, TemperatureFeedbackActsOnModeratorSlowingDownOnly) {
     const CellPos pos{5, 5};
     model->SetCellKind(pos, ctModerator);
     model->CoreLattice[5][5].Temperature = 120;
-    model->TBack = false;
+    model->TemperatureFeedback = false;
     EXPECT_DOUBLE_EQ(model->OutcomeProbability(pos, true, opSlowDown), 0.45);
-    model->TBack = true;
+    model->TemperatureFeedback = true;
     EXPECT_DOUBLE_EQ(model->OutcomeProbability(pos, true, opSlowDown), 0.225);
     EXPECT_DOUBLE_EQ(model->OutcomeProbability(pos, true, opPass), 0.54);
 

@@ -89,11 +89,16 @@ TEST(GoldenRun, PileMatchesIndependentCalculationForTenGenerations) {
     }
     EXPECT_EQ(model->NeutronTotal(true), golden::PileFinalTotals[0]);
     EXPECT_EQ(model->NeutronTotal(false), golden::PileFinalTotals[1]);
-    const double stats[] = {model->Osszho,       driver.Run.RemovedHeat,
-                            model->MaxU,         model->MinU,
-                            model->MaxM,         model->MinM,
-                            model->MaxG,         model->FastDetected,
-                            model->SlowDetected, model->FastLeak,
+    const double stats[] = {model->FissionHeat,
+                            driver.Run.RemovedHeat,
+                            model->MaxUraniumTemperature,
+                            model->MinUraniumTemperature,
+                            model->MaxModeratorTemperature,
+                            model->MinModeratorTemperature,
+                            model->MaxSteamFraction,
+                            model->FastDetected,
+                            model->SlowDetected,
+                            model->FastLeak,
                             model->SlowLeak};
     for (int i = 0; i < 11; ++i)
         EXPECT_EQ(stats[i], golden::PileFinalStats[i]) << "statistic " << i;
@@ -125,7 +130,7 @@ TEST(GoldenRun, MeltdownFailsWhereIndependentCalculationSays) {
     EXPECT_EQ(driver.Run.FailureTime, golden::MeltdownFailureTime);
     EXPECT_EQ(model->NeutronTotal(true), golden::MeltdownFinalTotals[0]);
     EXPECT_EQ(model->NeutronTotal(false), golden::MeltdownFinalTotals[1]);
-    EXPECT_EQ(model->MaxU, golden::MeltdownFinalMaxU);
+    EXPECT_EQ(model->MaxUraniumTemperature, golden::MeltdownFinalMaxU);
 }
 
 } // namespace

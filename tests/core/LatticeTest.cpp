@@ -95,7 +95,7 @@ TEST(Lattice, ResizeLimitsThePitchAndFitsTheNominalArea) {
     for (const Case& c : cases) {
         auto model = test::MainWindowLattice();
         model->ResizeLattice(c.Pitch);
-        EXPECT_EQ(model->Tav, c.ExpectedPitch) << c.Pitch;
+        EXPECT_EQ(model->Pitch, c.ExpectedPitch) << c.Pitch;
         EXPECT_EQ(model->ColCount, c.Cols) << c.Pitch;
         EXPECT_EQ(model->RowCount, c.Rows) << c.Pitch;
         EXPECT_EQ(model->Width, 540) << c.Pitch;

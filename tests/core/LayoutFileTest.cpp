@@ -74,7 +74,7 @@ struct Trailer {
     bool Drawing = false;
     CellPos Selected{0, 0};
     std::uint8_t PaintKind = ctEmpty;
-    bool TBack = false;
+    bool TemperatureFeedback = false;
     ParameterSet Parameters = PhysicsParameters().Set;
 };
 
@@ -93,7 +93,7 @@ Bytes LayoutImage(int pitch, int rows, int cols, const std::function<Cell(int, i
     Put(image, t + 1, trailer.Selected.Row);
     Put(image, t + 5, trailer.Selected.Col);
     Put(image, t + 9, trailer.PaintKind);
-    Put(image, t + 10, std::uint8_t{trailer.TBack});
+    Put(image, t + 10, std::uint8_t{trailer.TemperatureFeedback});
     paramrecord::Encode(trailer.Parameters, image.data() + t + 11);
     return image;
 }
@@ -137,7 +137,7 @@ void Furnish(LatticeModel& m) {
     m.SetCellKind({m.RowCount - 1, m.ColCount - 1}, ctUranium);
     m.PaintKind = ctAbsorber;
     m.Drawing = true;
-    m.TBack = false;
+    m.TemperatureFeedback = false;
     m.Parameters.ApplyEnrichmentPreset(1);
     m.Parameters.ApplyModeratorPreset(1);
     m.Parameters.SetRodPosition(30);
@@ -149,7 +149,7 @@ void Furnish(LatticeModel& m) {
 
 // Every cell in use, in both arrays, and the state that travels with a layout.
 void ExpectSameLayout(const LatticeModel& actual, const LatticeModel& expected) {
-    EXPECT_EQ(actual.Tav, expected.Tav);
+    EXPECT_EQ(actual.Pitch, expected.Pitch);
     ASSERT_EQ(actual.RowCount, expected.RowCount);
     ASSERT_EQ(actual.ColCount, expected.ColCount);
     for (int r = 0; r < expected.RowCount; ++r)
@@ -161,7 +161,7 @@ void ExpectSameLayout(const LatticeModel& actual, const LatticeModel& expected) 
     EXPECT_EQ(actual.Drawing, expected.Drawing);
     EXPECT_EQ(actual.SelectedCell, expected.SelectedCell);
     EXPECT_EQ(actual.PaintKind, expected.PaintKind);
-    EXPECT_EQ(actual.TBack, expected.TBack);
+    EXPECT_EQ(actual.TemperatureFeedback, expected.TemperatureFeedback);
     EXPECT_EQ(actual.Parameters.Set, expected.Parameters.Set);
 }
 
@@ -240,7 +240,7 @@ TEST(LayoutLoad, HandBuiltImageAtPitch60FillsExactlyTheCellsItHolds) {
     trailer.Drawing = true;
     trailer.Selected = {2, 3};
     trailer.PaintKind = ctSteam;
-    trailer.TBack = false;
+    trailer.TemperatureFeedback = false;
     ParameterSet& stored = trailer.Parameters;
     stored.FastProb[ctUranium] = {1, 2, 3, 4};   // gives way to the preset of index 2
     stored.SlowProb[ctModerator] = {5, 6, 7, 8}; // gives way to the preset of index 1
@@ -267,7 +267,7 @@ TEST(LayoutLoad, HandBuiltImageAtPitch60FillsExactlyTheCellsItHolds) {
     const IoResult result = model->LoadLayout(image, "pile60.mnt");
     ASSERT_TRUE(result) << result.Error;
 
-    EXPECT_EQ(model->Tav, 60);
+    EXPECT_EQ(model->Pitch, 60);
     EXPECT_EQ(model->ColCount, 10);
     EXPECT_EQ(model->RowCount, 7);
     EXPECT_EQ(model->Width, 540);
@@ -281,7 +281,7 @@ TEST(LayoutLoad, HandBuiltImageAtPitch60FillsExactlyTheCellsItHolds) {
     EXPECT_TRUE(model->Drawing);
     EXPECT_EQ(model->SelectedCell, (CellPos{2, 3}));
     EXPECT_EQ(model->PaintKind, ctSteam);
-    EXPECT_FALSE(model->TBack);
+    EXPECT_FALSE(model->TemperatureFeedback);
 
     ParameterSet expected = stored;
     expected.FastProb[ctUranium] = {8970, 500, 500, 30}; // 100% U-235
@@ -375,7 +375,7 @@ TEST(LayoutLoad, StoredSizeDecidesWhichCellsAreTakenAndTheTrailerIsStillFound) {
         // Cells not in the file are empty at 20 degrees, outlined at the new pitch.
         const auto fresh = std::make_unique<LatticeModel>(540, 365);
         fresh->ResizeLattice(k.Pitch);
-        EXPECT_EQ(model->Tav, k.Pitch);
+        EXPECT_EQ(model->Pitch, k.Pitch);
         ASSERT_EQ(model->RowCount, fresh->RowCount);
         ASSERT_EQ(model->ColCount, fresh->ColCount);
         for (int r = 0; r < fresh->RowCount; ++r)
@@ -389,14 +389,14 @@ TEST(LayoutLoad, StoredSizeDecidesWhichCellsAreTakenAndTheTrailerIsStillFound) {
         EXPECT_TRUE(model->Drawing);
         EXPECT_EQ(model->SelectedCell, (CellPos{k.Rows - 1, k.Cols - 1}));
         EXPECT_EQ(model->PaintKind, ctDetector);
-        EXPECT_FALSE(model->TBack);
+        EXPECT_FALSE(model->TemperatureFeedback);
         EXPECT_EQ(model->Parameters.Set, trailer.Parameters);
     }
 }
 
 TEST(LayoutLoad, StoredPitchIsLimitedTo20To60) {
     struct Case {
-        int Stored, Tav, Rows, Cols;
+        int Stored, Pitch, Rows, Cols;
     };
     const Case cases[] = {{10, 20, 19, 28}, {-7, 20, 19, 28}, {100, 60, 7, 10}, {45, 45, 9, 13}};
     for (const Case& k : cases) {
@@ -405,7 +405,7 @@ TEST(LayoutLoad, StoredPitchIsLimitedTo20To60) {
         const IoResult result =
             model->LoadLayout(LayoutImage(k.Stored, k.Rows, k.Cols, StoredCell, {}), "pitch.mnt");
         ASSERT_TRUE(result) << result.Error;
-        EXPECT_EQ(model->Tav, k.Tav);
+        EXPECT_EQ(model->Pitch, k.Pitch);
         EXPECT_EQ(model->RowCount, k.Rows);
         EXPECT_EQ(model->ColCount, k.Cols);
         EXPECT_EQ(model->CoreLattice[k.Rows - 1][k.Cols - 1], StoredCell(k.Rows - 1, k.Cols - 1));
@@ -589,7 +589,7 @@ TEST(LayoutLoad, RefusedImageMessageNamesTheGivenName) {
     const IoResult result = model->LoadLayout(image, "harbour.mnt");
     EXPECT_FALSE(result);
     EXPECT_TRUE(Names(result, "harbour.mnt")) << result.Error;
-    EXPECT_EQ(model->Tav, 20);
+    EXPECT_EQ(model->Pitch, 20);
 }
 
 TEST_F(LayoutFiles, SaveThatCannotCompleteKeepsTheOldFile) {

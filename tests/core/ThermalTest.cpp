@@ -85,11 +85,11 @@ TEST(Thermal, ExtremesWithoutUraniumOrModerator) {
     RandomGenerator random(1);
     RunState run;
     model->GenerationStep(run, random);
-    EXPECT_EQ(model->MaxU, 0);
-    EXPECT_EQ(model->MinU, 3001);
-    EXPECT_EQ(model->MaxM, 0);
-    EXPECT_EQ(model->MinM, 20);
-    EXPECT_EQ(model->MaxG, 0);
+    EXPECT_EQ(model->MaxUraniumTemperature, 0);
+    EXPECT_EQ(model->MinUraniumTemperature, 3001);
+    EXPECT_EQ(model->MaxModeratorTemperature, 0);
+    EXPECT_EQ(model->MinModeratorTemperature, 20);
+    EXPECT_EQ(model->MaxSteamFraction, 0);
 }
 
 TEST(Thermal, ExtremesFollowTheMaterialAtTheStartOfTheGeneration) {
@@ -106,11 +106,11 @@ TEST(Thermal, ExtremesFollowTheMaterialAtTheStartOfTheGeneration) {
     RandomGenerator random(1);
     RunState run;
     EXPECT_TRUE(model->GenerationStep(run, random));
-    EXPECT_NEAR(model->MaxU, 1000, 1e-9);
-    EXPECT_NEAR(model->MinU, 20, 1e-9);
-    EXPECT_NEAR(model->MaxM, 300, 1e-9);
-    EXPECT_NEAR(model->MinM, 10, 1e-9);
-    EXPECT_NEAR(model->MaxG, 0.5, 1e-12);
+    EXPECT_NEAR(model->MaxUraniumTemperature, 1000, 1e-9);
+    EXPECT_NEAR(model->MinUraniumTemperature, 20, 1e-9);
+    EXPECT_NEAR(model->MaxModeratorTemperature, 300, 1e-9);
+    EXPECT_NEAR(model->MinModeratorTemperature, 10, 1e-9);
+    EXPECT_NEAR(model->MaxSteamFraction, 0.5, 1e-12);
     EXPECT_EQ(model->CellKind({4, 4}), ctSteam);
 }
 

@@ -907,7 +907,7 @@ def render(pile_history, pile, meltdown_runs, melt):
     out("inline constexpr double PileFinalTotals[2] = {%s, %s};" % (
         hx(pile.neutron_total(True)), hx(pile.neutron_total(False))))
     out("")
-    out("// Osszho, RemovedHeat, MaxU, MinU, MaxM, MinM, MaxG, FastDetected,"
+    out("// FissionHeat, RemovedHeat, MaxUraniumTemperature, MinUraniumTemperature, MaxModeratorTemperature, MinModeratorTemperature, MaxSteamFraction, FastDetected,"
         " SlowDetected, FastLeak, SlowLeak")
     stats = [pile.osszho, pile.removed_heat, pile.max_u, pile.min_u, pile.max_m,
              pile.min_m, pile.max_g, pile.fast_detected, pile.slow_detected,

@@ -16,14 +16,14 @@ namespace {
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string Describe(const TPlotAxis& a) {
+std::string Describe(const PlotAxis& a) {
     std::ostringstream os;
     os << "{factor " << a.LabelFactor << ", " << a.AxisMin << ".." << a.AxisMax << ", step "
        << a.TickStep << ", count " << a.TickCount << "}";
     return os.str();
 }
 
-void ExpectAxis(const TPlotAxis& actual, const TPlotAxis& expected) {
+void ExpectAxis(const PlotAxis& actual, const PlotAxis& expected) {
     SCOPED_TRACE(::testing::Message()
                  << "actual " << Describe(actual) << ", expected " << Describe(expected));
     EXPECT_DOUBLE_EQ(actual.LabelFactor, expected.LabelFactor);
@@ -55,7 +55,7 @@ class NiceScaleRounds : public ::testing::TestWithParam<NiceCase> {};
 
 TEST_P(NiceScaleRounds, ToOneTwoFiveSteps) {
     const NiceCase& c = GetParam();
-    TPlotAxis axis{c.Factor, c.Min, c.Max, 123.0, 77};
+    PlotAxis axis{c.Factor, c.Min, c.Max, 123.0, 77};
     NiceScale(axis);
     ExpectAxis(axis, {c.Factor, c.ExpMin, c.ExpMax, c.ExpStep, c.ExpCount});
 }
@@ -89,7 +89,7 @@ class NiceScaleFallsBack : public ::testing::TestWithParam<FallbackCase> {};
 
 TEST_P(NiceScaleFallsBack, ToTheDefaultRange) {
     const FallbackCase& c = GetParam();
-    TPlotAxis axis{c.Factor, c.Min, c.Max, 3.0, 7};
+    PlotAxis axis{c.Factor, c.Min, c.Max, 3.0, 7};
     NiceScale(axis);
     EXPECT_EQ(axis.AxisMin, 0.0);
     EXPECT_EQ(axis.AxisMax, 10.0);
@@ -134,7 +134,7 @@ class NiceScaleAtExtremes : public ::testing::TestWithParam<ExtremeCase> {};
 
 TEST_P(NiceScaleAtExtremes, CoversTheRangeWithFewTicks) {
     const ExtremeCase& c = GetParam();
-    TPlotAxis axis{1.0, c.Min, c.Max, 0.0, 0};
+    PlotAxis axis{1.0, c.Min, c.Max, 0.0, 0};
     NiceScale(axis);
     SCOPED_TRACE(Describe(axis));
     EXPECT_TRUE(std::isfinite(axis.AxisMax));
@@ -171,7 +171,7 @@ TEST(AutoScaleAxis, NoDataGivesTheDefaultRangeWhateverTheBoxes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TPlotAxis axis{4.0, 100.0, 500.0, 100.0, 4};
+        PlotAxis axis{4.0, 100.0, 500.0, 100.0, 4};
         AutoScaleAxis(axis, c.IsTime, c.AutoMax, c.AutoMin, c.DataMin, c.DataMax);
         ExpectAxis(axis, {4.0, 0.0, 10.0, 2.0, 5});
     }
@@ -181,7 +181,7 @@ TEST(AutoScaleAxis, TimeAxisFollowsOnlyTheCheckedEnds) {
     struct Case {
         const char* Name;
         bool AutoMax, AutoMin;
-        TPlotAxis Expected;
+        PlotAxis Expected;
     };
     // Data 250..320 on an axis whose ends were set by hand to 100..200.
     const Case cases[] = {
@@ -194,7 +194,7 @@ TEST(AutoScaleAxis, TimeAxisFollowsOnlyTheCheckedEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TPlotAxis axis{1.0, 100.0, 200.0, 20.0, 5};
+        PlotAxis axis{1.0, 100.0, 200.0, 20.0, 5};
         AutoScaleAxis(axis, true, c.AutoMax, c.AutoMin, 250.0, 320.0);
         ExpectAxis(axis, c.Expected);
     }
@@ -203,7 +203,7 @@ TEST(AutoScaleAxis, TimeAxisFollowsOnlyTheCheckedEnds) {
 TEST(AutoScaleAxis, CrossSectionCountsRowsInStepsOfTwoWithoutRounding) {
     struct Case {
         double DataMax;
-        TPlotAxis Expected;
+        PlotAxis Expected;
     };
     const Case cases[] = {
         {24.0, {1.0, 0.0, 24.0, 2.0, 12}},
@@ -213,7 +213,7 @@ TEST(AutoScaleAxis, CrossSectionCountsRowsInStepsOfTwoWithoutRounding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.DataMax);
         for (bool boxes : {false, true}) {
-            TPlotAxis axis{1.0, 7.0, 500.0, 100.0, 4};
+            PlotAxis axis{1.0, 7.0, 500.0, 100.0, 4};
             AutoScaleAxis(axis, false, boxes, boxes, 3.0, c.DataMax);
             ExpectAxis(axis, c.Expected);
         }
@@ -228,13 +228,13 @@ struct StepCase {
     std::string Name;
     Arrow Direction;
     bool UpperEnd;
-    TPlotAxis Start, Expected;
+    PlotAxis Start, Expected;
 };
 
 class StepAxis : public ::testing::TestWithParam<StepCase> {
 protected:
     int Redraws = 0;
-    void Step(TPlotAxis& axis, Arrow direction, bool upperEnd) {
+    void Step(PlotAxis& axis, Arrow direction, bool upperEnd) {
         const auto redraw = [this] { ++Redraws; };
         if (direction == Arrow::Up)
             StepAxisUp(axis, upperEnd, redraw);
@@ -245,14 +245,14 @@ protected:
 
 TEST_P(StepAxis, MovesOneEndAndRedrawsOnce) {
     const StepCase& c = GetParam();
-    TPlotAxis axis = c.Start;
+    PlotAxis axis = c.Start;
     Step(axis, c.Direction, c.UpperEnd);
     ExpectAxis(axis, c.Expected);
     EXPECT_EQ(Redraws, 1);
 }
 
 // A cross-section axis over 20 rows: ticks every 2, which is no step NiceScale would choose.
-constexpr TPlotAxis TwentyRows{1.0, 0.0, 20.0, 2.0, 10};
+constexpr PlotAxis TwentyRows{1.0, 0.0, 20.0, 2.0, 10};
 
 INSTANTIATE_TEST_SUITE_P(
     Axis, StepAxis,
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.Name; });
 
 TEST(StepAxisCallback, WorksWithoutARedraw) {
-    TPlotAxis axis{1, 0, 30, 5, 6};
+    PlotAxis axis{1, 0, 30, 5, 6};
     StepAxisUp(axis, true, {});
     StepAxisDown(axis, false, nullptr);
     ExpectAxis(axis, {1, 0, 35, 5, 7});

@@ -2,9 +2,9 @@
 
 #include "TestFiles.h"
 #include "support/CatalogEntries.h"
-#include "support/ui/TAboutDlg.h"
-#include "support/ui/TDescriptionDlg.h"
-#include "support/ui/TErrorDlg.h"
+#include "support/ui/AboutDialog.h"
+#include "support/ui/DescriptionDialog.h"
+#include "support/ui/FailureDialog.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -57,7 +57,7 @@ TEST_F(Dialogs, FailureDialogShowsTheCauseAndWhereAndWhen) {
         {FailureMelting, {catalog::FailureMeltingText}},
         {7, {}}, // a code the dialog does not know adds no text
     };
-    TErrorDlg dialog(Texts);
+    FailureDialog dialog(Texts);
     for (const Case& c : cases) {
         RunState run;
         run.FailureCode = c.Code;
@@ -80,7 +80,7 @@ TEST_F(Dialogs, FailureDialogShowsTheCauseAndWhereAndWhen) {
 }
 
 TEST_F(Dialogs, FailureDialogWithoutAFailureClosesAtOnce) {
-    TErrorDlg dialog(Texts);
+    FailureDialog dialog(Texts);
     RunState run;
     // Should the dialog stay open, this watchdog presses OK and the result shows it.
     QTimer::singleShot(2000, &dialog, [&] { dialog.OkButton()->click(); });
@@ -90,7 +90,7 @@ TEST_F(Dialogs, FailureDialogWithoutAFailureClosesAtOnce) {
 }
 
 TEST_F(Dialogs, OnlyOkAcknowledgesTheFailure) {
-    TErrorDlg dialog(Texts);
+    FailureDialog dialog(Texts);
     RunState run;
     run.FailureCode = FailureBoiledThrough;
 
@@ -118,7 +118,7 @@ QStringList Fragments(const QTextDocument& document) {
 
 TEST_F(Dialogs, DescriptionLoadsTheFileAndKeepsItsTextWhileTheFileIsMissing) {
     TempFolder folder("description");
-    TDescriptionDlg dialog(Texts, folder.Path().string() + "/");
+    DescriptionDialog dialog(Texts, folder.Path().string() + "/");
     const std::string file = folder.File("Lattisim.rtf");
 
     EXPECT_FALSE(dialog.Prepare());
@@ -142,13 +142,13 @@ TEST_F(Dialogs, DescriptionLoadsTheFileAndKeepsItsTextWhileTheFileIsMissing) {
 
 TEST_F(Dialogs, DescriptionOkClosesTheViewer) {
     TempFolder folder("description");
-    TDescriptionDlg dialog(Texts, folder.Path().string() + "/");
+    DescriptionDialog dialog(Texts, folder.Path().string() + "/");
     WhenShown(dialog, [&] { QTest::mouseClick(dialog.OkButton(), Qt::LeftButton); });
     EXPECT_EQ(dialog.ShowDescription(), QDialog::Accepted);
 }
 
 // Left edge (panel width - text width) / 2 in the line's own font, truncated toward zero.
-void ExpectCentred(const TAboutDlg& dialog, TAboutDlg::LineIndex index) {
+void ExpectCentred(const AboutDialog& dialog, AboutDialog::LineIndex index) {
     const QLabel* line = dialog.Line(index);
     const int width = QFontMetrics(line->font()).horizontalAdvance(line->text());
     const int panel = dialog.Panel()->width();
@@ -158,17 +158,17 @@ void ExpectCentred(const TAboutDlg& dialog, TAboutDlg::LineIndex index) {
 }
 
 TEST_F(Dialogs, AboutBoxCentresEveryLine) {
-    TAboutDlg dialog(Texts);
+    AboutDialog dialog(Texts);
     dialog.Prepare();
     EXPECT_EQ(dialog.windowTitle(), Text(catalog::AboutCaption));
-    EXPECT_EQ(dialog.Line(TAboutDlg::TitleLine)->text(), Text(catalog::AboutTitle));
-    EXPECT_EQ(dialog.Line(TAboutDlg::TranslationLine)->text(), Text(catalog::AboutTranslation));
+    EXPECT_EQ(dialog.Line(AboutDialog::TitleLine)->text(), Text(catalog::AboutTitle));
+    EXPECT_EQ(dialog.Line(AboutDialog::TranslationLine)->text(), Text(catalog::AboutTranslation));
     EXPECT_EQ(dialog.OkButton()->text(), Text(catalog::OkButton));
-    const QFont title = dialog.Line(TAboutDlg::TitleLine)->font();
+    const QFont title = dialog.Line(AboutDialog::TitleLine)->font();
     EXPECT_EQ(title.pixelSize(), 19);
     EXPECT_TRUE(title.bold() && title.italic());
-    for (auto line : {TAboutDlg::TitleLine, TAboutDlg::ModelLine1, TAboutDlg::ModelLine2,
-                      TAboutDlg::ProgrammingLine, TAboutDlg::TranslationLine}) {
+    for (auto line : {AboutDialog::TitleLine, AboutDialog::ModelLine1, AboutDialog::ModelLine2,
+                      AboutDialog::ProgrammingLine, AboutDialog::TranslationLine}) {
         ExpectCentred(dialog, line);
         EXPECT_GE(dialog.Line(line)->x(), 0) << line;
     }
@@ -179,10 +179,10 @@ TEST_F(Dialogs, AboutTitleWiderThanThePanelReachesOutOnBothSides) {
     const std::string ini = "[General]\nS0402=Lattisim, the reactor core on a square lattice\n";
     WriteBytes(folder.File("Lattisim.ini"), Bytes(ini.begin(), ini.end()));
     Catalog texts(folder.File("Lattisim.ini"));
-    TAboutDlg dialog(texts);
+    AboutDialog dialog(texts);
     dialog.Prepare();
-    ExpectCentred(dialog, TAboutDlg::TitleLine);
-    EXPECT_LT(dialog.Line(TAboutDlg::TitleLine)->x(), -20);
+    ExpectCentred(dialog, AboutDialog::TitleLine);
+    EXPECT_LT(dialog.Line(AboutDialog::TitleLine)->x(), -20);
 
     // The blue title is drawn up to both edges of the panel, inside its one-pixel border.
     dialog.show();
@@ -199,7 +199,7 @@ TEST_F(Dialogs, AboutTitleWiderThanThePanelReachesOutOnBothSides) {
         }
     EXPECT_LE(leftmost, 3);
     EXPECT_GE(rightmost, panel.width() - 4);
-    EXPECT_EQ(dialog.Line(TAboutDlg::TranslationLine)->text(), "None");
+    EXPECT_EQ(dialog.Line(AboutDialog::TranslationLine)->text(), "None");
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 // The main window, driven headless through its real widgets.
 
+#include "app/ui/MainWindow.h"
 #include "TestFiles.h"
-#include "app/ui/TForm1.h"
-#include "core/ui/TNegyzetGrid.h"
-#include "params/ui/TTestreszab.h"
-#include "plots/ui/TPlotDlg.h"
+#include "core/ui/LatticeView.h"
+#include "params/ui/ParameterEditor.h"
+#include "plots/ui/PlotWindow.h"
 #include "support/CatalogEntries.h"
-#include "support/ui/TErrorDlg.h"
-#include "support/ui/TIdozito.h"
+#include "support/ui/FailureDialog.h"
+#include "support/ui/RunPacer.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,15 +24,15 @@ namespace {
 
 using namespace test;
 
-struct MainWindow : ::testing::Test {
+struct MainWindowTest : ::testing::Test {
     TempFolder Folder{"window"};
     Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
     StartupState Startup;
-    std::unique_ptr<TForm1> Window;
+    std::unique_ptr<MainWindow> Window;
     std::vector<QString> Messages;
     QMessageBox::StandardButton Answer = QMessageBox::Yes;
 
-    MainWindow() {
+    MainWindowTest() {
         Startup.DataDir = Folder.Path().string();
         Startup.HistoryFileName = Folder.File("Ndata.dta");
         WriteBytes(Startup.HistoryFileName, {}); // start-up leaves an empty history
@@ -41,7 +41,7 @@ struct MainWindow : ::testing::Test {
         Open();
     }
     void Open() {
-        Window = std::make_unique<TForm1>(Startup, Texts);
+        Window = std::make_unique<MainWindow>(Startup, Texts);
         Window->ShowMessage = [this](QMessageBox::Icon, const QString& text,
                                      QMessageBox::StandardButtons) {
             Messages.push_back(text);
@@ -50,25 +50,25 @@ struct MainWindow : ::testing::Test {
         Window->show();
         EXPECT_TRUE(QTest::qWaitFor([this] { return Window->Ready(); }, 2000));
     }
-    ~MainWindow() override {
+    ~MainWindowTest() override {
         if (Window)
             Window->close();
     }
-    TNegyzetGrid& Grid() { return *Window->Grid(); }
+    LatticeView& Grid() { return *Window->Grid(); }
     LatticeModel& Model() { return Grid().Model(); }
     // The middle of a cell, in pixels of the lattice widget.
     QPoint Centre(int row, int col) {
-        return {col * Model().Tav + Model().Tav / 2, row * Model().Tav + Model().Tav / 2};
+        return {col * Model().Pitch + Model().Pitch / 2, row * Model().Pitch + Model().Pitch / 2};
     }
     QColor PixelOfCell(int row, int col) {
         const QImage image = Grid().grab().toImage();
         // Right of the cell's short texts, inside its outline.
-        return image.pixelColor(col * Model().Tav + Model().Tav - 3, row * Model().Tav + 9);
+        return image.pixelColor(col * Model().Pitch + Model().Pitch - 3, row * Model().Pitch + 9);
     }
     QString Text(int entry) { return QString::fromStdString(Texts.CatalogText(entry)); }
 };
 
-TEST_F(MainWindow, PaintingWithAPressAndADragChangesTheMaterial) {
+TEST_F(MainWindowTest, PaintingWithAPressAndADragChangesTheMaterial) {
     Window->SetPaintKind(ctUranium);
     QTest::mousePress(&Grid(), Qt::LeftButton, {}, Centre(3, 4));
     QTest::mouseMove(&Grid(), Centre(3, 5));
@@ -86,7 +86,7 @@ TEST_F(MainWindow, PaintingWithAPressAndADragChangesTheMaterial) {
     EXPECT_EQ(Window->ColumnLabel()->text(), Text(catalog::ColumnCaption) + " 07");
 }
 
-TEST_F(MainWindow, CellsAreFilledByMaterialAndTemperature) {
+TEST_F(MainWindowTest, CellsAreFilledByMaterialAndTemperature) {
     EXPECT_EQ(PixelOfCell(2, 2), QColor(0, 50, 0));
     Model().SetCellKind({2, 2}, ctUranium);
     Model().CoreLattice[2][2].Temperature = 1857;
@@ -98,7 +98,7 @@ TEST_F(MainWindow, CellsAreFilledByMaterialAndTemperature) {
     EXPECT_EQ(PixelOfCell(2, 6), QColor(100, 0, 0));
 }
 
-TEST_F(MainWindow, StartAndStopSwitchTheRunButtons) {
+TEST_F(MainWindowTest, StartAndStopSwitchTheRunButtons) {
     EXPECT_TRUE(Window->StartButton()->isVisible());
     EXPECT_TRUE(Window->OneStepButton()->isVisible());
     EXPECT_FALSE(Window->ContinueButton()->isVisible());
@@ -118,7 +118,7 @@ TEST_F(MainWindow, StartAndStopSwitchTheRunButtons) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return !Window->CellSizeField()->isEnabled(); }, 2000));
 }
 
-TEST_F(MainWindow, OneStepAdvancesTheClockBySecondsBeforeAnyRunAndByTheRunningStepAfter) {
+TEST_F(MainWindowTest, OneStepAdvancesTheClockBySecondsBeforeAnyRunAndByTheRunningStepAfter) {
     QTest::mouseClick(Window->OneStepButton(), Qt::LeftButton);
     EXPECT_EQ(Window->Driver()->Run.SimTime, 1.0);
     EXPECT_TRUE(Window->ContinueButton()->isVisible());
@@ -129,7 +129,7 @@ TEST_F(MainWindow, OneStepAdvancesTheClockBySecondsBeforeAnyRunAndByTheRunningSt
     EXPECT_DOUBLE_EQ(Window->Driver()->Run.SimTime - before, 0.2);
 }
 
-TEST_F(MainWindow, DisplaysUseTheirFormats) {
+TEST_F(MainWindowTest, DisplaysUseTheirFormats) {
     Model().SetCellKind({9, 9}, ctSource);
     Model().SetCellKind({9, 10}, ctModerator);
     for (int i = 0; i < 3; ++i)
@@ -137,13 +137,13 @@ TEST_F(MainWindow, DisplaysUseTheirFormats) {
     // The displays show the state before the third step: two seconds, 1000 neutron.
     EXPECT_EQ(Window->TimeDisplay()->text(), "       2.0 ms");
     EXPECT_EQ(Window->RatioDisplay()->text(), " 1.0000000");
-    EXPECT_EQ(Window->Display(TForm1::FastNeutrons)->text(), "999"); // 599.8 + 4 * 99.8
-    EXPECT_EQ(Window->Display(TForm1::ProducedPower)->text(), "0.000 MW");
-    EXPECT_EQ(Window->Display(TForm1::MaxSteam)->text(), "0 %");
-    EXPECT_EQ(Window->Display(TForm1::MinUranium)->text(), "3001");
+    EXPECT_EQ(Window->Display(MainWindow::FastNeutrons)->text(), "999"); // 599.8 + 4 * 99.8
+    EXPECT_EQ(Window->Display(MainWindow::ProducedPower)->text(), "0.000 MW");
+    EXPECT_EQ(Window->Display(MainWindow::MaxSteam)->text(), "0 %");
+    EXPECT_EQ(Window->Display(MainWindow::MinUranium)->text(), "3001");
 }
 
-TEST_F(MainWindow, SavedAndReloadedLayoutGivesTheSameLattice) {
+TEST_F(MainWindowTest, SavedAndReloadedLayoutGivesTheSameLattice) {
     Model().SetCellKind({4, 4}, ctModerator);
     Model().SetCellKind({5, 5}, ctDetector);
     Model().SetCellPopulation({5, 5}, true, 42.5);
@@ -169,7 +169,7 @@ TEST_F(MainWindow, SavedAndReloadedLayoutGivesTheSameLattice) {
     EXPECT_EQ(ReadBytes(path.toStdString()), saved);
 }
 
-TEST_F(MainWindow, RefusedLayoutLeavesTheLatticeAndSaysWhy) {
+TEST_F(MainWindowTest, RefusedLayoutLeavesTheLatticeAndSaysWhy) {
     Model().SetCellKind({4, 4}, ctModerator);
     const auto before = Model().SaveLayout();
     const std::string path = Folder.File("broken.mnt");
@@ -182,19 +182,19 @@ TEST_F(MainWindow, RefusedLayoutLeavesTheLatticeAndSaysWhy) {
     EXPECT_TRUE(Window->ContinueButton()->isVisible());
 }
 
-TEST_F(MainWindow, CellSizeThatIsNotANumberChangesNothing) {
+TEST_F(MainWindowTest, CellSizeThatIsNotANumberChangesNothing) {
     Model().SetCellKind({4, 4}, ctModerator);
     const auto before = Model().SaveLayout();
     for (const char* text : {"abc", "", "20x"})
         Window->ApplyCellSize(text, true);
     EXPECT_EQ(Model().SaveLayout(), before);
     Window->ApplyCellSize("100", false);
-    EXPECT_EQ(Model().Tav, 60);
+    EXPECT_EQ(Model().Pitch, 60);
     EXPECT_EQ(Window->CellSizeField()->text(), "60");
     EXPECT_EQ(Grid().width(), 540);
 }
 
-TEST_F(MainWindow, HistoryWriteErrorStopsTheRunAndSaysSo) {
+TEST_F(MainWindowTest, HistoryWriteErrorStopsTheRunAndSaysSo) {
     Window.reset();
     Startup.HistoryFileName = "/dev/full";
     Open();
@@ -209,11 +209,11 @@ TEST_F(MainWindow, HistoryWriteErrorStopsTheRunAndSaysSo) {
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
-TEST_F(MainWindow, FailureStopsTheRunAndIsReported) {
+TEST_F(MainWindowTest, FailureStopsTheRunAndIsReported) {
     Model().Parameters.Set.CoolingFactor = 0;
     Model().SetCellKind({6, 8}, ctModerator);
     Model().CoreLattice[6][8].Energy = Model().NextLattice[6][8].Energy = 1300000;
-    TErrorDlg& dialog = *Window->FailureDialog();
+    FailureDialog& dialog = *Window->FailureBox();
     QString shown;
     // Read the report once it is up, then acknowledge it.
     QTimer poll;
@@ -233,36 +233,36 @@ TEST_F(MainWindow, FailureStopsTheRunAndIsReported) {
     EXPECT_EQ(Window->Driver()->Run.FailureCode, 0); // acknowledged
 }
 
-TEST_F(MainWindow, ControlShiftPOpensTheParameterEditor) {
+TEST_F(MainWindowTest, ControlShiftPOpensTheParameterEditor) {
     bool opened = false;
     QTimer::singleShot(100, [&] {
-        opened = Window->ParameterEditor()->isVisible();
-        Window->ParameterEditor()->reject();
+        opened = Window->Editor()->isVisible();
+        Window->Editor()->reject();
     });
     Window->activateWindow();
     QTest::keyClick(Window.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 2000));
 }
 
-TEST_F(MainWindow, TheStatisticsTabChoosesWhatTheTimeFunctionsShow) {
+TEST_F(MainWindowTest, TheStatisticsTabChoosesWhatTheTimeFunctionsShow) {
     Window->OpenPlot(pmTimeFunctions);
-    ASSERT_TRUE(Window->PlotWindow()->isVisible());
+    ASSERT_TRUE(Window->Plots()->isVisible());
     auto* tabs = Window->findChildren<QTabBar*>().at(0);
     tabs->setCurrentIndex(2);
-    EXPECT_EQ(Window->PlotWindow()->Series.Quantity, 2);
-    EXPECT_TRUE(Window->PlotWindow()->windowTitle().startsWith(Text(catalog::PlotUraniumAxis)));
+    EXPECT_EQ(Window->Plots()->Series.Quantity, 2);
+    EXPECT_TRUE(Window->Plots()->windowTitle().startsWith(Text(catalog::PlotUraniumAxis)));
 }
 
-TEST_F(MainWindow, AClickOnTheFeedbackSwitchTogglesIt) {
+TEST_F(MainWindowTest, AClickOnTheFeedbackSwitchTogglesIt) {
     auto* group = Window->FeedbackLabel()->parentWidget();
     QTest::mouseClick(group, Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_FALSE(Model().TBack);
+    EXPECT_FALSE(Model().TemperatureFeedback);
     EXPECT_EQ(Window->FeedbackLabel()->text(), Text(catalog::FeedbackOff));
     QTest::mouseClick(Window->FeedbackLabel(), Qt::LeftButton);
-    EXPECT_TRUE(Model().TBack);
+    EXPECT_TRUE(Model().TemperatureFeedback);
 }
 
-TEST_F(MainWindow, ClosingErasesTheHistory) {
+TEST_F(MainWindowTest, ClosingErasesTheHistory) {
     Window->Start();
     Window->Stop();
     EXPECT_TRUE(std::filesystem::exists(Startup.HistoryFileName));

@@ -1,9 +1,9 @@
 // The parameter editor, driven headless through its real widgets. Message boxes, file dialogs
 // and the print dialog are answered through the dialog's hooks.
 
+#include "params/ui/ParameterEditor.h"
 #include "TestFiles.h"
 #include "params/ParameterFile.h"
-#include "params/ui/TTestreszab.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,17 +32,17 @@ struct ShownBox {
     QMessageBox::StandardButtons Buttons;
 };
 
-struct ParameterEditor : ::testing::Test {
+struct ParameterEditorTest : ::testing::Test {
     TempFolder Folder{"editor"};
     PhysicsParameters Parameters;
-    TTestreszab Dialog{Parameters, Folder.Path().string() + "/"};
+    ParameterEditor Dialog{Parameters, Folder.Path().string() + "/"};
     std::vector<ShownBox> Boxes;
     std::deque<QMessageBox::StandardButton> Answers; // then Yes
     QString OpenPath;
     QString SavePath;
     std::vector<QString> StartFolders;
 
-    ParameterEditor() {
+    ParameterEditorTest() {
         Dialog.ShowMessage = [this](QMessageBox::Icon icon, const QString& caption,
                                     const QString& text, QMessageBox::StandardButtons buttons) {
             Boxes.push_back({icon, caption, text, buttons});
@@ -65,7 +65,7 @@ struct ParameterEditor : ::testing::Test {
             return false;
         };
     }
-    ~ParameterEditor() override { Dialog.hide(); }
+    ~ParameterEditorTest() override { Dialog.hide(); }
 
     // Opens the dialog without blocking, as the window that is used.
     void Open() {
@@ -103,7 +103,7 @@ constexpr auto Fast = EditorControl::FastGrid;
 constexpr auto Heat = EditorControl::HeatGrid;
 constexpr auto Thermal = EditorControl::ThermalGrid;
 
-TEST_F(ParameterEditor, OpensWithTheDefaultsAndOkKeepsThem) {
+TEST_F(ParameterEditorTest, OpensWithTheDefaultsAndOkKeepsThem) {
     Open();
     EXPECT_EQ(Dialog.windowTitle(), "Testreszabás");
     EXPECT_EQ(Dialog.Field(EditorControl::FissionNeutronField)->text(), "2.5");
@@ -138,7 +138,7 @@ TEST_F(ParameterEditor, OpensWithTheDefaultsAndOkKeepsThem) {
     EXPECT_EQ(Parameters.Set, before);
 }
 
-TEST_F(ParameterEditor, ExecShowsTheSetAtEveryOpeningAndEscapeCancels) {
+TEST_F(ParameterEditorTest, ExecShowsTheSetAtEveryOpeningAndEscapeCancels) {
     Open();
     Type(Slow, 1, 1, "1"); // typed, then cancelled
     Dialog.reject();
@@ -156,7 +156,7 @@ TEST_F(ParameterEditor, ExecShowsTheSetAtEveryOpeningAndEscapeCancels) {
     EXPECT_EQ(Parameters.Set.SlowProb[ctEmpty][opPass], 9990);
 }
 
-TEST_F(ParameterEditor, SlowColumnOf9999StaysOpenAfterNoAndPassesAfterYes) {
+TEST_F(ParameterEditorTest, SlowColumnOf9999StaysOpenAfterNoAndPassesAfterYes) {
     Open();
     Type(Slow, 6, 1, "9899"); // detector: 9899 + 0 + 100 + 0
     const ParameterSet before = Parameters.Set;
@@ -179,7 +179,7 @@ TEST_F(ParameterEditor, SlowColumnOf9999StaysOpenAfterNoAndPassesAfterYes) {
     EXPECT_TRUE(AllShown());
 }
 
-TEST_F(ParameterEditor, ColumnOf100001FailsInTheSlowGridEvenAfterYesButNotInTheFastGrid) {
+TEST_F(ParameterEditorTest, ColumnOf100001FailsInTheSlowGridEvenAfterYesButNotInTheFastGrid) {
     Open();
     const ParameterSet before = Parameters.Set;
     const char* column[] = {"65535", "34466", "0", "0"};
@@ -203,7 +203,7 @@ TEST_F(ParameterEditor, ColumnOf100001FailsInTheSlowGridEvenAfterYesButNotInTheF
     EXPECT_EQ(Parameters.Set.FastProb[ctSource], (ProbRow{65535, 34466, 0, 0}));
 }
 
-TEST_F(ParameterEditor, BadTextIsNamedAndItsCellOrFieldGetsTheFocus) {
+TEST_F(ParameterEditorTest, BadTextIsNamedAndItsCellOrFieldGetsTheFocus) {
     struct Case {
         const char* Name;
         EditorControl Control;
@@ -253,7 +253,7 @@ TEST_F(ParameterEditor, BadTextIsNamedAndItsCellOrFieldGetsTheFocus) {
     }
 }
 
-TEST_F(ParameterEditor, AsymmetricHeatCellAsksOnce) {
+TEST_F(ParameterEditorTest, AsymmetricHeatCellAsksOnce) {
     Open();
     Type(Heat, 2, 3, "0.7");
     Answers = {QMessageBox::No};
@@ -275,7 +275,7 @@ TEST_F(ParameterEditor, AsymmetricHeatCellAsksOnce) {
     EXPECT_EQ(Parameters.Set.HeatTransfer[2][1], 1.0);
 }
 
-TEST_F(ParameterEditor, SaveThenCancelKeepsTheTypedValues) {
+TEST_F(ParameterEditorTest, SaveThenCancelKeepsTheTypedValues) {
     Open();
     Type(Slow, 2, 1, "8000");
     Dialog.Field(EditorControl::FissionNeutronField)->setText("2.75");
@@ -294,7 +294,7 @@ TEST_F(ParameterEditor, SaveThenCancelKeepsTheTypedValues) {
     EXPECT_EQ(saved, Parameters.Set);
 }
 
-TEST_F(ParameterEditor, SaveRefusesTextsThatDoNotConvertAndWritesNothing) {
+TEST_F(ParameterEditorTest, SaveRefusesTextsThatDoNotConvertAndWritesNothing) {
     Open();
     Type(Slow, 1, 1, "1");
     Type(Thermal, 7, 0, "0"); // steam capacity
@@ -307,7 +307,7 @@ TEST_F(ParameterEditor, SaveRefusesTextsThatDoNotConvertAndWritesNothing) {
     EXPECT_TRUE(Folder.Names().empty());
 }
 
-TEST_F(ParameterEditor, LoadReplacesTheSetAndCancelDoesNotUndoIt) {
+TEST_F(ParameterEditorTest, LoadReplacesTheSetAndCancelDoesNotUndoIt) {
     ParameterSet other = Parameters.Set;
     other.FastProb[ctAbsorber] = {1, 2, 3, 9994};
     other.HeatCapacity[ctEmpty] = 0.125;
@@ -325,12 +325,12 @@ TEST_F(ParameterEditor, LoadReplacesTheSetAndCancelDoesNotUndoIt) {
     EXPECT_EQ(Parameters.Set, other);
 
     // Without a writable program folder the dialogs start in the documents folder.
-    TTestreszab elsewhere(Parameters, Folder.File("missing") + "/");
+    ParameterEditor elsewhere(Parameters, Folder.File("missing") + "/");
     EXPECT_EQ(elsewhere.StartFolder(),
               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
-TEST_F(ParameterEditor, RefusedFileIsNamedAndChangesNothing) {
+TEST_F(ParameterEditorTest, RefusedFileIsNamedAndChangesNothing) {
     struct Case {
         const char* Name;
         Bytes Image;
@@ -370,7 +370,7 @@ TEST_F(ParameterEditor, RefusedFileIsNamedAndChangesNothing) {
     }
 }
 
-TEST_F(ParameterEditor, SetWithoutAUsableHeatScaleIsRefusedAtOkAndPointsAtLoad) {
+TEST_F(ParameterEditorTest, SetWithoutAUsableHeatScaleIsRefusedAtOkAndPointsAtLoad) {
     // As a layout file could have left it: no grid shows HeatScale.
     Parameters.Set.HeatScale = 0;
     const ParameterSet before = Parameters.Set;
@@ -386,7 +386,7 @@ TEST_F(ParameterEditor, SetWithoutAUsableHeatScaleIsRefusedAtOkAndPointsAtLoad) 
     EXPECT_EQ(Parameters.Set, before);
 }
 
-TEST_F(ParameterEditor, PresetButtonsMoveOneColumnBetweenGridsAndSlots) {
+TEST_F(ParameterEditorTest, PresetButtonsMoveOneColumnBetweenGridsAndSlots) {
     Open();
     const ParameterSet before = Parameters.Set;
     // With nothing selected the buttons do nothing.
@@ -422,7 +422,7 @@ TEST_F(ParameterEditor, PresetButtonsMoveOneColumnBetweenGridsAndSlots) {
     EXPECT_EQ(Parameters.EnrichmentPresets[2], PhysicsParameters().EnrichmentPresets[2]);
 }
 
-TEST_F(ParameterEditor, PrintoutHoldsTheWholeSet) {
+TEST_F(ParameterEditorTest, PrintoutHoldsTheWholeSet) {
     Parameters.Set.HeatTransfer[0][6] = 7.25;
     Parameters.Set.HeatScale = 0.004;
     const QString html = ParameterSetHtml(Parameters.Set);
@@ -447,7 +447,7 @@ TEST_F(ParameterEditor, PrintoutHoldsTheWholeSet) {
     EXPECT_EQ(std::string(written.begin(), written.begin() + 5), "%PDF-");
 }
 
-TEST_F(ParameterEditor, TextStillInTheCellEditorCountsAtOk) {
+TEST_F(ParameterEditorTest, TextStillInTheCellEditorCountsAtOk) {
     Open();
     QTableWidget* grid = Grid(Fast);
     grid->setFocus();

@@ -1,12 +1,12 @@
 // The plot window and the cell inspector, on the real widgets; the picture is checked pixel
 // by pixel where the drawing is the behaviour.
 
+#include "plots/ui/PlotWindow.h"
 #include "TestFiles.h"
 #include "app/HistoryFile.h"
-#include "app/ui/TForm1.h"
-#include "core/ui/TNegyzetGrid.h"
-#include "plots/ui/TPlotDlg.h"
-#include "plots/ui/TShowData.h"
+#include "app/ui/MainWindow.h"
+#include "core/ui/LatticeView.h"
+#include "plots/ui/CellInspector.h"
 #include "support/CatalogEntries.h"
 
 #include <QCheckBox>
@@ -26,16 +26,16 @@ const QColor Black(0, 0, 0);
 const QColor White(255, 255, 255);
 const QColor Green(0, 255, 0);
 
-struct PlotWindow : ::testing::Test {
+struct PlotWindowTest : ::testing::Test {
     TempFolder Folder{"plot"};
     Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
     std::unique_ptr<LatticeModel> Model = std::make_unique<LatticeModel>(540, 365);
     int Interval = 200;
     int QuantityTab = 0;
     int ViewTab = 0;
-    TPlotDlg Dialog{Texts};
+    PlotWindow Dialog{Texts};
 
-    PlotWindow() {
+    PlotWindowTest() {
         Dialog.SetSources({Model.get(), Folder.File("Ndata.dta"), [this] { return Interval; },
                            [this] { return QuantityTab; }, [this] { return ViewTab; }});
         WriteHistory({});
@@ -65,7 +65,7 @@ struct PlotWindow : ::testing::Test {
     }
 };
 
-TEST_F(PlotWindow, EmptyHistoryShowsTheFrameAlone) {
+TEST_F(PlotWindowTest, EmptyHistoryShowsTheFrameAlone) {
     Dialog.Activate();
     EXPECT_EQ(Dialog.PlotLeft, 50);
     EXPECT_EQ(Dialog.PlotRight, 381);
@@ -78,7 +78,7 @@ TEST_F(PlotWindow, EmptyHistoryShowsTheFrameAlone) {
     EXPECT_EQ(Count(Green), 0);
 }
 
-TEST_F(PlotWindow, TenPointsSpreadFromTheAxisToTheRightEnd) {
+TEST_F(PlotWindowTest, TenPointsSpreadFromTheAxisToTheRightEnd) {
     std::vector<HistoryRecord> records;
     for (int i = 0; i < 10; ++i)
         records.push_back(Neutron(i == 9 ? 10 : 0, 0));
@@ -98,7 +98,7 @@ TEST_F(PlotWindow, TenPointsSpreadFromTheAxisToTheRightEnd) {
                                         QString::fromStdString(Texts.CatalogText(109)));
 }
 
-TEST_F(PlotWindow, ValueFourOnATenAxisLiesOnItsTick) {
+TEST_F(PlotWindowTest, ValueFourOnATenAxisLiesOnItsTick) {
     WriteHistory({Neutron(4, 0), Neutron(4, 10)});
     Dialog.Activate();
     EXPECT_EQ(Dialog.YAxis.AxisMax, 10);
@@ -109,7 +109,7 @@ TEST_F(PlotWindow, ValueFourOnATenAxisLiesOnItsTick) {
     EXPECT_EQ(At(87, 20), White); // the white curve rises to 10, the top tick
 }
 
-TEST_F(PlotWindow, SectionLeavesOutTheOuterRow) {
+TEST_F(PlotWindowTest, SectionLeavesOutTheOuterRow) {
     Model = std::make_unique<LatticeModel>(540, 200); // 11 rows: ten drawn and the outer one
     Dialog.SetSources({Model.get(), Folder.File("Ndata.dta"), [] { return 200; }, [] { return 0; },
                        [] { return 0; }});
@@ -127,28 +127,28 @@ TEST_F(PlotWindow, SectionLeavesOutTheOuterRow) {
     EXPECT_EQ(Count(Green, 382), 0);
 }
 
-TEST_F(PlotWindow, ArrowTakesTheEndByHandAndItStaysThroughNewPoints) {
+TEST_F(PlotWindowTest, ArrowTakesTheEndByHandAndItStaysThroughNewPoints) {
     std::vector<HistoryRecord> records(10, Neutron(5, 5));
     WriteHistory(records);
     Dialog.show();
     Dialog.Activate();
-    ASSERT_TRUE(Dialog.AutoBox(TPlotDlg::XUpper)->isChecked());
+    ASSERT_TRUE(Dialog.AutoBox(PlotWindow::XUpper)->isChecked());
     const double before = Dialog.XAxis.AxisMax;
     QToolButton* right = Arrow(Qt::RightArrow, 400);
     ASSERT_NE(right, nullptr);
     QTest::mouseClick(right, Qt::LeftButton);
-    EXPECT_FALSE(Dialog.AutoBox(TPlotDlg::XUpper)->isChecked());
+    EXPECT_FALSE(Dialog.AutoBox(PlotWindow::XUpper)->isChecked());
     const double stepped = Dialog.XAxis.AxisMax;
     EXPECT_GT(stepped, before);
     for (int i = 0; i < 30; ++i)
         Dialog.AppendHistoryPoint(Neutron(5, 5));
     EXPECT_EQ(Dialog.XAxis.AxisMax, stepped);
     // Auto again: the next drawing scales to the data.
-    Dialog.AutoBox(TPlotDlg::XUpper)->setChecked(true);
+    Dialog.AutoBox(PlotWindow::XUpper)->setChecked(true);
     EXPECT_EQ(Dialog.XAxis.AxisMax, 40);
 }
 
-TEST_F(PlotWindow, SwitchingToTheOtherSectionKeepsTheSelectorInside) {
+TEST_F(PlotWindowTest, SwitchingToTheOtherSectionKeepsTheSelectorInside) {
     Model->ResizeLattice(30); // 19 columns, 13 rows
     Dialog.Series.PlotMode = pmXSection;
     Dialog.Activate();
@@ -162,7 +162,7 @@ TEST_F(PlotWindow, SwitchingToTheOtherSectionKeepsTheSelectorInside) {
     EXPECT_EQ(Dialog.Series.PlotData.size(), 19u);
 }
 
-TEST_F(PlotWindow, ReadoutOnTheVerticalAxisIsTheLowerEnd) {
+TEST_F(PlotWindowTest, ReadoutOnTheVerticalAxisIsTheLowerEnd) {
     WriteHistory(std::vector<HistoryRecord>(10, Neutron(20, 30)));
     Dialog.Activate();
     Dialog.ReadoutAt({50, 100});
@@ -173,7 +173,7 @@ TEST_F(PlotWindow, ReadoutOnTheVerticalAxisIsTheLowerEnd) {
     EXPECT_EQ(Dialog.HorizontalReadout()->text(), Dialog.HorizontalName()->text() + "= 0");
 }
 
-TEST_F(PlotWindow, PowerIsLabelledInMegawatts) {
+TEST_F(PlotWindowTest, PowerIsLabelledInMegawatts) {
     HistoryRecord record;
     record.HeatProduced = 1000;
     record.HeatRemoved = 800;
@@ -187,7 +187,7 @@ TEST_F(PlotWindow, PowerIsLabelledInMegawatts) {
         << Dialog.VerticalReadout()->text().toStdString();
 }
 
-TEST_F(PlotWindow, ExportsThePictureAndTheSeries) {
+TEST_F(PlotWindowTest, ExportsThePictureAndTheSeries) {
     WriteHistory({Neutron(1, 2), Neutron(3, 4)});
     Dialog.Activate();
     const std::string png = Folder.File("plot.png");
@@ -204,7 +204,7 @@ TEST_F(PlotWindow, ExportsThePictureAndTheSeries) {
 struct Inspector : ::testing::Test {
     Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
     LatticeModel Model{540, 365};
-    TShowData Window{Texts};
+    CellInspector Window{Texts};
     QString Text(int entry) { return QString::fromStdString(Texts.CatalogText(entry)); }
 };
 
@@ -222,7 +222,7 @@ TEST_F(Inspector, RowsAndHeightFollowTheMaterial) {
         Model.CoreLattice[2][2].Kind = c.Kind;
         Window.Open(Model, {2, 2}, {100, 100});
         EXPECT_EQ(Window.height(), c.Height) << c.Kind;
-        EXPECT_EQ(Window.Value(TShowData::MaterialRow)->text(), Text(c.Text)) << c.Kind;
+        EXPECT_EQ(Window.Value(CellInspector::MaterialRow)->text(), Text(c.Text)) << c.Kind;
     }
 }
 
@@ -233,12 +233,12 @@ TEST_F(Inspector, ShowsRoundedValuesAndSteamInPercent) {
     cell.FastCount = 2.5;
     cell.SlowCount = 3.5;
     Window.Open(Model, {3, 3}, {0, 0});
-    EXPECT_EQ(Window.Value(TShowData::SteamRow)->text(), "46 %");
-    EXPECT_EQ(Window.Value(TShowData::FastRow)->text(), "2");
-    EXPECT_EQ(Window.Value(TShowData::SlowRow)->text(), "4");
+    EXPECT_EQ(Window.Value(CellInspector::SteamRow)->text(), "46 %");
+    EXPECT_EQ(Window.Value(CellInspector::FastRow)->text(), "2");
+    EXPECT_EQ(Window.Value(CellInspector::SlowRow)->text(), "4");
     cell.FastCount = 77;
     Window.Refresh(Model);
-    EXPECT_EQ(Window.Value(TShowData::FastRow)->text(), "77");
+    EXPECT_EQ(Window.Value(CellInspector::FastRow)->text(), "77");
 }
 
 TEST(InspectorOnTheLattice, OpensOnARightPressOnlyWhileNoRunGoesOn) {
@@ -247,10 +247,10 @@ TEST(InspectorOnTheLattice, OpensOnARightPressOnlyWhileNoRunGoesOn) {
     StartupState startup;
     startup.DataDir = folder.Path().string();
     startup.HistoryFileName = folder.File("Ndata.dta");
-    TForm1 window(startup, texts);
+    MainWindow window(startup, texts);
     window.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.Ready(); }, 2000));
-    TNegyzetGrid& grid = *window.Grid();
+    LatticeView& grid = *window.Grid();
     grid.Model().SetCellKind({4, 5}, ctUranium);
     const QPoint cell(5 * 20 + 10, 4 * 20 + 10);
 

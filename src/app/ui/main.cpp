@@ -1,6 +1,6 @@
 // The program lattisim: start-up, the main window, the message loop.
 
-#include "app/ui/TForm1.h"
+#include "app/ui/MainWindow.h"
 #include "support/Startup.h"
 
 #include <QApplication>
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, "Lattisim", QString::fromStdString(started.Error));
         return 1;
     }
-    TForm1 window(startup, texts);
+    MainWindow window(startup, texts);
     window.show();
     return app.exec();
 }

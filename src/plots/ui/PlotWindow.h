@@ -23,10 +23,10 @@ class QToolButton;
 
 namespace lattisim {
 
-class TPlotDlg : public QDialog {
+class PlotWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TPlotDlg(Catalog& texts, QWidget* parent = nullptr);
+    explicit PlotWindow(Catalog& texts, QWidget* parent = nullptr);
 
     // Where the window takes its data and its settings from.
     struct Sources {
@@ -39,8 +39,8 @@ public:
     void SetSources(Sources sources) { Sources_ = std::move(sources); }
 
     PlotSeries Series;
-    TPlotAxis XAxis;
-    TPlotAxis YAxis;
+    PlotAxis XAxis;
+    PlotAxis YAxis;
     QImage PlotBitmap;
     int PlotLeft = 0, PlotRight = 0, PlotBottom = 0, PlotTop = 0;
     int PlotWidthPx = 0, PlotHeightPx = 0;

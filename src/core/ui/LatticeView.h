@@ -14,11 +14,11 @@
 
 namespace lattisim {
 
-class TNegyzetGrid : public QWidget {
+class LatticeView : public QWidget {
     Q_OBJECT
 public:
     // A lattice fitted to a pixel area of the given size.
-    TNegyzetGrid(int width, int height, QWidget* parent = nullptr);
+    LatticeView(int width, int height, QWidget* parent = nullptr);
 
     LatticeModel& Model() { return *Model_; }
     const LatticeModel& Model() const { return *Model_; }

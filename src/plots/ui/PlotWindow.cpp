@@ -1,6 +1,6 @@
-#include "plots/ui/TPlotDlg.h"
+#include "plots/ui/PlotWindow.h"
 
-#include "core/ui/TNegyzetGrid.h"
+#include "core/ui/LatticeView.h"
 #include "plots/NumberText.h"
 #include "support/CatalogEntries.h"
 
@@ -50,7 +50,7 @@ constexpr QuantityTexts SectionTexts[2] = {
 
 } // namespace
 
-TPlotDlg::TPlotDlg(Catalog& texts, QWidget* parent)
+PlotWindow::PlotWindow(Catalog& texts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
       PlotBitmap(BitmapWidth, BitmapHeight, QImage::Format_RGB32), Texts_(texts) {
     ShowError = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
@@ -68,7 +68,7 @@ TPlotDlg::TPlotDlg(Catalog& texts, QWidget* parent)
     Image1_->setMouseTracking(true);
     Image1_->installEventFilter(this);
     Image1_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Image1_, &QWidget::customContextMenuRequested, this, &TPlotDlg::ShowContextMenu);
+    connect(Image1_, &QWidget::customContextMenuRequested, this, &PlotWindow::ShowContextMenu);
 
     Label1_ = new QLabel("Temperature", this);
     Label1_->hide();
@@ -153,17 +153,17 @@ TPlotDlg::TPlotDlg(Catalog& texts, QWidget* parent)
     Image1_->setPixmap(QPixmap::fromImage(PlotBitmap));
 }
 
-QString TPlotDlg::Text(int entry) const {
+QString PlotWindow::Text(int entry) const {
     return QString::fromStdString(Texts_.CatalogText(entry));
 }
 
-void TPlotDlg::changeEvent(QEvent* event) {
+void PlotWindow::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Activate();
 }
 
-void TPlotDlg::Activate() {
+void PlotWindow::Activate() {
     if (Sources_.QuantityTab)
         Series.Quantity = Sources_.QuantityTab();
     if (Sources_.ViewTab)
@@ -175,7 +175,7 @@ void TPlotDlg::Activate() {
     Rebuild();
 }
 
-void TPlotDlg::Rebuild() {
+void PlotWindow::Rebuild() {
     if (Sources_.Model) {
         const IoResult built = Series.BuildPlotData(*Sources_.Model, Sources_.HistoryPath);
         // Closing the message activates the window again, which rebuilds: say each problem
@@ -190,12 +190,12 @@ void TPlotDlg::Rebuild() {
     DrawPlot();
 }
 
-void TPlotDlg::AppendHistoryPoint(const HistoryRecord& record) {
+void PlotWindow::AppendHistoryPoint(const HistoryRecord& record) {
     Series.AppendHistoryPoint(record, isVisible());
     DrawPlot();
 }
 
-void TPlotDlg::UpdatePlotCaptions() {
+void PlotWindow::UpdatePlotCaptions() {
     const int horizontal[] = {PlotTimeAxis, PlotRowAxis, PlotColumnAxis};
     Label5_->setText(Text(horizontal[std::clamp(Series.PlotMode, 0, 2)]));
     QuantityTexts texts;
@@ -239,7 +239,7 @@ void TPlotDlg::UpdatePlotCaptions() {
     setWindowTitle(Label1_->text() + " " + Text(PlotCaptionJoin) + " " + Label5_->text());
 }
 
-void TPlotDlg::DrawPlot() {
+void PlotWindow::DrawPlot() {
     UpdatePlotCaptions();
     const int width = PlotBitmap.width();
     const int height = PlotBitmap.height();
@@ -277,7 +277,7 @@ void TPlotDlg::DrawPlot() {
     Image1_->setPixmap(QPixmap::fromImage(PlotBitmap));
 }
 
-void TPlotDlg::DrawCurves(QPainter& painter, int first, int last) {
+void PlotWindow::DrawCurves(QPainter& painter, int first, int last) {
     const int width = PlotBitmap.width();
     const int height = PlotBitmap.height();
     auto x = [&](int j) {
@@ -304,7 +304,7 @@ void TPlotDlg::DrawCurves(QPainter& painter, int first, int last) {
     }
 }
 
-void TPlotDlg::DrawTicks(QPainter& painter) {
+void PlotWindow::DrawTicks(QPainter& painter) {
     painter.setFont(CellFont());
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(Qt::black);
@@ -333,10 +333,10 @@ void TPlotDlg::DrawTicks(QPainter& painter) {
     }
 }
 
-void TPlotDlg::StepAxisEnd(AxisEnd end, bool upward) {
+void PlotWindow::StepAxisEnd(AxisEnd end, bool upward) {
     // Taking an end by hand turns its automatic scaling off first.
     Auto_[end]->setChecked(false);
-    TPlotAxis& axis = end == XLower || end == XUpper ? XAxis : YAxis;
+    PlotAxis& axis = end == XLower || end == XUpper ? XAxis : YAxis;
     const bool upperEnd = end == XUpper || end == YUpper;
     const auto redraw = [this] { DrawPlot(); };
     if (upward)
@@ -345,7 +345,7 @@ void TPlotDlg::StepAxisEnd(AxisEnd end, bool upward) {
         StepAxisDown(axis, upperEnd, redraw);
 }
 
-void TPlotDlg::ReadoutAt(const QPoint& pixel) {
+void PlotWindow::ReadoutAt(const QPoint& pixel) {
     if (pixel.x() < PlotLeft || pixel.x() > PlotRight || pixel.y() < PlotTop ||
         pixel.y() > PlotBottom)
         return;
@@ -355,24 +355,24 @@ void TPlotDlg::ReadoutAt(const QPoint& pixel) {
     Label9_->setText(Label1_->text() + "= " + QString::fromStdString(FormatReadout(yv)));
 }
 
-bool TPlotDlg::eventFilter(QObject* watched, QEvent* event) {
+bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Image1_ && event->type() == QEvent::MouseMove)
         ReadoutAt(static_cast<QMouseEvent*>(event)->position().toPoint());
     return QDialog::eventFilter(watched, event);
 }
 
-bool TPlotDlg::SavePicture(const QString& path) const {
+bool PlotWindow::SavePicture(const QString& path) const {
     return PlotBitmap.save(path, "PNG");
 }
 
-IoResult TPlotDlg::SaveCsv(const QString& path) const {
+IoResult PlotWindow::SaveCsv(const QString& path) const {
     const std::string csv =
         PlotCsv(Series, XAxis.LabelFactor, YAxis.LabelFactor, Label5_->text().toStdString(),
                 Label2_->text().toStdString(), Label3_->text().toStdString());
     return WriteFileAtomically(path.toStdString(), csv);
 }
 
-void TPlotDlg::ShowContextMenu(const QPoint& at) {
+void PlotWindow::ShowContextMenu(const QPoint& at) {
     QMenu menu(this);
     QAction* picture = menu.addAction(Text(PlotSavePicture));
     QAction* data = menu.addAction(Text(PlotSaveData));

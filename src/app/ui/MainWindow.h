@@ -34,34 +34,34 @@ class QWidget;
 
 namespace lattisim {
 
-class TIdozito;
-class TNegyzetGrid;
-class TPlotDlg;
-class TAboutDlg;
-class TDescriptionDlg;
-class TErrorDlg;
-class TShowData;
-class TTestreszab;
+class RunPacer;
+class LatticeView;
+class PlotWindow;
+class AboutDialog;
+class DescriptionDialog;
+class FailureDialog;
+class CellInspector;
+class ParameterEditor;
 
-class TForm1 : public QMainWindow, private DriverObserver {
+class MainWindow : public QMainWindow, private DriverObserver {
     Q_OBJECT
 public:
-    TForm1(StartupState& startup, Catalog& texts, QWidget* parent = nullptr);
-    ~TForm1() override;
+    MainWindow(StartupState& startup, Catalog& texts, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // True once the deferred start-up has built the lattice and the pacing.
     bool Ready() const { return Grid_ != nullptr; }
-    TNegyzetGrid* Grid() { return Grid_; }
+    LatticeView* Grid() { return Grid_; }
     SimulationDriver* Driver() { return Driver_.get(); }
-    TIdozito* Pacer() { return Pacer_.get(); }
-    TPlotDlg* PlotWindow() { return PlotDlg_; }
-    TShowData* Inspector() { return ShowData_; }
+    RunPacer* Pacer() { return Pacer_.get(); }
+    PlotWindow* Plots() { return PlotDlg_; }
+    CellInspector* Inspector() { return ShowData_; }
     // Opens the plot window in a mode (time functions, x-section, y-section).
     void OpenPlot(int mode);
     // Opens the parameter editor; after OK its probability grids are taken once more.
     void OpenParameterEditor();
-    TTestreszab* ParameterEditor() { return Editor_; }
-    TErrorDlg* FailureDialog() { return ErrorDlg_; }
+    ParameterEditor* Editor() { return Editor_; }
+    FailureDialog* FailureBox() { return ErrorDlg_; }
 
     // Message boxes go through here, so that tests can answer them.
     using MessageHook = std::function<QMessageBox::StandardButton(
@@ -159,14 +159,14 @@ private:
     RandomGenerator Random_;
     std::unique_ptr<HistoryFile> History_;
     std::unique_ptr<SimulationDriver> Driver_;
-    std::unique_ptr<TIdozito> Pacer_;
-    TNegyzetGrid* Grid_ = nullptr;
-    TShowData* ShowData_ = nullptr;
-    TPlotDlg* PlotDlg_ = nullptr;
-    TTestreszab* Editor_ = nullptr;
-    TErrorDlg* ErrorDlg_ = nullptr;
-    TAboutDlg* AboutDlg_ = nullptr;
-    TDescriptionDlg* DescriptionDlg_ = nullptr;
+    std::unique_ptr<RunPacer> Pacer_;
+    LatticeView* Grid_ = nullptr;
+    CellInspector* ShowData_ = nullptr;
+    PlotWindow* PlotDlg_ = nullptr;
+    ParameterEditor* Editor_ = nullptr;
+    FailureDialog* ErrorDlg_ = nullptr;
+    AboutDialog* AboutDlg_ = nullptr;
+    DescriptionDialog* DescriptionDlg_ = nullptr;
 
     QWidget* LatticeHost_ = nullptr;
     QTimer* Timer1_ = nullptr;

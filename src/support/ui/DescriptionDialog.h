@@ -16,11 +16,11 @@ namespace lattisim {
 
 inline constexpr const char* DescriptionFileName = "Lattisim.rtf";
 
-class TDescriptionDlg : public QDialog {
+class DescriptionDialog : public QDialog {
     Q_OBJECT
 public:
     // programDir: the program's folder with its trailing separator (StartupState::ProgramDir).
-    TDescriptionDlg(Catalog& texts, std::string programDir, QWidget* parent = nullptr);
+    DescriptionDialog(Catalog& texts, std::string programDir, QWidget* parent = nullptr);
 
     // Sets the captions and loads the description file into the viewer when it can be read;
     // otherwise the viewer keeps its content. Returns whether the file was loaded.

@@ -27,12 +27,12 @@ namespace lattisim {
 // rod rows, the heat-transfer matrix, the thermal values and the neutron counts).
 QString ParameterSetHtml(const ParameterSet& set);
 
-class TTestreszab : public QDialog, private ParameterCheckView {
+class ParameterEditor : public QDialog, private ParameterCheckView {
     Q_OBJECT
 public:
     // programDir: the folder of the program, where the file dialogs start.
-    TTestreszab(PhysicsParameters& parameters, const std::string& programDir,
-                QWidget* parent = nullptr);
+    ParameterEditor(PhysicsParameters& parameters, const std::string& programDir,
+                    QWidget* parent = nullptr);
 
     // Every message box goes through here, so that tests can answer them.
     using MessageHook = std::function<QMessageBox::StandardButton(

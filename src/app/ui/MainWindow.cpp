@@ -1,18 +1,18 @@
 // Building the main window: menus, palette, run buttons, status strip, floating panels, and
 // the deferred start-up that creates the lattice.
 
-#include "app/ui/TForm1.h"
+#include "app/ui/MainWindow.h"
 
 #include "app/ui/ClickableLabel.h"
-#include "core/ui/TNegyzetGrid.h"
-#include "params/ui/TTestreszab.h"
-#include "plots/ui/TPlotDlg.h"
-#include "plots/ui/TShowData.h"
+#include "core/ui/LatticeView.h"
+#include "params/ui/ParameterEditor.h"
+#include "plots/ui/CellInspector.h"
+#include "plots/ui/PlotWindow.h"
 #include "support/CatalogEntries.h"
-#include "support/ui/TAboutDlg.h"
-#include "support/ui/TDescriptionDlg.h"
-#include "support/ui/TErrorDlg.h"
-#include "support/ui/TIdozito.h"
+#include "support/ui/AboutDialog.h"
+#include "support/ui/DescriptionDialog.h"
+#include "support/ui/FailureDialog.h"
+#include "support/ui/RunPacer.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -65,7 +65,7 @@ QLabel* Caption(const QString& text, QWidget* parent) {
 
 } // namespace
 
-TForm1::TForm1(StartupState& startup, Catalog& texts, QWidget* parent)
+MainWindow::MainWindow(StartupState& startup, Catalog& texts, QWidget* parent)
     : QMainWindow(parent), Startup_(startup), Texts_(texts),
       History_(std::make_unique<HistoryFile>(startup.HistoryFileName)) {
     ShowMessage = [this](QMessageBox::Icon icon, const QString& text,
@@ -99,40 +99,40 @@ TForm1::TForm1(StartupState& startup, Catalog& texts, QWidget* parent)
     Timer2_ = new QTimer(this);
     Timer2_->setSingleShot(true);
     Timer2_->setInterval(10);
-    connect(Timer2_, &QTimer::timeout, this, &TForm1::FinishStartup);
+    connect(Timer2_, &QTimer::timeout, this, &MainWindow::FinishStartup);
     Timer2_->start();
     Timer1_ = new QTimer(this);
     Timer1_->setSingleShot(true);
     Timer1_->setInterval(10);
-    connect(Timer1_, &QTimer::timeout, this, &TForm1::RefreshPlotView);
+    connect(Timer1_, &QTimer::timeout, this, &MainWindow::RefreshPlotView);
 
     // The other windows exist from the start, hidden.
-    ShowData_ = new TShowData(Texts_, this);
-    PlotDlg_ = new TPlotDlg(Texts_, this);
+    ShowData_ = new CellInspector(Texts_, this);
+    PlotDlg_ = new PlotWindow(Texts_, this);
     PlotDlg_->ShowError = [this](const QString& text) { Message(QMessageBox::Warning, text); };
-    ErrorDlg_ = new TErrorDlg(Texts_, this);
-    AboutDlg_ = new TAboutDlg(Texts_, this);
-    DescriptionDlg_ = new TDescriptionDlg(Texts_, Startup_.ProgramDir, this);
+    ErrorDlg_ = new FailureDialog(Texts_, this);
+    AboutDlg_ = new AboutDialog(Texts_, this);
+    DescriptionDlg_ = new DescriptionDialog(Texts_, Startup_.ProgramDir, this);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == GroupBox2_ && event->type() == QEvent::MouseButtonPress && Grid_)
         ToggleFeedback();
     return QMainWindow::eventFilter(watched, event);
 }
 
-QString TForm1::Text(int entry) const {
+QString MainWindow::Text(int entry) const {
     return QString::fromStdString(Texts_.CatalogText(entry));
 }
 
-void TForm1::BuildMenus() {
+void MainWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu(Text(FileMenu));
     connect(file->addAction(Text(SaveLayoutMenu)), &QAction::triggered, this,
-            &TForm1::SaveLayoutCommand);
+            &MainWindow::SaveLayoutCommand);
     connect(file->addAction(Text(LoadLayoutMenu)), &QAction::triggered, this,
-            &TForm1::LoadLayoutCommand);
+            &MainWindow::LoadLayoutCommand);
     file->addSeparator();
     connect(file->addAction(Text(ExitMenu)), &QAction::triggered, this, &QWidget::close);
 
@@ -146,7 +146,7 @@ void TForm1::BuildMenus() {
 
     QMenu* settings = menuBar()->addMenu(Text(SettingsMenu));
     connect(settings->addAction(Text(EnrichmentModeratorMenu)), &QAction::triggered, this,
-            &TForm1::OpenEnrichmentPanel);
+            &MainWindow::OpenEnrichmentPanel);
     connect(settings->addAction(Text(LatticeMenu)), &QAction::triggered, this, [this] {
         Panel3_->show();
         Panel3_->raise();
@@ -164,15 +164,15 @@ void TForm1::BuildMenus() {
     // opens it.
     QAction* editorItem = help->addAction("Testreszabás");
     editorItem->setVisible(false);
-    connect(editorItem, &QAction::triggered, this, &TForm1::OpenParameterEditor);
+    connect(editorItem, &QAction::triggered, this, &MainWindow::OpenParameterEditor);
     auto* editorShortcut = new QAction(this);
     editorShortcut->setShortcut(QKeySequence("Ctrl+Shift+P"));
     editorShortcut->setShortcutContext(Qt::WindowShortcut);
-    connect(editorShortcut, &QAction::triggered, this, &TForm1::OpenParameterEditor);
+    connect(editorShortcut, &QAction::triggered, this, &MainWindow::OpenParameterEditor);
     addAction(editorShortcut);
 }
 
-QWidget* TForm1::BuildPalette() {
+QWidget* MainWindow::BuildPalette() {
     auto* panel = new QFrame;
     panel->setAutoFillBackground(true);
     QPalette teal = panel->palette();
@@ -200,7 +200,7 @@ QWidget* TForm1::BuildPalette() {
         grid->addWidget(label, kind, 1);
     }
     Materials_[ctEmpty]->setChecked(true);
-    connect(group, &QButtonGroup::idClicked, this, &TForm1::SetPaintKind);
+    connect(group, &QButtonGroup::idClicked, this, &MainWindow::SetPaintKind);
     layout->addLayout(grid);
 
     Start_ = new QPushButton(Text(catalog::StartButton), panel);
@@ -209,10 +209,10 @@ QWidget* TForm1::BuildPalette() {
     OneStep_ = new QPushButton(Text(catalog::OneStepButton), panel);
     for (QPushButton* button : {Start_, Stop_, Continue_, OneStep_})
         layout->addWidget(button);
-    connect(Start_, &QPushButton::clicked, this, &TForm1::Start);
-    connect(Stop_, &QPushButton::clicked, this, &TForm1::Stop);
-    connect(Continue_, &QPushButton::clicked, this, &TForm1::Continue);
-    connect(OneStep_, &QPushButton::clicked, this, &TForm1::OneStep);
+    connect(Start_, &QPushButton::clicked, this, &MainWindow::Start);
+    connect(Stop_, &QPushButton::clicked, this, &MainWindow::Stop);
+    connect(Continue_, &QPushButton::clicked, this, &MainWindow::Continue);
+    connect(OneStep_, &QPushButton::clicked, this, &MainWindow::OneStep);
 
     auto* coordinates = new QFrame(panel);
     coordinates->setFrameShape(QFrame::Panel);
@@ -225,13 +225,13 @@ QWidget* TForm1::BuildPalette() {
     layout->addWidget(coordinates);
 
     RodButton_ = new QPushButton(Text(ControlRodButton), panel);
-    connect(RodButton_, &QPushButton::clicked, this, &TForm1::OpenRodPanel);
+    connect(RodButton_, &QPushButton::clicked, this, &MainWindow::OpenRodPanel);
     layout->addWidget(RodButton_);
     layout->addStretch();
     return panel;
 }
 
-QWidget* TForm1::BuildStatusStrip() {
+QWidget* MainWindow::BuildStatusStrip() {
     auto* strip = new QFrame;
     strip->setFrameShape(QFrame::Panel);
     strip->setFrameShadow(QFrame::Raised);
@@ -266,7 +266,7 @@ QWidget* TForm1::BuildStatusStrip() {
     TabSet1_->setShape(QTabBar::RoundedSouth);
     for (int entry : {TabNeutrons, TabPower, TabUranium, TabModerator, TabDetectors})
         TabSet1_->addTab(Text(entry));
-    connect(TabSet1_, &QTabBar::currentChanged, this, &TForm1::SelectStatisticsPage);
+    connect(TabSet1_, &QTabBar::currentChanged, this, &MainWindow::SelectStatisticsPage);
     pagesColumn->addWidget(TabSet1_);
     layout->addLayout(pagesColumn);
 
@@ -287,7 +287,7 @@ QWidget* TForm1::BuildStatusStrip() {
     TabSet2_->setShape(QTabBar::RoundedSouth);
     TabSet2_->addTab(Text(TabNeutronView));
     TabSet2_->addTab(Text(TabTemperatureView));
-    connect(TabSet2_, &QTabBar::currentChanged, this, &TForm1::SelectColouring);
+    connect(TabSet2_, &QTabBar::currentChanged, this, &MainWindow::SelectColouring);
     clock->addWidget(TabSet2_, 2, 0, 1, 2);
     layout->addLayout(clock);
 
@@ -298,7 +298,7 @@ QWidget* TForm1::BuildStatusStrip() {
     auto* feedbackLayout = new QVBoxLayout(feedback);
     auto* state = new ClickableLabel(Text(FeedbackOn), feedback);
     Label14_ = state;
-    connect(state, &ClickableLabel::Clicked, this, &TForm1::ToggleFeedback);
+    connect(state, &ClickableLabel::Clicked, this, &MainWindow::ToggleFeedback);
     feedbackLayout->addWidget(Label14_);
     layout->addWidget(feedback);
 
@@ -314,7 +314,7 @@ QWidget* TForm1::BuildStatusStrip() {
     return strip;
 }
 
-QFrame* TForm1::FloatingPanel(const QPoint& at, const QSize& size) {
+QFrame* MainWindow::FloatingPanel(const QPoint& at, const QSize& size) {
     auto* panel = new QFrame(centralWidget());
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Raised);
@@ -324,7 +324,7 @@ QFrame* TForm1::FloatingPanel(const QPoint& at, const QSize& size) {
     return panel;
 }
 
-void TForm1::BuildFloatingPanels() {
+void MainWindow::BuildFloatingPanels() {
     // Cell size.
     Panel3_ = FloatingPanel({150, 100}, {230, 150});
     {
@@ -361,7 +361,7 @@ void TForm1::BuildFloatingPanels() {
         row->addWidget(Edit2_);
         row->addWidget(new QLabel("%", Panel4_));
         layout->addLayout(row);
-        connect(ScrollBar1_, &QScrollBar::valueChanged, this, &TForm1::SetRodFromPanel);
+        connect(ScrollBar1_, &QScrollBar::valueChanged, this, &MainWindow::SetRodFromPanel);
     }
 
     // Base value of the multiplication factor.
@@ -375,7 +375,7 @@ void TForm1::BuildFloatingPanels() {
         connect(valueLabel, &ClickableLabel::Clicked, this, [this] {
             if (!Grid_)
                 return;
-            Grid_->Model().DrawTemp = !Grid_->Model().DrawTemp;
+            Grid_->Model().ShowTemperatures = !Grid_->Model().ShowTemperatures;
             Grid_->update();
         });
         layout->addWidget(valueLabel, 1, 0);
@@ -388,7 +388,7 @@ void TForm1::BuildFloatingPanels() {
         auto* cancel = new QPushButton(Text(CancelButton), Panel9_);
         layout->addWidget(apply, 3, 0);
         layout->addWidget(cancel, 3, 1);
-        connect(apply, &QPushButton::clicked, this, &TForm1::ApplyBaseValue);
+        connect(apply, &QPushButton::clicked, this, &MainWindow::ApplyBaseValue);
         connect(cancel, &QPushButton::clicked, Panel9_, &QWidget::hide);
         connect(CheckBox2_, &QCheckBox::toggled, this, [this](bool on) {
             if (Grid_)
@@ -423,16 +423,17 @@ void TForm1::BuildFloatingPanels() {
     }
 }
 
-void TForm1::FinishStartup() {
+void MainWindow::FinishStartup() {
     // The lattice fills its host less five pixels, centred in it.
-    Grid_ = new TNegyzetGrid(HostWidth - 5, HostHeight - 5, LatticeHost_);
+    Grid_ = new LatticeView(HostWidth - 5, HostHeight - 5, LatticeHost_);
     CentreLattice();
     Grid_->show();
-    Pacer_ = std::make_unique<TIdozito>();
+    Pacer_ = std::make_unique<RunPacer>();
     Pacer_->Interval = SimulationDriver::IdleIntervalMs;
     LatticeModel& model = Grid_->Model();
-    model.TBack = true;
-    model.MaxU = model.MinU = model.MaxM = 20.0;
+    model.TemperatureFeedback = true;
+    model.MaxUraniumTemperature = model.MinUraniumTemperature = model.MaxModeratorTemperature =
+        20.0;
     Random_.Seed = TimeOfDaySeed();
     Driver_ = std::make_unique<SimulationDriver>(model, Random_);
     Driver_->History = History_.get();
@@ -442,11 +443,11 @@ void TForm1::FinishStartup() {
         ShowData_->Open(Grid_->Model(), cell, at);
     };
     Grid_->HideInspector = [this] { ShowData_->hide(); };
-    Editor_ = new TTestreszab(model.Parameters, Startup_.ProgramDir, this);
+    Editor_ = new ParameterEditor(model.Parameters, Startup_.ProgramDir, this);
     PlotDlg_->SetSources({&model, Startup_.HistoryFileName, [this] { return Driver_->IntervalMs; },
                           [this] { return TabSet1_->currentIndex(); },
                           [this] { return TabSet2_->currentIndex(); }});
-    connect(Grid_, &TNegyzetGrid::HoverChanged, this, [this](const CellPos& pos) {
+    connect(Grid_, &LatticeView::HoverChanged, this, [this](const CellPos& pos) {
         Label43_->setText(QString::fromStdString(Startup_.RowCaption) +
                           QString(" %1").arg(pos.Row, 2, 10, QChar('0')));
         Label44_->setText(QString::fromStdString(Startup_.ColumnCaption) +

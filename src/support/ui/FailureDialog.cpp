@@ -1,4 +1,4 @@
-#include "support/ui/TErrorDlg.h"
+#include "support/ui/FailureDialog.h"
 
 #include "plots/NumberText.h"
 #include "support/CatalogEntries.h"
@@ -25,7 +25,7 @@ QLineEdit* ReadOnlyField(QWidget* parent) {
 
 } // namespace
 
-TErrorDlg::TErrorDlg(Catalog& texts, QWidget* parent) : QDialog(parent), Texts_(texts) {
+FailureDialog::FailureDialog(Catalog& texts, QWidget* parent) : QDialog(parent), Texts_(texts) {
     setModal(true);
     auto* bevel = new QFrame(this);
     bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -70,7 +70,7 @@ TErrorDlg::TErrorDlg(Catalog& texts, QWidget* parent) : QDialog(parent), Texts_(
     SetCaptions();
 }
 
-void TErrorDlg::SetCaptions() {
+void FailureDialog::SetCaptions() {
     const auto text = [this](int entry) {
         return QString::fromStdString(Texts_.CatalogText(entry));
     };
@@ -83,7 +83,7 @@ void TErrorDlg::SetCaptions() {
     OKBtn_->setText(text(catalog::OkButton));
 }
 
-void TErrorDlg::Prepare(const RunState& run) {
+void FailureDialog::Prepare(const RunState& run) {
     SetCaptions();
     CloseAtOnce_ = run.FailureCode == 0;
 
@@ -103,7 +103,7 @@ void TErrorDlg::Prepare(const RunState& run) {
     Edit3_->setCursorPosition(0); // a long time shows its beginning, not its last digits
 }
 
-int TErrorDlg::ShowFailure(RunState& run) {
+int FailureDialog::ShowFailure(RunState& run) {
     Prepare(run);
     const int result = exec();
     if (result == QDialog::Accepted)
@@ -111,7 +111,7 @@ int TErrorDlg::ShowFailure(RunState& run) {
     return result;
 }
 
-void TErrorDlg::showEvent(QShowEvent* event) {
+void FailureDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (const QScreen* shown = screen())
         move(shown->availableGeometry().center() - rect().center());

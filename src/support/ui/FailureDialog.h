@@ -16,10 +16,10 @@ class QPushButton;
 
 namespace lattisim {
 
-class TErrorDlg : public QDialog {
+class FailureDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TErrorDlg(Catalog& texts, QWidget* parent = nullptr);
+    explicit FailureDialog(Catalog& texts, QWidget* parent = nullptr);
 
     // Sets the captions from the catalogue and fills the failure text and the row, column
     // and time fields from the run, without showing anything.

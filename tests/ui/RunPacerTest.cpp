@@ -1,6 +1,6 @@
 // The pacing of a run, with a clock the test moves by hand.
 
-#include "support/ui/TIdozito.h"
+#include "support/ui/RunPacer.h"
 
 #include <QTest>
 
@@ -12,7 +12,7 @@ namespace {
 struct Pacing : ::testing::Test {
     std::int64_t Now = 1000;
     int Ticks = 0;
-    TIdozito Pacer{[this] { return Now; }};
+    RunPacer Pacer{[this] { return Now; }};
     Pacing() {
         Pacer.SetTick(200, [this] { ++Ticks; });
     }
@@ -56,7 +56,7 @@ TEST_F(Pacing, NoIntervalEndsTheRunAtOnceWithoutATick) {
 TEST_F(Pacing, RunTicksOnTheEventLoopUntilStoppedFromAHandler) {
     bool finished = false;
     // Every reading of the clock moves it on, as time passes while the loop waits.
-    TIdozito pacer([this] { return Now += 7; });
+    RunPacer pacer([this] { return Now += 7; });
     pacer.SetTick(20, [&] {
         ++Ticks;
         if (Ticks == 3)
@@ -72,7 +72,7 @@ TEST_F(Pacing, RunTicksOnTheEventLoopUntilStoppedFromAHandler) {
 
 TEST_F(Pacing, ClearingRunningFromOutsideEndsTheRunAtTheNextPass) {
     bool finished = false;
-    TIdozito pacer([this] { return Now += 25; });
+    RunPacer pacer([this] { return Now += 25; });
     pacer.SetTick(20, [&] { ++Ticks; });
     pacer.Run([&] { finished = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return Ticks >= 2; }, 5000));

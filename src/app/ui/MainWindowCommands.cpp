@@ -1,16 +1,16 @@
 // The commands of the main window: running, the displays, the panels, layout files and
 // closing.
 
-#include "app/ui/TForm1.h"
+#include "app/ui/MainWindow.h"
 
-#include "core/ui/TNegyzetGrid.h"
-#include "params/ui/TTestreszab.h"
+#include "core/ui/LatticeView.h"
+#include "params/ui/ParameterEditor.h"
 #include "plots/NumberText.h"
-#include "plots/ui/TPlotDlg.h"
-#include "plots/ui/TShowData.h"
+#include "plots/ui/CellInspector.h"
+#include "plots/ui/PlotWindow.h"
 #include "support/CatalogEntries.h"
-#include "support/ui/TErrorDlg.h"
-#include "support/ui/TIdozito.h"
+#include "support/ui/FailureDialog.h"
+#include "support/ui/RunPacer.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -57,19 +57,19 @@ QString DialogFilter(const QString& filter) {
 
 } // namespace
 
-QMessageBox::StandardButton TForm1::Message(QMessageBox::Icon icon, const QString& text,
-                                            QMessageBox::StandardButtons buttons) {
+QMessageBox::StandardButton MainWindow::Message(QMessageBox::Icon icon, const QString& text,
+                                                QMessageBox::StandardButtons buttons) {
     return ShowMessage(icon, text, buttons);
 }
 
-void TForm1::ShowRunState(bool running) {
+void MainWindow::ShowRunState(bool running) {
     Stop_->setVisible(running);
     Continue_->setVisible(!running);
     Start_->setVisible(!running);
     OneStep_->setVisible(!running);
 }
 
-void TForm1::Start() {
+void MainWindow::Start() {
     Pacer_->Running = false;
     Edit1_->setEnabled(true);
     Driver_->ResetForStart();
@@ -81,7 +81,7 @@ void TForm1::Start() {
     Continue();
 }
 
-void TForm1::Continue() {
+void MainWindow::Continue() {
     Grid_->update();
     if (!History_->IsOpen())
         if (IoResult opened = History_->Open(); !opened) {
@@ -95,20 +95,20 @@ void TForm1::Continue() {
     Pacer_->Run([this] { Edit1_->setEnabled(false); });
 }
 
-void TForm1::Stop() {
+void MainWindow::Stop() {
     Pacer_->Stop();
     Edit1_->setEnabled(true);
     ShowRunState(false);
     Start_->setText(Text(RestartCaption));
 }
 
-void TForm1::OneStep() {
+void MainWindow::OneStep() {
     Driver_->StepsPerTick = 1;
     RunBatch();
     Continue_->show();
 }
 
-void TForm1::RunBatch() {
+void MainWindow::RunBatch() {
     const BatchResult result = Driver_->RunGenerations();
     if (!result.History) {
         // Without its history the run cannot go on; stop it properly and say why.
@@ -122,19 +122,19 @@ void TForm1::RunBatch() {
     }
 }
 
-void TForm1::ReportFailure() {
+void MainWindow::ReportFailure() {
     // Its OK acknowledges the failure and lets the run go on; until then every further step
     // is refused and reports it again.
     ErrorDlg_->ShowFailure(Driver_->Run);
 }
 
-void TForm1::GenerationShown(const HistoryRecord& record, double ratio) {
+void MainWindow::GenerationShown(const HistoryRecord& record, double ratio) {
     if (ShowData_->isVisible())
         ShowData_->Refresh(Grid_->Model());
     UpdateDisplays(record, ratio);
 }
 
-void TForm1::HistoryPoint(const HistoryRecord& record) {
+void MainWindow::HistoryPoint(const HistoryRecord& record) {
     if (!PlotDlg_->isVisible())
         return;
     if (PlotDlg_->Series.PlotMode == pmTimeFunctions)
@@ -143,7 +143,7 @@ void TForm1::HistoryPoint(const HistoryRecord& record) {
         PlotDlg_->Rebuild();
 }
 
-void TForm1::OpenPlot(int mode) {
+void MainWindow::OpenPlot(int mode) {
     PlotDlg_->Series.PlotMode = mode;
     PlotDlg_->show();
     PlotDlg_->raise();
@@ -151,25 +151,25 @@ void TForm1::OpenPlot(int mode) {
     PlotDlg_->Activate();
 }
 
-void TForm1::OpenParameterEditor() {
+void MainWindow::OpenParameterEditor() {
     if (!Editor_ || Editor_->exec() != QDialog::Accepted)
         return;
     if (ConversionResult taken = Editor_->TakeProbabilityGrids(); !taken.Ok)
         Message(QMessageBox::Critical, QString::fromStdString(taken.Error));
 }
 
-void TForm1::RefreshPlotView() {
+void MainWindow::RefreshPlotView() {
     if (!PlotDlg_->isVisible())
         return;
     PlotDlg_->Series.SectionView = TabSet2_->currentIndex();
     PlotDlg_->Rebuild();
 }
 
-void TForm1::LatticeChanged() {
+void MainWindow::LatticeChanged() {
     Grid_->update();
 }
 
-void TForm1::UpdateDisplays(const HistoryRecord& record, double ratio) {
+void MainWindow::UpdateDisplays(const HistoryRecord& record, double ratio) {
     const int interval = Driver_->IntervalMs;
     TimeLabel_->setText(Padded(FixedText(record.Time, 1), 10) + " ms");
     Displays_[FastNeutrons]->setText(QString::fromStdString(IntegerText(record.FastTotal)));
@@ -185,14 +185,14 @@ void TForm1::UpdateDisplays(const HistoryRecord& record, double ratio) {
     Displays_[DetectedSlow]->setText(QString::fromStdString(IntegerText(record.SlowDetected)));
     ShowPresetNames();
     STLabel_->setText(Padded(FixedText(ratio, 7), 10));
-    Edit1_->setText(QString::number(Grid_->Model().Tav));
+    Edit1_->setText(QString::number(Grid_->Model().Pitch));
 }
 
-void TForm1::ShowIdleDisplays() {
+void MainWindow::ShowIdleDisplays() {
     UpdateDisplays(BuildHistoryRecord(Grid_->Model(), Driver_->Run), Driver_->LastRatio);
 }
 
-void TForm1::ShowPresetNames() {
+void MainWindow::ShowPresetNames() {
     const ParameterSet& set = Grid_->Model().Parameters.Set;
     // An index with no entry shows an empty name.
     auto name = [](QComboBox* list, int index) {
@@ -202,7 +202,7 @@ void TForm1::ShowPresetNames() {
     Label42_->setText(name(ComboBox2_, set.ModeratorIndex));
 }
 
-void TForm1::SetPaintKind(int kind) {
+void MainWindow::SetPaintKind(int kind) {
     if (kind < 0 || kind > ctDetector)
         return;
     Materials_[kind]->setChecked(true);
@@ -210,23 +210,23 @@ void TForm1::SetPaintKind(int kind) {
         Grid_->Model().PaintKind = static_cast<CellType>(kind);
 }
 
-void TForm1::ToggleFeedback() {
+void MainWindow::ToggleFeedback() {
     LatticeModel& model = Grid_->Model();
-    model.TBack = !model.TBack;
+    model.TemperatureFeedback = !model.TemperatureFeedback;
     ShowFeedbackState();
 }
 
-void TForm1::ShowFeedbackState() {
-    Label14_->setText(Text(Grid_->Model().TBack ? FeedbackOn : FeedbackOff));
+void MainWindow::ShowFeedbackState() {
+    Label14_->setText(Text(Grid_->Model().TemperatureFeedback ? FeedbackOn : FeedbackOff));
 }
 
-void TForm1::CentreLattice() {
+void MainWindow::CentreLattice() {
     Grid_->FitToLattice();
     Grid_->move((LatticeHost_->width() - Grid_->width()) / 2,
                 (LatticeHost_->height() - Grid_->height()) / 2);
 }
 
-void TForm1::ApplyCellSize(const QString& text, bool clear) {
+void MainWindow::ApplyCellSize(const QString& text, bool clear) {
     Panel3_->hide();
     // A text that is not a whole number changes nothing.
     const std::string digits = text.trimmed().toStdString();
@@ -240,10 +240,10 @@ void TForm1::ApplyCellSize(const QString& text, bool clear) {
         model.ClearLattice();
     CentreLattice();
     Grid_->update();
-    Edit1_->setText(QString::number(model.Tav));
+    Edit1_->setText(QString::number(model.Pitch));
 }
 
-void TForm1::OpenRodPanel() {
+void MainWindow::OpenRodPanel() {
     if (Panel4_->isVisible()) {
         Panel4_->hide();
         return;
@@ -257,13 +257,13 @@ void TForm1::OpenRodPanel() {
     Panel4_->raise();
 }
 
-void TForm1::SetRodFromPanel(int position) {
+void MainWindow::SetRodFromPanel(int position) {
     Edit2_->setText(QString::number(position));
     // Takes effect with the next generation.
     Grid_->Model().Parameters.SetRodPosition(position);
 }
 
-void TForm1::OpenEnrichmentPanel() {
+void MainWindow::OpenEnrichmentPanel() {
     ParameterSet& set = Grid_->Model().Parameters.Set;
     ComboBox1_->setCurrentIndex(set.EnrichmentIndex < ComboBox1_->count() ? set.EnrichmentIndex
                                                                           : -1);
@@ -280,7 +280,7 @@ void TForm1::OpenEnrichmentPanel() {
     Panel11_->raise();
 }
 
-void TForm1::ApplyEnrichmentAndModerator(int enrichment, int moderator) {
+void MainWindow::ApplyEnrichmentAndModerator(int enrichment, int moderator) {
     Panel11_->hide();
     PhysicsParameters& parameters = Grid_->Model().Parameters;
     if (enrichment >= 0 && enrichment < ComboBox1_->count())
@@ -290,7 +290,7 @@ void TForm1::ApplyEnrichmentAndModerator(int enrichment, int moderator) {
     ShowPresetNames();
 }
 
-void TForm1::ApplyBaseValue() {
+void MainWindow::ApplyBaseValue() {
     const std::string text = Edit3_->text().toStdString();
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -304,7 +304,7 @@ void TForm1::ApplyBaseValue() {
     Panel9_->hide();
 }
 
-void TForm1::SelectStatisticsPage(int page) {
+void MainWindow::SelectStatisticsPage(int page) {
     Pages_->setCurrentIndex(page);
     // The time functions follow the chosen statistics.
     PlotSeries& series = PlotDlg_->Series;
@@ -314,15 +314,15 @@ void TForm1::SelectStatisticsPage(int page) {
     }
 }
 
-void TForm1::SelectColouring(int tab) {
+void MainWindow::SelectColouring(int tab) {
     if (!Grid_)
         return;
-    Grid_->Model().DrawTemp = tab == 1;
+    Grid_->Model().ShowTemperatures = tab == 1;
     Grid_->update();
     Timer1_->start();
 }
 
-void TForm1::SaveLayoutTo(const QString& path) {
+void MainWindow::SaveLayoutTo(const QString& path) {
     Startup_.LastSaveDir = QFileInfo(path).absolutePath().toStdString() + "/";
     if (QFileInfo::exists(path) &&
         Message(QMessageBox::Warning, Text(OverwriteQuestion),
@@ -333,7 +333,7 @@ void TForm1::SaveLayoutTo(const QString& path) {
                 Text(SaveLayoutFailed) + "\n" + QString::fromStdString(saved.Error));
 }
 
-void TForm1::LoadLayoutFrom(const QString& path) {
+void MainWindow::LoadLayoutFrom(const QString& path) {
     Startup_.LastLoadDir = QFileInfo(path).absolutePath().toStdString() + "/";
     LatticeModel& model = Grid_->Model();
     if (IoResult loaded = model.LoadLayoutFile(path.toStdString()); !loaded) {
@@ -348,12 +348,12 @@ void TForm1::LoadLayoutFrom(const QString& path) {
             Materials_[model.PaintKind]->setChecked(true);
         ShowPresetNames();
         ShowFeedbackState();
-        Edit1_->setText(QString::number(model.Tav));
+        Edit1_->setText(QString::number(model.Pitch));
     }
     Continue_->show();
 }
 
-void TForm1::SaveLayoutCommand() {
+void MainWindow::SaveLayoutCommand() {
     const std::string start =
         Startup_.LastSaveDir.empty() ? Startup_.DataDir : Startup_.LastSaveDir;
     QFileDialog dialog(this, Text(SaveLayoutTitle), QString::fromStdString(start),
@@ -366,7 +366,7 @@ void TForm1::SaveLayoutCommand() {
         SaveLayoutTo(dialog.selectedFiles().first());
 }
 
-void TForm1::LoadLayoutCommand() {
+void MainWindow::LoadLayoutCommand() {
     const std::string start =
         Startup_.LastLoadDir.empty() ? Startup_.DataDir : Startup_.LastLoadDir;
     QFileDialog dialog(this, Text(OpenLayoutTitle), QString::fromStdString(start),
@@ -377,7 +377,7 @@ void TForm1::LoadLayoutCommand() {
         LoadLayoutFrom(dialog.selectedFiles().first());
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (Pacer_)
         Pacer_->Stop();
     // The history lives for one program run.

@@ -15,10 +15,10 @@ class QPushButton;
 
 namespace lattisim {
 
-class TAboutDlg : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutDlg(Catalog& texts, QWidget* parent = nullptr);
+    explicit AboutDialog(Catalog& texts, QWidget* parent = nullptr);
 
     // Sets the captions and the catalogue lines and centres every line on the panel.
     void Prepare();

@@ -1,4 +1,4 @@
-#include "params/ui/TTestreszab.h"
+#include "params/ui/ParameterEditor.h"
 
 #include "params/ParameterFile.h"
 
@@ -198,8 +198,8 @@ QString ParameterSetHtml(const ParameterSet& set) {
     return html + "</table></body></html>";
 }
 
-TTestreszab::TTestreszab(PhysicsParameters& parameters, const std::string& programDir,
-                         QWidget* parent)
+ParameterEditor::ParameterEditor(PhysicsParameters& parameters, const std::string& programDir,
+                                 QWidget* parent)
     : QDialog(parent), Parameters_(parameters), ProgramDir_(Utf8(programDir)) {
     setWindowTitle(Utf8("Testreszabás"));
     setModal(true);
@@ -255,7 +255,7 @@ TTestreszab::TTestreszab(PhysicsParameters& parameters, const std::string& progr
     SetGridSize(ThermalGrid_, widths);
 }
 
-QWidget* TTestreszab::BuildNeutronPage() {
+QWidget* ParameterEditor::BuildNeutronPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Caption("Lassú neutronok valószínűségei ( x 10000)", page));
@@ -286,7 +286,7 @@ QWidget* TTestreszab::BuildNeutronPage() {
     return page;
 }
 
-QWidget* TTestreszab::BuildPresetRow() {
+QWidget* ParameterEditor::BuildPresetRow() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -314,7 +314,7 @@ QWidget* TTestreszab::BuildPresetRow() {
     return row;
 }
 
-QWidget* TTestreszab::BuildThermalPage() {
+QWidget* ParameterEditor::BuildThermalPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Caption("Hőátadási tényezők", page));
@@ -327,7 +327,7 @@ QWidget* TTestreszab::BuildThermalPage() {
     return page;
 }
 
-QWidget* TTestreszab::BuildCommandPanel() {
+QWidget* ParameterEditor::BuildCommandPanel() {
     auto* panel = new QWidget;
     auto* layout = new QHBoxLayout(panel);
     Load_ = Button("Load", panel);
@@ -338,15 +338,15 @@ QWidget* TTestreszab::BuildCommandPanel() {
     Cancel_ = Button("Cancel", panel); // Esc: QDialog rejects
     for (QPushButton* b : {Load_, Save_, Print_, Ok_, Cancel_})
         layout->addWidget(b);
-    connect(Load_, &QPushButton::clicked, this, &TTestreszab::LoadCommand);
-    connect(Save_, &QPushButton::clicked, this, &TTestreszab::SaveCommand);
-    connect(Print_, &QPushButton::clicked, this, &TTestreszab::PrintCommand);
-    connect(Ok_, &QPushButton::clicked, this, &TTestreszab::OkCommand);
-    connect(Cancel_, &QPushButton::clicked, this, &TTestreszab::reject);
+    connect(Load_, &QPushButton::clicked, this, &ParameterEditor::LoadCommand);
+    connect(Save_, &QPushButton::clicked, this, &ParameterEditor::SaveCommand);
+    connect(Print_, &QPushButton::clicked, this, &ParameterEditor::PrintCommand);
+    connect(Ok_, &QPushButton::clicked, this, &ParameterEditor::OkCommand);
+    connect(Cancel_, &QPushButton::clicked, this, &ParameterEditor::reject);
     return panel;
 }
 
-void TTestreszab::WriteHeaders() {
+void ParameterEditor::WriteHeaders() {
     for (QTableWidget* grid : {SlowGrid_, FastGrid_}) {
         for (int m = 0; m < CellTypeCount; ++m)
             grid->item(0, m + 1)->setText(Utf8(MaterialNames[m]));
@@ -362,7 +362,7 @@ void TTestreszab::WriteHeaders() {
         ThermalGrid_->item(row, 0)->setText(Utf8(ThermalRowNames[row]));
 }
 
-void TTestreszab::showEvent(QShowEvent* event) {
+void ParameterEditor::showEvent(QShowEvent* event) {
     // Every opening starts from the set. The texts need no separator setting: their
     // conversions always use ".".
     if (!event->spontaneous()) {
@@ -373,24 +373,24 @@ void TTestreszab::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TTestreszab::reject() {
+void ParameterEditor::reject() {
     ShowAll();
     QDialog::reject();
 }
 
-void TTestreszab::ShowParameters() {
+void ParameterEditor::ShowParameters() {
     ShowParameterSet(Parameters_.Set, *this);
 }
 
-ConversionResult TTestreszab::TakeParameters() {
+ConversionResult ParameterEditor::TakeParameters() {
     return TakeParameterTexts(*this, Parameters_.Set);
 }
 
-ConversionResult TTestreszab::TakeProbabilityGrids() {
+ConversionResult ParameterEditor::TakeProbabilityGrids() {
     return TakeProbabilityTexts(*this, Parameters_.Set);
 }
 
-CheckResult TTestreszab::ValidateParameters() {
+CheckResult ParameterEditor::ValidateParameters() {
     const int page = Pages_->currentIndex();
     for (EditorControl c : ValueControls)
         Control(c)->hide();
@@ -404,7 +404,7 @@ CheckResult TTestreszab::ValidateParameters() {
     return result;
 }
 
-void TTestreszab::OkCommand() {
+void ParameterEditor::OkCommand() {
     const CheckResult check = ValidateParameters();
     if (check.Result == CheckResult::Declined)
         return;
@@ -424,23 +424,23 @@ void TTestreszab::OkCommand() {
     accept();
 }
 
-void TTestreszab::LoadCommand() {
+void ParameterEditor::LoadCommand() {
     if (const QString path = ChooseOpenPath(StartFolder()); !path.isEmpty())
         LoadFrom(path);
 }
 
-void TTestreszab::SaveCommand() {
+void ParameterEditor::SaveCommand() {
     if (const QString path = ChooseSavePath(StartFolder()); !path.isEmpty())
         SaveTo(path);
 }
 
-void TTestreszab::PrintCommand() {
+void ParameterEditor::PrintCommand() {
     QPrinter printer(QPrinter::HighResolution);
     if (ChoosePrinter(printer))
         PrintTo(printer);
 }
 
-void TTestreszab::LoadFrom(const QString& path) {
+void ParameterEditor::LoadFrom(const QString& path) {
     // The file replaces the set at once (Cancel does not undo it), but only when it is whole
     // and its values leave the physics defined.
     ParameterSet loaded = Parameters_.Set;
@@ -456,7 +456,7 @@ void TTestreszab::LoadFrom(const QString& path) {
     ShowParameters();
 }
 
-void TTestreszab::SaveTo(const QString& path) {
+void ParameterEditor::SaveTo(const QString& path) {
     // Saving takes the texts into the set without the check of OK; Cancel keeps them.
     if (ConversionResult taken = TakeParameters(); !taken) {
         Error(Utf8(taken.Error));
@@ -466,20 +466,20 @@ void TTestreszab::SaveTo(const QString& path) {
         Error(Utf8(saved.Error));
 }
 
-void TTestreszab::PrintTo(QPrinter& printer) const {
+void ParameterEditor::PrintTo(QPrinter& printer) const {
     QTextDocument document;
     document.setHtml(ParameterSetHtml(Parameters_.Set));
     document.print(&printer);
 }
 
-QString TTestreszab::StartFolder() const {
+QString ParameterEditor::StartFolder() const {
     const QFileInfo program(ProgramDir_);
     if (program.isDir() && program.isWritable())
         return ProgramDir_;
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-QTableWidget* TTestreszab::Grid(EditorControl control) const {
+QTableWidget* ParameterEditor::Grid(EditorControl control) const {
     switch (control) {
     case EditorControl::SlowGrid:
         return SlowGrid_;
@@ -494,7 +494,7 @@ QTableWidget* TTestreszab::Grid(EditorControl control) const {
     }
 }
 
-QLineEdit* TTestreszab::Field(EditorControl control) const {
+QLineEdit* ParameterEditor::Field(EditorControl control) const {
     switch (control) {
     case EditorControl::FissionNeutronField:
         return FissionNeutronEdit_;
@@ -505,7 +505,7 @@ QLineEdit* TTestreszab::Field(EditorControl control) const {
     }
 }
 
-QWidget* TTestreszab::Control(EditorControl control) const {
+QWidget* ParameterEditor::Control(EditorControl control) const {
     if (control == EditorControl::LoadButton)
         return Load_;
     if (QTableWidget* grid = Grid(control))
@@ -513,18 +513,18 @@ QWidget* TTestreszab::Control(EditorControl control) const {
     return Field(control);
 }
 
-void TTestreszab::ShowAll() {
+void ParameterEditor::ShowAll() {
     for (EditorControl c : ValueControls)
         Control(c)->show();
 }
 
-void TTestreszab::Focus(const TextPlace& place) {
+void ParameterEditor::Focus(const TextPlace& place) {
     if (QTableWidget* grid = Grid(place.Control))
         grid->setCurrentCell(place.Row, place.Col);
     Control(place.Control)->setFocus();
 }
 
-void TTestreszab::SavePreset(QComboBox* list, PresetTable& table, int kind) {
+void ParameterEditor::SavePreset(QComboBox* list, PresetTable& table, int kind) {
     const int slot = list->currentIndex();
     if (slot < 0 || slot >= PresetSlotCount)
         return;
@@ -532,18 +532,18 @@ void TTestreszab::SavePreset(QComboBox* list, PresetTable& table, int kind) {
         Error(Utf8(taken.Error));
 }
 
-void TTestreszab::LoadPreset(QComboBox* list, const PresetTable& table, int kind) {
+void ParameterEditor::LoadPreset(QComboBox* list, const PresetTable& table, int kind) {
     const int slot = list->currentIndex();
     if (slot < 0 || slot >= PresetSlotCount)
         return;
     ShowPresetSlot(table[slot], kind, *this);
 }
 
-void TTestreszab::Error(const QString& text) {
+void ParameterEditor::Error(const QString& text) {
     ShowMessage(QMessageBox::Critical, Utf8(ErrorCaption), text, QMessageBox::Ok);
 }
 
-std::string TTestreszab::Text(const TextPlace& place) const {
+std::string ParameterEditor::Text(const TextPlace& place) const {
     if (QTableWidget* grid = Grid(place.Control)) {
         const QTableWidgetItem* item = grid->item(place.Row, place.Col);
         return item ? item->text().toStdString() : std::string();
@@ -553,14 +553,14 @@ std::string TTestreszab::Text(const TextPlace& place) const {
     return {};
 }
 
-void TTestreszab::SetText(const TextPlace& place, const std::string& text) {
+void ParameterEditor::SetText(const TextPlace& place, const std::string& text) {
     if (QTableWidget* grid = Grid(place.Control))
         grid->item(place.Row, place.Col)->setText(Utf8(text));
     else if (QLineEdit* field = Field(place.Control))
         field->setText(Utf8(text));
 }
 
-void TTestreszab::Enter(EditorControl control) {
+void ParameterEditor::Enter(EditorControl control) {
     for (EditorControl c : ValueControls)
         Control(c)->setVisible(c == control);
     const bool thermalPage =
@@ -569,12 +569,12 @@ void TTestreszab::Enter(EditorControl control) {
     Entered_ = control;
 }
 
-void TTestreszab::SelectCell(int col, int row) {
+void ParameterEditor::SelectCell(int col, int row) {
     if (QTableWidget* grid = Grid(Entered_))
         grid->setCurrentCell(row, col);
 }
 
-bool TTestreszab::Confirm(const std::string& question) {
+bool ParameterEditor::Confirm(const std::string& question) {
     return ShowMessage(QMessageBox::Warning, Utf8(WarningCaption), Utf8(question),
                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }

@@ -14,10 +14,10 @@ class QLabel;
 
 namespace lattisim {
 
-class TShowData : public QWidget {
+class CellInspector : public QWidget {
     Q_OBJECT
 public:
-    explicit TShowData(Catalog& texts, QWidget* parent = nullptr);
+    explicit CellInspector(Catalog& texts, QWidget* parent = nullptr);
 
     // The cell shown and a copy of its values.
     CellPos InspectedCell{0, 0};

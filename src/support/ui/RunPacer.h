@@ -13,14 +13,14 @@
 
 namespace lattisim {
 
-class TIdozito : public QObject {
+class RunPacer : public QObject {
     Q_OBJECT
 public:
     // Milliseconds from any fixed start; tests give their own clock.
     using Clock = std::function<std::int64_t()>;
     static std::int64_t SteadyMilliseconds();
 
-    explicit TIdozito(Clock clock = SteadyMilliseconds, QObject* parent = nullptr);
+    explicit RunPacer(Clock clock = SteadyMilliseconds, QObject* parent = nullptr);
 
     std::int64_t LastTick = 0;    // clock reading at the last tick, or when the run began
     std::int32_t Interval = 1000; // milliseconds that must pass between two ticks

@@ -1,27 +1,27 @@
-#include "support/ui/TIdozito.h"
+#include "support/ui/RunPacer.h"
 
 #include <algorithm>
 #include <chrono>
 
 namespace lattisim {
 
-std::int64_t TIdozito::SteadyMilliseconds() {
+std::int64_t RunPacer::SteadyMilliseconds() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-TIdozito::TIdozito(Clock clock, QObject* parent) : QObject(parent), Clock_(std::move(clock)) {
+RunPacer::RunPacer(Clock clock, QObject* parent) : QObject(parent), Clock_(std::move(clock)) {
     Timer_.setSingleShot(true);
     Timer_.setTimerType(Qt::PreciseTimer);
-    connect(&Timer_, &QTimer::timeout, this, &TIdozito::Wake);
+    connect(&Timer_, &QTimer::timeout, this, &RunPacer::Wake);
 }
 
-void TIdozito::SetTick(std::int32_t interval, std::function<void()> onTick) {
+void RunPacer::SetTick(std::int32_t interval, std::function<void()> onTick) {
     Interval = interval;
     OnTick = std::move(onTick);
 }
 
-void TIdozito::Run(std::function<void()> whenFinished) {
+void RunPacer::Run(std::function<void()> whenFinished) {
     WhenFinished_ = std::move(whenFinished);
     Running = true;
     LastTick = Clock_();
@@ -33,14 +33,14 @@ void TIdozito::Run(std::function<void()> whenFinished) {
     ScheduleNextPass();
 }
 
-void TIdozito::Stop() {
+void RunPacer::Stop() {
     Running = false;
     // Let the waiting loop notice at once instead of at its next tick.
     if (Timer_.isActive())
         Timer_.start(0);
 }
 
-bool TIdozito::Pass() {
+bool RunPacer::Pass() {
     const std::int64_t now = Clock_();
     if (now - LastTick <= Interval)
         return false;
@@ -50,7 +50,7 @@ bool TIdozito::Pass() {
     return true;
 }
 
-void TIdozito::Wake() {
+void RunPacer::Wake() {
     if (Running)
         Pass();
     if (Running)
@@ -59,14 +59,14 @@ void TIdozito::Wake() {
         Finish();
 }
 
-void TIdozito::ScheduleNextPass() {
+void RunPacer::ScheduleNextPass() {
     // The first moment at which strictly more than Interval ms will have passed; a tick that
     // took longer than Interval is followed by the next one at once.
     const std::int64_t wait = std::max<std::int64_t>(0, Interval + 1 - (Clock_() - LastTick));
     Timer_.start(static_cast<int>(std::min<std::int64_t>(wait, Interval + 1)));
 }
 
-void TIdozito::Finish() {
+void RunPacer::Finish() {
     Timer_.stop();
     if (auto finished = std::move(WhenFinished_)) {
         WhenFinished_ = nullptr;

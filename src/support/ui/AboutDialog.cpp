@@ -1,4 +1,4 @@
-#include "support/ui/TAboutDlg.h"
+#include "support/ui/AboutDialog.h"
 
 #include "support/CatalogEntries.h"
 
@@ -24,7 +24,7 @@ constexpr const char* ProgrammingText = "Programmed by the Lattisim developers";
 
 } // namespace
 
-TAboutDlg::TAboutDlg(Catalog& texts, QWidget* parent) : QDialog(parent), Texts_(texts) {
+AboutDialog::AboutDialog(Catalog& texts, QWidget* parent) : QDialog(parent), Texts_(texts) {
     setModal(true);
     setAutoFillBackground(true);
     QPalette teal = palette();
@@ -63,7 +63,7 @@ TAboutDlg::TAboutDlg(Catalog& texts, QWidget* parent) : QDialog(parent), Texts_(
     setFixedSize(298, 180);
 }
 
-void TAboutDlg::Prepare() {
+void AboutDialog::Prepare() {
     const auto text = [this](int entry) {
         return QString::fromStdString(Texts_.CatalogText(entry));
     };
@@ -75,14 +75,14 @@ void TAboutDlg::Prepare() {
         CentreLine(Lines_[i], LineTops[i]);
 }
 
-int TAboutDlg::ShowAbout() {
+int AboutDialog::ShowAbout() {
     Prepare();
     return exec();
 }
 
 // Left edge (panel width - text width) / 2, truncated toward zero: a line wider than the
 // panel reaches out equally on both sides and the panel cuts it off there.
-void TAboutDlg::CentreLine(QLabel* label, int top) {
+void AboutDialog::CentreLine(QLabel* label, int top) {
     const QFontMetrics metrics(label->font());
     const int width = metrics.horizontalAdvance(label->text());
     const int left = (Panel1_->width() - width) / 2;
@@ -90,7 +90,7 @@ void TAboutDlg::CentreLine(QLabel* label, int top) {
     label->setGeometry(left, top, width + metrics.averageCharWidth() / 2, metrics.height());
 }
 
-void TAboutDlg::showEvent(QShowEvent* event) {
+void AboutDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (const QScreen* shown = screen())
         move(shown->availableGeometry().center() - rect().center());

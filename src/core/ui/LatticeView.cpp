@@ -1,4 +1,4 @@
-#include "core/ui/TNegyzetGrid.h"
+#include "core/ui/LatticeView.h"
 
 #include "plots/NumberText.h"
 
@@ -44,7 +44,7 @@ QFont CellFont() {
     return font;
 }
 
-TNegyzetGrid::TNegyzetGrid(int width, int height, QWidget* parent)
+LatticeView::LatticeView(int width, int height, QWidget* parent)
     : QWidget(parent), Model_(std::make_unique<LatticeModel>(width, height)) {
     setMouseTracking(true);
     // The paint event fills the background itself, in the empty cell's base colour.
@@ -56,17 +56,17 @@ TNegyzetGrid::TNegyzetGrid(int width, int height, QWidget* parent)
     FitToLattice();
 }
 
-void TNegyzetGrid::FitToLattice() {
+void LatticeView::FitToLattice() {
     setFixedSize(Model_->Width, Model_->Height);
 }
 
-void TNegyzetGrid::PaintCell(QPainter& painter, const LatticeModel& model, const Cell& cell) {
+void LatticeView::PaintCell(QPainter& painter, const LatticeModel& model, const Cell& cell) {
     // A byte beyond the materials is drawn as steam.
     const CellType kind = cell.Kind < CellTypeCount ? cell.Kind : ctSteam;
     QPen pen(ToQColor(cell.BorderColor));
     pen.setStyle(cell.BorderStyle == 0 ? Qt::SolidLine : Qt::DashLine);
     painter.setPen(pen);
-    const QColor fill = model.TSzinek
+    const QColor fill = model.FillByTemperature
                             ? ToQColor(model.ColourTable[kind][RampIndex(kind, cell.Temperature)])
                             : ToQColor(cell.FillColor);
     painter.setBrush(fill);
@@ -81,7 +81,7 @@ void TNegyzetGrid::PaintCell(QPainter& painter, const LatticeModel& model, const
     // The texts stand on the cell's fill; what runs over the edge is covered by the next cell.
     QString first;
     QString second;
-    if (model.DrawTemp) {
+    if (model.ShowTemperatures) {
         first = Letters[kind].Text;
         if (Letters[kind].Colour.isValid())
             painter.setPen(Letters[kind].Colour);
@@ -97,7 +97,7 @@ void TNegyzetGrid::PaintCell(QPainter& painter, const LatticeModel& model, const
     painter.drawText(corners[3].x() + 2, corners[3].y() - 10 + ascent, second);
 }
 
-void TNegyzetGrid::paintEvent(QPaintEvent* event) {
+void LatticeView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
     painter.setFont(font());
@@ -109,7 +109,7 @@ void TNegyzetGrid::paintEvent(QPaintEvent* event) {
                 PaintCell(painter, model, model.CoreLattice[r][c]);
 }
 
-QRect TNegyzetGrid::CellRect(const CellPos& pos) const {
+QRect LatticeView::CellRect(const CellPos& pos) const {
     const Cell& cell = Model_->CoreLattice[pos.Row][pos.Col];
     // The outline and the texts may reach a pixel beyond the square.
     return QRect(QPoint(cell.Corners[0].x, cell.Corners[0].y),
@@ -117,11 +117,11 @@ QRect TNegyzetGrid::CellRect(const CellPos& pos) const {
         .adjusted(-1, -1, 1, 1);
 }
 
-void TNegyzetGrid::DrawCell(const CellPos& pos) {
+void LatticeView::DrawCell(const CellPos& pos) {
     update(CellRect(pos));
 }
 
-std::optional<CellPos> TNegyzetGrid::CellAtPixel(int x, int y) const {
+std::optional<CellPos> LatticeView::CellAtPixel(int x, int y) const {
     const LatticeModel& model = *Model_;
     const Point topLeft = model.CellOutline(x, y)[0];
     for (int r = 0; r < model.RowCount; ++r)
@@ -131,7 +131,7 @@ std::optional<CellPos> TNegyzetGrid::CellAtPixel(int x, int y) const {
     return std::nullopt;
 }
 
-void TNegyzetGrid::SelectCell(const CellPos& pos) {
+void LatticeView::SelectCell(const CellPos& pos) {
     LatticeModel& model = *Model_;
     const CellPos old = model.SelectedCell;
     if (old.Row >= 0 && old.Row < MaxLatticeRows && old.Col >= 0 && old.Col < MaxLatticeCols) {
@@ -144,12 +144,12 @@ void TNegyzetGrid::SelectCell(const CellPos& pos) {
     DrawCell(pos);
 }
 
-void TNegyzetGrid::Paint(const CellPos& pos) {
+void LatticeView::Paint(const CellPos& pos) {
     Model_->SetCellKind(pos, Model_->PaintKind);
     DrawCell(pos);
 }
 
-void TNegyzetGrid::mousePressEvent(QMouseEvent* event) {
+void LatticeView::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     LatticeModel& model = *Model_;
     const QPoint p = event->position().toPoint();
@@ -167,7 +167,7 @@ void TNegyzetGrid::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-void TNegyzetGrid::mouseMoveEvent(QMouseEvent* event) {
+void LatticeView::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
     LatticeModel& model = *Model_;
     const QPoint p = event->position().toPoint();
@@ -190,7 +190,7 @@ void TNegyzetGrid::mouseMoveEvent(QMouseEvent* event) {
         model.Drawing = false;
 }
 
-void TNegyzetGrid::mouseReleaseEvent(QMouseEvent* event) {
+void LatticeView::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
         Model_->Drawing = false;

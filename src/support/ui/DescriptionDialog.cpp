@@ -1,4 +1,4 @@
-#include "support/ui/TDescriptionDlg.h"
+#include "support/ui/DescriptionDialog.h"
 
 #include "support/CatalogEntries.h"
 #include "support/FileIO.h"
@@ -23,7 +23,7 @@ const QColor Teal(0, 128, 128);
 
 } // namespace
 
-TDescriptionDlg::TDescriptionDlg(Catalog& texts, std::string programDir, QWidget* parent)
+DescriptionDialog::DescriptionDialog(Catalog& texts, std::string programDir, QWidget* parent)
     : QDialog(parent), Texts_(texts), ProgramDir_(std::move(programDir)) {
     setModal(true);
     setAutoFillBackground(true);
@@ -53,7 +53,7 @@ TDescriptionDlg::TDescriptionDlg(Catalog& texts, std::string programDir, QWidget
     setFixedSize(525, 327);
 }
 
-bool TDescriptionDlg::Prepare() {
+bool DescriptionDialog::Prepare() {
     setWindowTitle(QString::fromStdString(Texts_.CatalogText(catalog::DescriptionMenu)));
     OKBtn_->setText(QString::fromStdString(Texts_.CatalogText(catalog::DescriptionOkButton)));
 
@@ -67,12 +67,12 @@ bool TDescriptionDlg::Prepare() {
     return true;
 }
 
-int TDescriptionDlg::ShowDescription() {
+int DescriptionDialog::ShowDescription() {
     Prepare();
     return exec();
 }
 
-void TDescriptionDlg::showEvent(QShowEvent* event) {
+void DescriptionDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (const QScreen* shown = screen())
         move(shown->availableGeometry().center() - rect().center());

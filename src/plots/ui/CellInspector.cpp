@@ -1,4 +1,4 @@
-#include "plots/ui/TShowData.h"
+#include "plots/ui/CellInspector.h"
 
 #include "plots/NumberText.h"
 #include "support/CatalogEntries.h"
@@ -34,7 +34,7 @@ QString Rounded(double v) {
 
 } // namespace
 
-TShowData::TShowData(Catalog& texts, QWidget* parent)
+CellInspector::CellInspector(Catalog& texts, QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint), Texts_(texts) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     const int captions[RowCount] = {InspectorMaterialLabel, FastNeutronsLabel,
@@ -56,7 +56,7 @@ TShowData::TShowData(Catalog& texts, QWidget* parent)
     resize(RowWidth - 2, 6 * RowHeight);
 }
 
-void TShowData::CopyCell(const LatticeModel& model) {
+void CellInspector::CopyCell(const LatticeModel& model) {
     const Cell& cell = model.CoreLattice[InspectedCell.Row][InspectedCell.Col];
     Kind = cell.Kind;
     FastCount = cell.FastCount;
@@ -66,7 +66,7 @@ void TShowData::CopyCell(const LatticeModel& model) {
     SteamFraction = cell.SteamFraction;
 }
 
-void TShowData::Open(const LatticeModel& model, const CellPos& cell, const QPoint& at) {
+void CellInspector::Open(const LatticeModel& model, const CellPos& cell, const QPoint& at) {
     InspectedCell = cell;
     CopyCell(model);
     move(at);
@@ -75,16 +75,16 @@ void TShowData::Open(const LatticeModel& model, const CellPos& cell, const QPoin
     raise();
 }
 
-void TShowData::Refresh(const LatticeModel& model) {
+void CellInspector::Refresh(const LatticeModel& model) {
     CopyCell(model);
     ShowCellData();
 }
 
-bool TShowData::RowShown(Row row) const {
+bool CellInspector::RowShown(Row row) const {
     return !Rows_[row]->isHidden();
 }
 
-void TShowData::ShowCellData() {
+void CellInspector::ShowCellData() {
     if (Kind >= 0 && Kind < CellTypeCount) {
         const KindRows& rows = ByKind[Kind];
         Values_[MaterialRow]->setText(QString::fromStdString(Texts_.CatalogText(rows.Text)));
@@ -103,13 +103,13 @@ void TShowData::ShowCellData() {
     resize(width(), height);
 }
 
-void TShowData::mousePressEvent(QMouseEvent* event) {
+void CellInspector::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
     show();
     raise();
 }
 
-void TShowData::mouseReleaseEvent(QMouseEvent* event) {
+void CellInspector::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     hide();
 }
