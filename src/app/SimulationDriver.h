@@ -34,6 +34,12 @@ public:
     static constexpr int HistoryCadence = 20;
     static constexpr int RunningIntervalMs = 200;
     static constexpr int IdleIntervalMs = 1000;
+    // The heat of one generation over the pacing interval in ms, divided by this, is the
+    // power in megawatts that the displays and the plot show.
+    static constexpr double HeatPerMegawatt = 1000;
+    static double Megawatts(double heat, int intervalMs) {
+        return heat / intervalMs / HeatPerMegawatt;
+    }
 
     SimulationDriver(LatticeModel& model, RandomGenerator& random) : Model(model), Random(random) {}
 

@@ -43,7 +43,7 @@ QString Padded(const std::string& text, int width) {
 }
 
 QString Power(double heat, int intervalMs) {
-    return QString::fromStdString(FixedPrecisionText(heat / intervalMs / 1000, 7, 3)) + " MW";
+    return QString::fromStdString(FixedPrecisionText(SimulationDriver::Megawatts(heat, intervalMs), 7, 3)) + " MW";
 }
 
 // A Windows file filter "name|*.mnt|name|*.*" in the form of the file dialogs.

@@ -1,5 +1,6 @@
 #include "plots/ui/PlotWindow.h"
 
+#include "app/SimulationDriver.h"
 #include "core/ui/LatticeView.h"
 #include "plots/NumberText.h"
 #include "support/CatalogEntries.h"
@@ -208,7 +209,7 @@ void PlotWindow::UpdatePlotCaptions() {
         XAxis.LabelFactor = 4.0;
         const int interval = Sources_.IntervalMs ? Sources_.IntervalMs() : 200;
         // Heat of one generation in megawatts, as the main window shows the power.
-        YAxis.LabelFactor = Series.Quantity == 1 ? 0.001 / interval : 1.0;
+        YAxis.LabelFactor = Series.Quantity == 1 ? 1 / SimulationDriver::HeatPerMegawatt / interval : 1.0;
     } else {
         XAxis.LabelFactor = 1.0;
         YAxis.LabelFactor = 1.0;
