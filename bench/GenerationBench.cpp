@@ -15,12 +15,6 @@ namespace {
 
 constexpr int RestoreEvery = 20;
 
-std::unique_ptr<LatticeModel> MainLattice() {
-    auto model = std::make_unique<LatticeModel>(540, 365);
-    model->TemperatureFeedback = true;
-    return model;
-}
-
 // A checkerboard of fuel and moderator with a few absorbers, detectors and sources, every
 // cell holding the given populations.
 void FillPile(LatticeModel& model, double fast, double slow) {
@@ -60,14 +54,14 @@ void RunGenerations(benchmark::State& state, LatticeModel& model) {
 }
 
 void BM_GenerationEmptyLattice(benchmark::State& state) {
-    auto model = MainLattice();
+    auto model = StartupLattice();
     RunGenerations(state, *model);
 }
 BENCHMARK(BM_GenerationEmptyLattice);
 
 // Populations far above the threshold: the expected-value path.
 void BM_GenerationLargePopulations(benchmark::State& state) {
-    auto model = MainLattice();
+    auto model = StartupLattice();
     FillPile(*model, 20000, 8000);
     RunGenerations(state, *model);
 }
@@ -75,7 +69,7 @@ BENCHMARK(BM_GenerationLargePopulations);
 
 // Populations at or below the threshold: every neutron is drawn on its own.
 void BM_GenerationSmallPopulations(benchmark::State& state) {
-    auto model = MainLattice();
+    auto model = StartupLattice();
     FillPile(*model, 40, 40);
     model->Parameters.Set.SourceNeutronCount = 40;
     RunGenerations(state, *model);
@@ -83,9 +77,9 @@ void BM_GenerationSmallPopulations(benchmark::State& state) {
 BENCHMARK(BM_GenerationSmallPopulations);
 
 void BM_LayoutSaveLoadInMemory(benchmark::State& state) {
-    auto model = MainLattice();
+    auto model = StartupLattice();
     FillPile(*model, 20000, 8000);
-    auto other = MainLattice();
+    auto other = StartupLattice();
     for (auto _ : state) {
         const std::vector<std::uint8_t> bytes = model->SaveLayout();
         benchmark::DoNotOptimize(other->LoadLayout(bytes, "bench").Ok);
@@ -94,9 +88,9 @@ void BM_LayoutSaveLoadInMemory(benchmark::State& state) {
 BENCHMARK(BM_LayoutSaveLoadInMemory);
 
 void BM_LayoutSaveLoadFile(benchmark::State& state) {
-    auto model = MainLattice();
+    auto model = StartupLattice();
     FillPile(*model, 20000, 8000);
-    auto other = MainLattice();
+    auto other = StartupLattice();
     const std::string path =
         (std::filesystem::temp_directory_path() / "lattisim-bench-layout.mnt").string();
     for (auto _ : state) {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 using namespace lattisim;
@@ -25,14 +26,6 @@ constexpr int ThreePercent = 1;
 constexpr int PureU235 = 2;
 constexpr int LightWater = 0;
 constexpr int HeavyWater = 1;
-
-LatticeModel NewLattice() {
-    LatticeModel model(540, 365);
-    model.TemperatureFeedback = true;
-    model.MaxUraniumTemperature = model.MinUraniumTemperature = model.MaxModeratorTemperature =
-        20.0;
-    return model;
-}
 
 void Fill(LatticeModel& model, int top, int left, int bottom, int right, CellType kind) {
     for (int r = top; r <= bottom; ++r)
@@ -56,30 +49,33 @@ void SourceAndDetectors(LatticeModel& model) {
 // Natural uranium in light water: every fission gives back too few neutron for the next
 // one, so the pile only multiplies what the source brings. The populations level off at a
 // height the source holds up, and the pile stays cold.
-LatticeModel Subcritical() {
-    LatticeModel model = NewLattice();
+std::unique_ptr<LatticeModel> Subcritical() {
+    std::unique_ptr<LatticeModel> lattice = StartupLattice();
+    LatticeModel& model = *lattice;
     Checkerboard(model);
     SourceAndDetectors(model);
     model.Parameters.ApplyEnrichmentPreset(NaturalUranium);
     model.Parameters.ApplyModeratorPreset(LightWater);
-    return model;
+    return lattice;
 }
 
 // A source in a moderator pool without fuel: the neutron die away, the ratio stays below 1.
-LatticeModel SourceOnly() {
-    LatticeModel model = NewLattice();
+std::unique_ptr<LatticeModel> SourceOnly() {
+    std::unique_ptr<LatticeModel> lattice = StartupLattice();
+    LatticeModel& model = *lattice;
     Fill(model, 4, 6, 13, 20, ctModerator);
     model.SetCellKind({8, 13}, ctSource);
     model.SetCellKind({8, 17}, ctDetector);
     model.SetCellKind({8, 21}, ctDetector);
-    return model;
+    return lattice;
 }
 
 // 3% fuel in heavy water with three columns of absorber, the rod fully in: subcritical.
 // Near 20% it becomes critical; pulled right out it heats up until the hot moderator slows
 // down too few neutron and the feedback holds it at some 280 degrees.
-LatticeModel Pile() {
-    LatticeModel model = NewLattice();
+std::unique_ptr<LatticeModel> Pile() {
+    std::unique_ptr<LatticeModel> lattice = StartupLattice();
+    LatticeModel& model = *lattice;
     Checkerboard(model);
     for (int r = Top; r <= Bottom; ++r)
         for (int c : {8, 13, 18})
@@ -88,20 +84,21 @@ LatticeModel Pile() {
     model.Parameters.ApplyEnrichmentPreset(ThreePercent);
     model.Parameters.ApplyModeratorPreset(HeavyWater);
     model.Parameters.SetRodPosition(100);
-    return model;
+    return lattice;
 }
 
 // The same fuel as the pile without its absorber, and the temperature feedback off: nothing
 // stops the growth and the fuel melts. With the feedback on it settles at some 320 degrees.
-LatticeModel Runaway() {
-    LatticeModel model = NewLattice();
+std::unique_ptr<LatticeModel> Runaway() {
+    std::unique_ptr<LatticeModel> lattice = StartupLattice();
+    LatticeModel& model = *lattice;
     model.TemperatureFeedback = false;
     Checkerboard(model);
     SourceAndDetectors(model);
     model.Parameters.ApplyEnrichmentPreset(ThreePercent);
     model.Parameters.ApplyModeratorPreset(HeavyWater);
     model.Parameters.SetRodPosition(0);
-    return model;
+    return lattice;
 }
 
 // A block of pure U-235 with light-water channels, each channel cell walled in by fuel, and
@@ -109,8 +106,9 @@ LatticeModel Runaway() {
 // neutron alone, so nothing holds it; the channels boil, and one boils dry before the fuel
 // gets anywhere near melting. At full cooling a channel cannot boil dry: the fuel would
 // melt long before.
-LatticeModel BoilDry() {
-    LatticeModel model = NewLattice();
+std::unique_ptr<LatticeModel> BoilDry() {
+    std::unique_ptr<LatticeModel> lattice = StartupLattice();
+    LatticeModel& model = *lattice;
     model.TemperatureFeedback = false;
     for (int r = Top; r <= Bottom; ++r)
         for (int c = Left; c <= Right; ++c)
@@ -120,21 +118,21 @@ LatticeModel BoilDry() {
     model.Parameters.ApplyModeratorPreset(LightWater);
     model.Parameters.SetRodPosition(0);
     model.Parameters.Set.CoolingFactor = 0.01;
-    return model;
+    return lattice;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : ".";
-    const std::pair<const char*, std::function<LatticeModel()>> examples[] = {
+    const std::pair<const char*, std::function<std::unique_ptr<LatticeModel>()>> examples[] = {
         {"subcritical.mnt", Subcritical}, {"source-only.mnt", SourceOnly}, {"pile.mnt", Pile},
         {"runaway.mnt", Runaway},         {"boil-dry.mnt", BoilDry},
     };
     for (const auto& [name, build] : examples) {
-        const LatticeModel model = build();
+        const std::unique_ptr<LatticeModel> model = build();
         const std::string path = folder + "/" + name;
-        if (IoResult saved = model.SaveLayoutFile(path); !saved) {
+        if (IoResult saved = model->SaveLayoutFile(path); !saved) {
             std::fprintf(stderr, "%s\n", saved.Error.c_str());
             return 1;
         }

@@ -21,10 +21,6 @@ const char* const Usage =
     "                        [--start] [--feedback on|off] [--rod P]\n"
     "                        [--save FILE] [--history FILE] [--csv FILE]\n";
 
-// The pixel area of the main window's lattice.
-constexpr int LatticeWidth = 540;
-constexpr int LatticeHeight = 365;
-
 struct Options {
     std::optional<std::string> Layout;
     std::optional<std::string> Params;
@@ -154,10 +150,8 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
 
     // The lattice as the main window builds it at start-up.
-    LatticeModel model(LatticeWidth, LatticeHeight);
-    model.TemperatureFeedback = true;
-    model.MaxUraniumTemperature = model.MinUraniumTemperature = model.MaxModeratorTemperature =
-        20.0;
+    const std::unique_ptr<LatticeModel> lattice = StartupLattice();
+    LatticeModel& model = *lattice;
     RandomGenerator random;
     SimulationDriver driver(model, random);
 

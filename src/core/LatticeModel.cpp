@@ -138,4 +138,13 @@ void LatticeModel::ClearLattice() {
             InitCell({r, c});
 }
 
+std::unique_ptr<LatticeModel> StartupLattice() {
+    auto model = std::make_unique<LatticeModel>(StartupLatticeWidth, StartupLatticeHeight);
+    model->TemperatureFeedback = true;
+    model->MaxUraniumTemperature = CoolantTemperature;
+    model->MinUraniumTemperature = CoolantTemperature;
+    model->MaxModeratorTemperature = CoolantTemperature;
+    return model;
+}
+
 } // namespace lattisim

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ inline constexpr double CoolantTemperature = 20;
 inline constexpr double MeltingLimit = 3000.0;
 inline constexpr int MinPitch = 20;
 inline constexpr int MaxPitch = 60;
+// The pixel area of the main window's lattice: 28 columns and 19 rows at the smallest pitch.
+inline constexpr int StartupLatticeWidth = 540;
+inline constexpr int StartupLatticeHeight = 365;
 // Slots 1..21 are used; slot 0 stays unused so the indices read as the estimator counts them.
 inline constexpr int DetectorHistoryLength = 21;
 
@@ -176,5 +180,11 @@ private:
     RowProbabilityTable RowProbability_{};
     std::array<std::array<double, CellTypeCount>, CellTypeCount> KindConductance_{};
 };
+
+// The lattice the program starts with, in the window and in the runner alike: fitted to the
+// main window's lattice area at the smallest pitch, every cell empty at the coolant
+// temperature, default physics, temperature feedback on, and the temperature extremes shown
+// before the first generation at the coolant temperature.
+std::unique_ptr<LatticeModel> StartupLattice();
 
 } // namespace lattisim

@@ -1,7 +1,7 @@
 // The driver: batches of generations, the clock, the N(i)/N(i-1) estimate and the history.
 
-#include "TestLattice.h"
 #include "app/SimulationDriver.h"
+#include "core/LatticeModel.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ public:
 };
 
 struct DriverFixture : ::testing::Test {
-    std::unique_ptr<LatticeModel> Model = test::MainWindowLattice();
+    std::unique_ptr<LatticeModel> Model = StartupLattice();
     RandomGenerator Random{42};
     SimulationDriver Driver{*Model, Random};
     Recorder Seen;
@@ -91,7 +91,7 @@ TEST(GenerationRatio, IsOnePlusTheSlopeOfTheLogarithmOfTheDetectorTotals) {
     // Totals growing by a factor q per generation give 1 + ln q, also after the ring of 21
     // has wrapped.
     for (double q : {2.0, 0.5, 1.0}) {
-        auto model = test::MainWindowLattice();
+        auto model = StartupLattice();
         double total = 1e12;
         double ratio = 0;
         for (int g = 0; g < 30; ++g, total *= q) {
@@ -109,7 +109,7 @@ TEST(GenerationRatio, IsOnePlusTheSlopeOfTheLogarithmOfTheDetectorTotals) {
 }
 
 TEST(GenerationRatio, NonPositiveTotalsCountAsLogarithmZero) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     // A negative total is stored as 0; ln is taken of positive totals only.
     const double totals[] = {5, -3, 0, 1, std::exp(2.0), std::exp(4.0)};
     double ratio = 0;

@@ -1,8 +1,8 @@
 // The history of a run: the 88-byte record, the history file and its CSV export.
 
-#include "TestLattice.h"
 #include "app/HistoryFile.h"
 #include "app/HistoryRecord.h"
+#include "core/LatticeModel.h"
 #include "core/RunState.h"
 
 #include "TestFiles.h"
@@ -77,7 +77,7 @@ TEST(HistoryRecordImage, ElevenDoublesInFileOrder) {
 }
 
 TEST(HistoryRecordImage, BuiltFromTheLatticeInUseWithDetectorCountsRoundedHalfToEven) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     model->SetCellPopulation({15, 20}, true, 1000.0); // falls out of use at pitch 60
     model->ResizeLattice(60);
     model->SetCellPopulation({1, 1}, true, 10.25);

@@ -3,7 +3,7 @@
 // one test as the built program. Expected numbers follow from the model's rules by hand.
 
 #include "cli/Runner.h"
-#include "TestLattice.h"
+#include "core/LatticeModel.h"
 #include "params/ParameterFile.h"
 
 #include "TestFiles.h"
@@ -133,7 +133,7 @@ protected:
     // start at the same temperature, so no heat flows yet) and reaches
     // (14 000 + 2 410 000) * 0.001 / 0.7 = 3462.86 degrees: above 3000, the run fails there.
     std::string WriteMeltdownLayout() const {
-        auto model = test::MainWindowLattice();
+        auto model = StartupLattice();
         for (int r = 9; r <= 10; ++r)
             for (int c = 13; c <= 14; ++c) {
                 model->SetCellKind({r, c}, ctUranium);
@@ -174,7 +174,7 @@ TEST_F(RunnerTest, EmptyLatticeSummaryFollowsTheClockAndTheRatioWarmUp) {
 }
 
 TEST_F(RunnerTest, SourceCellFillsItselfThenItsNeighbours) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     model->SetCellKind(Middle, ctSource);
     const std::string layout = WriteLayout("source.mnt", *model);
 
@@ -219,7 +219,7 @@ TEST_F(RunnerTest, SeedDecidesTheFateOfASampledNeutron) {
     // seed * 134775813 + 1 (mod 2^32) / 2^32, falls into the bands of the empty fast row
     // 9993, 0, 5, 2: absorption [0, 0.0005), slowing down up to 0.0007, then four moves of
     // 0.19986 each (left, right, up, down) up to 0.80014, and above that it stays.
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     model->SetCellPopulation(Middle, true, 1.0);
     const std::string layout = WriteLayout("single.mnt", *model);
 
@@ -255,7 +255,7 @@ TEST_F(RunnerTest, SeedDecidesTheFateOfASampledNeutron) {
 
 TEST_F(RunnerTest, SameSeedRepeatsTheRunExactly) {
     // Small populations in fuel and moderator: most of the run is drawn neutron by neutron.
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     for (int r = 7; r <= 11; ++r)
         for (int c = 11; c <= 15; ++c)
             model->SetCellKind({r, c}, (r + c) % 2 == 0 ? ctUranium : ctModerator);
@@ -379,7 +379,7 @@ TEST_F(RunnerTest, FailureInALaterBatchCountsEveryGenerationRun) {
     // generation adds 49 000 * 2.0 of heat, 140 degrees. After the k-th such generation
     // (generation 2k - 1) the cell is at 20 + 140k degrees: 2960 at k = 21, 3100 at k = 22,
     // so generation 43, in the third batch of 20, fails.
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     model->SetCellKind(Middle, ctUranium);
     model->SetCellPopulation(Middle, false, 49000.0);
     const std::string layout = WriteLayout("pulse.mnt", *model);
@@ -435,7 +435,7 @@ TEST_F(RunnerTest, StartEmptiesAndCoolsTheLoadedLattice) {
 }
 
 TEST_F(RunnerTest, FeedbackAndRodFlagsReachTheSavedLayout) {
-    auto noFeedback = test::MainWindowLattice();
+    auto noFeedback = StartupLattice();
     noFeedback->TemperatureFeedback = false;
     const std::string offLayout = WriteLayout("off.mnt", *noFeedback);
 
@@ -480,7 +480,7 @@ TEST_F(RunnerTest, FeedbackAndRodFlagsReachTheSavedLayout) {
 }
 
 TEST_F(RunnerTest, ParameterFileOverridesTheLayoutAndTheRodFlagOverridesBoth) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     model->SetCellKind(Middle, ctSource);
     const std::string layout = WriteLayout("source.mnt", *model);
 
@@ -518,7 +518,7 @@ TEST_F(RunnerTest, ParameterFileOverridesTheLayoutAndTheRodFlagOverridesBoth) {
 }
 
 TEST_F(RunnerTest, RefusedInputFileStopsBeforeTheRun) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     const std::string layout = WriteLayout("good.mnt", *model);
     std::vector<std::uint8_t> layoutBytes = ReadBytes(layout);
     const std::string params = WriteParameters("good.prb", PhysicsParameters().Set);

@@ -1,6 +1,6 @@
 // Heat content, temperature and the boiling of the moderator.
 
-#include "TestLattice.h"
+#include "core/LatticeModel.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ class DeriveState : public ::testing::TestWithParam<DeriveCase> {};
 
 TEST_P(DeriveState, GivesTemperatureSteamAndMaterial) {
     const DeriveCase& c = GetParam();
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     const CellPos pos{4, 4};
     model->SetCellKind(pos, c.Kind);
     model->DeriveState(model->NextLattice, pos, c.Energy);
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(DeriveState, NonPositiveCapacityOutsideModeratorCountsAsOne) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     model->Parameters.Set.HeatCapacity[ctAbsorber] = 0;
     model->SetCellKind({1, 1}, ctAbsorber);
     model->DeriveState(model->NextLattice, {1, 1}, 50);
@@ -57,7 +57,7 @@ TEST(DeriveState, NonPositiveCapacityOutsideModeratorCountsAsOne) {
 }
 
 TEST(SetTemperatureWithBoiling, InvertsDeriveStateAndKeepsSteamAtBoilingPoint) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     const CellPos pos{2, 3};
     model->SetCellKind(pos, ctModerator);
     model->SetTemperatureWithBoiling(model->CoreLattice, pos, 350);
@@ -82,7 +82,7 @@ TEST(SetTemperatureWithBoiling, InvertsDeriveStateAndKeepsSteamAtBoilingPoint) {
 }
 
 TEST(SetCellKind, KeepsTemperatureAndPopulationsAndMirrorsTheCell) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     const CellPos pos{3, 5};
     model->SetCellPopulation(pos, true, 7.5);
     model->SetCellPopulation(pos, false, 2.25);
@@ -97,7 +97,7 @@ TEST(SetCellKind, KeepsTemperatureAndPopulationsAndMirrorsTheCell) {
 }
 
 TEST(SetCellKind, ModeratorOnHotCellBoilsAndSteamOnColdCellCondenses) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     const CellPos hot{6, 6};
     model->SetCellKind(hot, ctUranium);
     model->SetCellEnergy(hot, 350 * 0.7 / 0.001);

@@ -1,6 +1,6 @@
 // The neutron game of one generation.
 
-#include "TestLattice.h"
+#include "core/LatticeModel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace lattisim {
 namespace {
 
 TEST(GenerationStep, SourceInTheMiddleEmitsThenSpreadsByExpectedValues) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     const CellPos middle{9, 13};
     model->SetCellKind(middle, ctSource);
     RandomGenerator random(1);
@@ -41,7 +41,7 @@ TEST(GenerationStep, DetectorCountsAndTheThresholdOfFifty) {
     } cases[] = {{100, 99.8}, {51, 51 * 0.998}, {50, 50}, {10, 10}, {2.5, 2}, {3.5, 4}, {0.4, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Fast);
-        auto model = test::MainWindowLattice();
+        auto model = StartupLattice();
         model->SetCellKind({6, 6}, ctDetector);
         model->SetCellPopulation({6, 6}, true, c.Fast);
         RandomGenerator random(99);
@@ -53,7 +53,7 @@ TEST(GenerationStep, DetectorCountsAndTheThresholdOfFifty) {
 }
 
 TEST(GenerationStep, PopulationBelowOneHalfVanishesWithoutTrace) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     model->SetCellPopulation({6, 6}, true, 0.4);
     model->SetCellPopulation({6, 7}, false, 0.5); // rounds to even: 0
     RandomGenerator random(5);
@@ -67,7 +67,7 @@ TEST(GenerationStep, PopulationBelowOneHalfVanishesWithoutTrace) {
 }
 
 TEST(GenerationStep, ExpectedValueFissionMakesFastNeutronAndHeat) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     model->SetCellKind({8, 8}, ctUranium);
     model->SetCellPopulation({8, 8}, false, 1000);
     RandomGenerator random(3);
@@ -85,7 +85,7 @@ TEST(GenerationStep, SampledFissionAddsTwoOrThreeForAYieldOfTwoAndAHalf) {
     int three = 0;
     constexpr int Trials = 2000;
     for (std::uint32_t seed = 1; seed <= Trials; ++seed) {
-        auto model = test::MainWindowLattice();
+        auto model = StartupLattice();
         model->Parameters.Set.FastProb[ctUranium] = {0, 10000, 0, 0};
         model->SetCellKind({4, 4}, ctUranium);
         model->SetCellPopulation({4, 4}, true, 1);
@@ -107,7 +107,7 @@ TEST(GenerationStep, SampledFissionAddsTwoOrThreeForAYieldOfTwoAndAHalf) {
 TEST(GenerationStep, SampledNeutronFollowsTheDrawnNumber) {
     for (std::uint32_t seed : {1u, 77u, 4096u, 123456789u, 2026u, 31337u}) {
         SCOPED_TRACE(seed);
-        auto model = test::MainWindowLattice();
+        auto model = StartupLattice();
         // Weights 0.1 fission, 0.2 absorption, 0.1 slowing down, 0.5 pass (0.1 per move).
         model->Parameters.Set.FastProb[ctAbsorber] = {5000, 1000, 2000, 1000};
         model->SetCellKind({5, 5}, ctAbsorber);
@@ -140,7 +140,7 @@ TEST(GenerationStep, SampledNeutronFollowsTheDrawnNumber) {
 }
 
 TEST(OutcomeProbability, TemperatureFeedbackActsOnModeratorSlowingDownOnly) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     const CellPos pos{5, 5};
     model->SetCellKind(pos, ctModerator);
     model->CoreLattice[5][5].Temperature = 120;
@@ -168,7 +168,7 @@ TEST(GenerationStep, BoundaryLeakGrowsWithTheGradientTowardsTheInside) {
     } cases[] = {{300, 0.2}, {200, 0.2}, {120, 0.12}, {100, 0.1}, {80, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Right);
-        auto model = test::MainWindowLattice();
+        auto model = StartupLattice();
         model->SetCellPopulation({5, 0}, true, 100);
         model->SetCellPopulation({5, 1}, true, c.Right);
         RandomGenerator random(1);
@@ -197,7 +197,7 @@ TEST(GenerationStep, ALineWithoutNeighboursLeaksNothingSideways) {
 }
 
 TEST(GenerationStep, OuterRowSendsInwardsButReceivesNothing) {
-    auto model = test::MainWindowLattice(); // row 18 is the outer row
+    auto model = StartupLattice(); // row 18 is the outer row
     model->SetCellPopulation({17, 5}, true, 1000);
     model->SetCellPopulation({18, 9}, true, 1000);
     RandomGenerator random(1);
@@ -209,7 +209,7 @@ TEST(GenerationStep, OuterRowSendsInwardsButReceivesNothing) {
 }
 
 TEST(GenerationStep, PendingFailureRefusesTheStepAndChangesNothing) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     model->SetCellKind({9, 9}, ctSource);
     model->SetCellPopulation({9, 10}, true, 30);
     RunState run;

@@ -1,8 +1,8 @@
 // Whole runs compared with an independent calculation of the same model (tests/golden: a
 // separate implementation written from the model's description, not from this code).
 
-#include "TestLattice.h"
 #include "app/SimulationDriver.h"
+#include "core/LatticeModel.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ void BuildPile(LatticeModel& m) {
 }
 
 TEST(GoldenRun, PileMatchesIndependentCalculationForTenGenerations) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     BuildPile(*model);
     ASSERT_EQ(model->CellKind({15, 3}), ctSteam);
     RandomGenerator random(20261212);
@@ -105,7 +105,7 @@ TEST(GoldenRun, PileMatchesIndependentCalculationForTenGenerations) {
 }
 
 TEST(GoldenRun, MeltdownFailsWhereIndependentCalculationSays) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     for (int r = 9; r <= 10; ++r)
         for (int c = 9; c <= 10; ++c) {
             model->SetCellKind({r, c}, ctUranium);

@@ -1,6 +1,6 @@
 // The lattice itself: construction, neighbours, outlines, resize, clearing, totals, reset.
 
-#include "TestLattice.h"
+#include "core/LatticeModel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace lattisim {
 namespace {
 
 TEST(Lattice, MainWindowAreaGivesTwentyEightByNineteenEmptyCellsAtTwentyDegrees) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     EXPECT_EQ(model->ColCount, 28);
     EXPECT_EQ(model->RowCount, 19);
     EXPECT_EQ(model->Width, 540);
@@ -56,7 +56,7 @@ struct NeighbourCase {
 };
 
 TEST(Lattice, NeighboursAreLeftRightUpDownWithoutTheOuterRowAndColumn) {
-    auto model = test::MainWindowLattice(); // 19 rows, 28 columns
+    auto model = StartupLattice(); // 19 rows, 28 columns
     constexpr CellPos None{-1, 0};
     const NeighbourCase cases[] = {
         {{0, 0}, {None, CellPos{0, 1}, None, CellPos{1, 0}}},
@@ -79,7 +79,7 @@ TEST(Lattice, NeighboursAreLeftRightUpDownWithoutTheOuterRowAndColumn) {
 }
 
 TEST(Lattice, CellOutlineFindsTheCellOfAPixel) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     const auto outline = model->CellOutline(45, 19);
     EXPECT_EQ(outline[0], (Point{40, 0}));
     EXPECT_EQ(outline[2], (Point{60, 20}));
@@ -93,7 +93,7 @@ TEST(Lattice, ResizeLimitsThePitchAndFitsTheNominalArea) {
     } cases[] = {
         {10, 20, 28, 19}, {20, 20, 28, 19}, {30, 30, 19, 13}, {60, 60, 10, 7}, {100, 60, 10, 7}};
     for (const Case& c : cases) {
-        auto model = test::MainWindowLattice();
+        auto model = StartupLattice();
         model->ResizeLattice(c.Pitch);
         EXPECT_EQ(model->Pitch, c.ExpectedPitch) << c.Pitch;
         EXPECT_EQ(model->ColCount, c.Cols) << c.Pitch;
@@ -106,7 +106,7 @@ TEST(Lattice, ResizeLimitsThePitchAndFitsTheNominalArea) {
 }
 
 TEST(Lattice, ShrinkingAndGrowingBackKeepsTheOuterCells) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     model->SetCellKind({18, 27}, ctUranium);
     model->SetCellPopulation({18, 27}, true, 42);
     model->SetCellKind({15, 20}, ctDetector);
@@ -120,7 +120,7 @@ TEST(Lattice, ShrinkingAndGrowingBackKeepsTheOuterCells) {
 }
 
 TEST(Lattice, ClearMakesEveryCellEmptyAtTwentyDegrees) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     model->SetCellKind({2, 2}, ctModerator);
     model->SetCellPopulation({2, 2}, false, 80);
     model->SetCellKind({4, 4}, ctUranium);
@@ -141,7 +141,7 @@ TEST(Lattice, ClearMakesEveryCellEmptyAtTwentyDegrees) {
 }
 
 TEST(Lattice, NeutronTotalSumsEveryCellInUseIncludingTheOuterRow) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     model->SetCellPopulation({0, 0}, true, 1.5);
     model->SetCellPopulation({18, 27}, true, 2.25);
     model->SetCellPopulation({5, 5}, false, 4);
@@ -151,7 +151,7 @@ TEST(Lattice, NeutronTotalSumsEveryCellInUseIncludingTheOuterRow) {
 }
 
 TEST(Lattice, StartResetEmptiesNeutronAndSetsHeatOfTwentyDegrees) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     model->SetCellKind({1, 1}, ctUranium);
     model->SetCellEnergy({1, 1}, 700000);
     model->SetCellPopulation({1, 1}, true, 900);

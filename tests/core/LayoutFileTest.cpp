@@ -2,7 +2,6 @@
 // stored image comes back into a lattice of any pitch, and the images that are refused without
 // touching the lattice.
 
-#include "TestLattice.h"
 #include "core/CellRecord.h"
 #include "core/LatticeModel.h"
 #include "params/ParameterFile.h"
@@ -181,7 +180,7 @@ TEST(LayoutCellRecord, FieldsSitAtTheirOffsetsAndReservedBytesAreIgnored) {
 }
 
 TEST(LayoutImage, MainWindowLatticeAtPitch20) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     model->SetCellKind({3, 5}, ctUranium);
     model->SetCellPopulation({3, 5}, true, 12.5);
     model->SetCellPopulation({3, 5}, false, 7.25);
@@ -263,7 +262,7 @@ TEST(LayoutLoad, HandBuiltImageAtPitch60FillsExactlyTheCellsItHolds) {
         image[odd + at] = 0xEE;
     image[odd + 47] = 0x7F; // bytes 40..47 read as a NaN
 
-    auto model = test::MainWindowLattice(); // pitch 20, feedback on
+    auto model = StartupLattice(); // pitch 20, feedback on
     const IoResult result = model->LoadLayout(image, "pile60.mnt");
     ASSERT_TRUE(result) << result.Error;
 
@@ -297,7 +296,7 @@ protected:
 };
 
 TEST_F(LayoutFiles, SaveAndLoadRestoreTheWholeLayout) {
-    auto source = test::MainWindowLattice();
+    auto source = StartupLattice();
     Furnish(*source);
     const std::string path = Folder.File("pile.mnt");
     WriteBytes(path, Bytes(100000, 0x55)); // an older, longer file is replaced entirely
@@ -307,7 +306,7 @@ TEST_F(LayoutFiles, SaveAndLoadRestoreTheWholeLayout) {
     EXPECT_EQ(fs::file_size(path), 47487u);
     EXPECT_EQ(Folder.Names(), std::vector<std::string>{"pile.mnt"});
 
-    auto target = test::MainWindowLattice();
+    auto target = StartupLattice();
     target->ResizeLattice(40);
     target->SetCellKind({2, 2}, ctSource);
     target->PaintKind = ctUranium;
@@ -320,14 +319,14 @@ TEST_F(LayoutFiles, SaveAndLoadRestoreTheWholeLayout) {
 }
 
 TEST_F(LayoutFiles, FileSavedAtPitch30LoadsAtPitch30IntoALatticeAtPitch20) {
-    auto source = test::MainWindowLattice();
+    auto source = StartupLattice();
     source->ResizeLattice(30);
     Furnish(*source);
     const std::string path = Folder.File("pitch30.mnt");
     ASSERT_TRUE(source->SaveLayoutFile(path));
     EXPECT_EQ(fs::file_size(path), 671u + 88u * 13 * 19);
 
-    auto target = test::MainWindowLattice();
+    auto target = StartupLattice();
     target->SetCellKind({18, 27}, ctUranium);
     target->SetCellPopulation({15, 20}, true, 900.0);
     const IoResult result = target->LoadLayoutFile(path);
@@ -363,7 +362,7 @@ TEST(LayoutLoad, StoredSizeDecidesWhichCellsAreTakenAndTheTrailerIsStillFound) {
         trailer.Parameters.RodPosition = 77;
         const Bytes image = LayoutImage(k.Pitch, k.Rows, k.Cols, StoredCell, trailer);
 
-        auto model = test::MainWindowLattice();
+        auto model = StartupLattice();
         for (int r = 0; r < model->RowCount; ++r)
             for (int c = 0; c < model->ColCount; ++c) {
                 model->SetCellKind({r, c}, ctUranium);
@@ -401,7 +400,7 @@ TEST(LayoutLoad, StoredPitchIsLimitedTo20To60) {
     const Case cases[] = {{10, 20, 19, 28}, {-7, 20, 19, 28}, {100, 60, 7, 10}, {45, 45, 9, 13}};
     for (const Case& k : cases) {
         SCOPED_TRACE("stored pitch " + std::to_string(k.Stored));
-        auto model = test::MainWindowLattice();
+        auto model = StartupLattice();
         const IoResult result =
             model->LoadLayout(LayoutImage(k.Stored, k.Rows, k.Cols, StoredCell, {}), "pitch.mnt");
         ASSERT_TRUE(result) << result.Error;
@@ -423,7 +422,7 @@ TEST(LayoutLoad, StoredPresetIndexChoosesTheUraniumAndModeratorRows) {
     for (const Case& k : cases) {
         SCOPED_TRACE("indices " + std::to_string(k.Enrichment) + ", " +
                      std::to_string(k.Moderator));
-        auto source = test::MainWindowLattice();
+        auto source = StartupLattice();
         ParameterSet& set = source->Parameters.Set;
         set.FastProb[ctUranium] = storedRows[0];
         set.SlowProb[ctUranium] = storedRows[1];
@@ -432,7 +431,7 @@ TEST(LayoutLoad, StoredPresetIndexChoosesTheUraniumAndModeratorRows) {
         set.EnrichmentIndex = k.Enrichment;
         set.ModeratorIndex = k.Moderator;
 
-        auto target = test::MainWindowLattice();
+        auto target = StartupLattice();
         // A preset edited in memory is the one that counts, not the default of the slot.
         target->Parameters.EnrichmentPresets[1] = {{9000, 20, 900, 80}, {7000, 2500, 500, 0}};
         const PhysicsParameters& memory = target->Parameters;
@@ -451,9 +450,9 @@ TEST(LayoutLoad, StoredPresetIndexChoosesTheUraniumAndModeratorRows) {
         EXPECT_EQ(target->Parameters.Set, expected);
     }
     // The rows the cases above expect from memory, spelled out for three of them.
-    auto target = test::MainWindowLattice();
+    auto target = StartupLattice();
     target->Parameters.EnrichmentPresets[1] = {{9000, 20, 900, 80}, {7000, 2500, 500, 0}};
-    auto source = test::MainWindowLattice();
+    auto source = StartupLattice();
     source->Parameters.Set.EnrichmentIndex = 1;
     source->Parameters.Set.ModeratorIndex = 2;
     ASSERT_TRUE(target->LoadLayout(source->SaveLayout(), "presets.mnt"));
@@ -551,7 +550,7 @@ TEST_F(LayoutFiles, RefusedFileChangesNothingAndTheMessageNamesTheFile) {
         {"missing file", nullptr},
     };
 
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     model->ResizeLattice(30);
     Furnish(*model);
     model->ResizeLattice(20); // the cells beyond pitch 30 come back as they were
@@ -559,7 +558,7 @@ TEST_F(LayoutFiles, RefusedFileChangesNothingAndTheMessageNamesTheFile) {
     const auto before = std::make_unique<LatticeModel>(*model);
     const Bytes imageBefore = model->SaveLayout();
     {
-        auto check = test::MainWindowLattice();
+        auto check = StartupLattice();
         ASSERT_TRUE(check->LoadLayout(valid(), "valid.mnt")) << "the unspoilt image loads";
     }
 
@@ -583,7 +582,7 @@ TEST_F(LayoutFiles, RefusedFileChangesNothingAndTheMessageNamesTheFile) {
 }
 
 TEST(LayoutLoad, RefusedImageMessageNamesTheGivenName) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     Bytes image = LayoutImage(60, 7, 10, StoredCell, {});
     image[CellOffset(10, 2, 2) + 44] = 9;
     const IoResult result = model->LoadLayout(image, "harbour.mnt");
@@ -594,12 +593,12 @@ TEST(LayoutLoad, RefusedImageMessageNamesTheGivenName) {
 
 TEST_F(LayoutFiles, SaveThatCannotCompleteKeepsTheOldFile) {
     const std::string path = Folder.File("old.mnt");
-    auto old = test::MainWindowLattice();
+    auto old = StartupLattice();
     old->SetCellKind({1, 1}, ctUranium);
     ASSERT_TRUE(old->SaveLayoutFile(path));
     const Bytes oldImage = ReadBytes(path);
 
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     Furnish(*model);
     // The disk fills up after 4096 bytes of the new image.
     const IoResult result = WithFileSizeLimit(4096, [&] { return model->SaveLayoutFile(path); });
@@ -610,7 +609,7 @@ TEST_F(LayoutFiles, SaveThatCannotCompleteKeepsTheOldFile) {
 }
 
 TEST_F(LayoutFiles, SaveIntoMissingFolderOrOntoAFolderFails) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     const std::string missing = Folder.File("nowhere") + "/pile.mnt";
     const IoResult intoMissing = model->SaveLayoutFile(missing);
     EXPECT_FALSE(intoMissing);

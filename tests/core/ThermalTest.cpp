@@ -1,6 +1,6 @@
 // Heat exchange between neighbours, cooling, and the state pass with its failures.
 
-#include "TestLattice.h"
+#include "core/LatticeModel.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ double Conductance(double c1, double c2, double h) {
 
 // A lattice without cooling, so that the exchange alone moves heat.
 std::unique_ptr<LatticeModel> Uncooled() {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     model->Parameters.Set.CoolingFactor = 0;
     return model;
 }
@@ -63,7 +63,7 @@ TEST(Thermal, AcrossTheOuterSeamOnlyHalfFlows) {
 }
 
 TEST(Thermal, CoolingPullsModeratorTowardsTwentyDegrees) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     for (auto& row : model->Parameters.Set.HeatTransfer)
         row.fill(0); // no exchange: cooling alone
     model->SetCellKind({5, 5}, ctModerator);
@@ -81,7 +81,7 @@ TEST(Thermal, CoolingPullsModeratorTowardsTwentyDegrees) {
 }
 
 TEST(Thermal, ExtremesWithoutUraniumOrModerator) {
-    auto model = test::MainWindowLattice();
+    auto model = StartupLattice();
     RandomGenerator random(1);
     RunState run;
     model->GenerationStep(run, random);

@@ -3,8 +3,8 @@
 
 #include "plots/PlotSeries.h"
 #include "TestFiles.h"
-#include "TestLattice.h"
 #include "app/HistoryFile.h"
+#include "core/LatticeModel.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ HistoryRecord Record(double base) {
 struct PlotSeriesTest : ::testing::Test {
     TempFolder Folder{"plot"};
     std::string History = Folder.File("Ndata.dta");
-    std::unique_ptr<LatticeModel> Model = MainWindowLattice();
+    std::unique_ptr<LatticeModel> Model = StartupLattice();
     PlotSeries Series;
 
     void WriteHistory(int records, double step = 100) {
