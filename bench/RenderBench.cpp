@@ -12,8 +12,9 @@ namespace lattisim {
 namespace {
 
 void BM_FullRepaintOfTheLattice(benchmark::State& state) {
-    LatticeView grid(540, 365);
-    LatticeModel& model = grid.Model();
+    Simulation simulation("");
+    LatticeView grid(simulation);
+    LatticeModel& model = simulation.Model();
     model.ShowTemperatures = state.range(0) == 1;
     for (int r = 0; r < model.RowCount; ++r)
         for (int c = 0; c < model.ColCount; ++c) {

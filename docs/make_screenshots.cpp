@@ -70,8 +70,7 @@ int main(int argc, char** argv) {
     });
     poll.start(20);
     window.show();
-    if (!QTest::qWaitFor([&] { return window.Ready(); }))
-        return 1;
+    QTest::qWait(50);
     bool ok = Save(window, out + "/idle.png");
 
     window.LoadLayoutFrom(examples + "/pile.mnt");

@@ -32,6 +32,8 @@ struct BatchResult {
 class SimulationDriver {
 public:
     static constexpr int HistoryCadence = 20;
+    // Generations of one tick while a run goes on; One Step runs a single one.
+    static constexpr int StepsPerRunningTick = 20;
     static constexpr int RunningIntervalMs = 200;
     static constexpr int IdleIntervalMs = 1000;
     // The heat of one generation over the pacing interval in ms, divided by this, is the
@@ -46,7 +48,7 @@ public:
     LatticeModel& Model;
     RandomGenerator& Random;
     RunState Run;
-    int StepsPerTick = 20; // generations of one batch
+    int StepsPerTick = StepsPerRunningTick; // generations of one batch
     // The pacing interval in ms; one generation advances the clock by a thousandth of it.
     int IntervalMs = IdleIntervalMs;
     double LastRatio = 1.0;         // the latest N(i)/N(i-1) estimate

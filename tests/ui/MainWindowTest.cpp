@@ -2,6 +2,7 @@
 
 #include "app/ui/MainWindow.h"
 #include "TestFiles.h"
+#include "app/ui/StatusStrip.h"
 #include "core/ui/LatticeView.h"
 #include "params/ui/ParameterEditor.h"
 #include "plots/ui/PlotWindow.h"
@@ -48,20 +49,19 @@ struct MainWindowTest : ::testing::Test {
             return Answer;
         };
         Window->show();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return Window->Ready(); }, 2000));
     }
     ~MainWindowTest() override {
         if (Window)
             Window->close();
     }
-    LatticeView& Grid() { return *Window->Grid(); }
-    LatticeModel& Model() { return Grid().Model(); }
+    LatticeView& Lattice() { return *Window->Lattice(); }
+    LatticeModel& Model() { return Window->Model(); }
     // The middle of a cell, in pixels of the lattice widget.
     QPoint Centre(int row, int col) {
         return {col * Model().Pitch + Model().Pitch / 2, row * Model().Pitch + Model().Pitch / 2};
     }
     QColor PixelOfCell(int row, int col) {
-        const QImage image = Grid().grab().toImage();
+        const QImage image = Lattice().grab().toImage();
         // Right of the cell's short texts, inside its outline.
         return image.pixelColor(col * Model().Pitch + Model().Pitch - 3, row * Model().Pitch + 9);
     }
@@ -70,11 +70,11 @@ struct MainWindowTest : ::testing::Test {
 
 TEST_F(MainWindowTest, PaintingWithAPressAndADragChangesTheMaterial) {
     Window->SetPaintKind(ctUranium);
-    QTest::mousePress(&Grid(), Qt::LeftButton, {}, Centre(3, 4));
-    QTest::mouseMove(&Grid(), Centre(3, 5));
-    QTest::mouseMove(&Grid(), Centre(3, 6));
-    QTest::mouseRelease(&Grid(), Qt::LeftButton, {}, Centre(3, 6));
-    QTest::mouseMove(&Grid(), Centre(3, 7)); // after the release nothing more is painted
+    QTest::mousePress(&Lattice(), Qt::LeftButton, {}, Centre(3, 4));
+    QTest::mouseMove(&Lattice(), Centre(3, 5));
+    QTest::mouseMove(&Lattice(), Centre(3, 6));
+    QTest::mouseRelease(&Lattice(), Qt::LeftButton, {}, Centre(3, 6));
+    QTest::mouseMove(&Lattice(), Centre(3, 7)); // after the release nothing more is painted
     EXPECT_EQ(Model().CellKind({3, 4}), ctUranium);
     EXPECT_EQ(Model().CellKind({3, 5}), ctUranium);
     EXPECT_EQ(Model().CellKind({3, 6}), ctUranium);
@@ -107,8 +107,8 @@ TEST_F(MainWindowTest, StartAndStopSwitchTheRunButtons) {
     EXPECT_FALSE(Window->StartButton()->isVisible());
     EXPECT_FALSE(Window->ContinueButton()->isVisible());
     EXPECT_FALSE(Window->OneStepButton()->isVisible());
-    EXPECT_TRUE(Window->Pacer()->Running);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Window->Driver()->Run.SimTime > 0; }, 3000));
+    EXPECT_TRUE(Window->Pacer().Running);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Window->Driver().Run.SimTime > 0; }, 3000));
     QTest::mouseClick(Window->StopButton(), Qt::LeftButton);
     EXPECT_FALSE(Window->StopButton()->isVisible());
     EXPECT_TRUE(Window->StartButton()->isVisible());
@@ -120,13 +120,13 @@ TEST_F(MainWindowTest, StartAndStopSwitchTheRunButtons) {
 
 TEST_F(MainWindowTest, OneStepAdvancesTheClockBySecondsBeforeAnyRunAndByTheRunningStepAfter) {
     QTest::mouseClick(Window->OneStepButton(), Qt::LeftButton);
-    EXPECT_EQ(Window->Driver()->Run.SimTime, 1.0);
+    EXPECT_EQ(Window->Driver().Run.SimTime, 1.0);
     EXPECT_TRUE(Window->ContinueButton()->isVisible());
     Window->Start();
     Window->Stop();
-    const double before = Window->Driver()->Run.SimTime;
+    const double before = Window->Driver().Run.SimTime;
     Window->OneStep();
-    EXPECT_DOUBLE_EQ(Window->Driver()->Run.SimTime - before, 0.2);
+    EXPECT_DOUBLE_EQ(Window->Driver().Run.SimTime - before, 0.2);
 }
 
 TEST_F(MainWindowTest, DisplaysUseTheirFormats) {
@@ -135,12 +135,13 @@ TEST_F(MainWindowTest, DisplaysUseTheirFormats) {
     for (int i = 0; i < 3; ++i)
         Window->OneStep();
     // The displays show the state before the third step: two seconds, 1000 neutron.
-    EXPECT_EQ(Window->TimeDisplay()->text(), "       2.0 ms");
-    EXPECT_EQ(Window->RatioDisplay()->text(), " 1.0000000");
-    EXPECT_EQ(Window->Display(MainWindow::FastNeutrons)->text(), "999"); // 599.8 + 4 * 99.8
-    EXPECT_EQ(Window->Display(MainWindow::ProducedPower)->text(), "0.000 MW");
-    EXPECT_EQ(Window->Display(MainWindow::MaxSteam)->text(), "0 %");
-    EXPECT_EQ(Window->Display(MainWindow::MinUranium)->text(), "3001");
+    EXPECT_EQ(Window->Status()->TimeDisplay()->text(), "       2.0 ms");
+    EXPECT_EQ(Window->Status()->RatioDisplay()->text(), " 1.0000000");
+    EXPECT_EQ(Window->Status()->Display(StatusStrip::FastNeutrons)->text(),
+              "999"); // 599.8 + 4 * 99.8
+    EXPECT_EQ(Window->Status()->Display(StatusStrip::ProducedPower)->text(), "0.000 MW");
+    EXPECT_EQ(Window->Status()->Display(StatusStrip::MaxSteam)->text(), "0 %");
+    EXPECT_EQ(Window->Status()->Display(StatusStrip::MinUranium)->text(), "3001");
 }
 
 TEST_F(MainWindowTest, SavedAndReloadedLayoutGivesTheSameLattice) {
@@ -156,7 +157,7 @@ TEST_F(MainWindowTest, SavedAndReloadedLayoutGivesTheSameLattice) {
     Window->ToggleFeedback();
     Window->LoadLayoutFrom(path);
     EXPECT_EQ(Model().SaveLayout(), saved);
-    EXPECT_EQ(Window->FeedbackLabel()->text(), Text(catalog::FeedbackOff));
+    EXPECT_EQ(Window->Status()->FeedbackState()->text(), Text(catalog::FeedbackOff));
     EXPECT_TRUE(Window->ContinueButton()->isVisible());
     EXPECT_TRUE(Messages.empty());
 
@@ -191,7 +192,7 @@ TEST_F(MainWindowTest, CellSizeThatIsNotANumberChangesNothing) {
     Window->ApplyCellSize("100", false);
     EXPECT_EQ(Model().Pitch, 60);
     EXPECT_EQ(Window->CellSizeField()->text(), "60");
-    EXPECT_EQ(Grid().width(), 540);
+    EXPECT_EQ(Lattice().width(), 540);
 }
 
 TEST_F(MainWindowTest, HistoryWriteErrorStopsTheRunAndSaysSo) {
@@ -201,7 +202,7 @@ TEST_F(MainWindowTest, HistoryWriteErrorStopsTheRunAndSaysSo) {
     Window->Start();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !Messages.empty(); }, 3000));
     EXPECT_TRUE(Messages[0].contains("/dev/full"));
-    EXPECT_FALSE(Window->Pacer()->Running);
+    EXPECT_FALSE(Window->Pacer().Running);
     EXPECT_FALSE(Window->StopButton()->isVisible());
     EXPECT_TRUE(Window->ContinueButton()->isVisible());
     // Closing erases only a plain history file.
@@ -230,7 +231,7 @@ TEST_F(MainWindowTest, FailureStopsTheRunAndIsReported) {
     EXPECT_EQ(shown, Text(catalog::FailureBoilingLine1) + "\n" +
                          Text(catalog::FailureBoilingLine2) + "|6|8");
     EXPECT_TRUE(Window->StartButton()->isVisible());
-    EXPECT_EQ(Window->Driver()->Run.FailureCode, 0); // acknowledged
+    EXPECT_EQ(Window->Driver().Run.FailureCode, 0); // acknowledged
 }
 
 TEST_F(MainWindowTest, ControlShiftPOpensTheParameterEditor) {
@@ -240,6 +241,8 @@ TEST_F(MainWindowTest, ControlShiftPOpensTheParameterEditor) {
         Window->Editor()->reject();
     });
     Window->activateWindow();
+    // A window shortcut reaches only the active window.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
     QTest::keyClick(Window.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 2000));
 }
@@ -254,11 +257,11 @@ TEST_F(MainWindowTest, TheStatisticsTabChoosesWhatTheTimeFunctionsShow) {
 }
 
 TEST_F(MainWindowTest, AClickOnTheFeedbackSwitchTogglesIt) {
-    auto* group = Window->FeedbackLabel()->parentWidget();
+    auto* group = Window->Status()->FeedbackState()->parentWidget();
     QTest::mouseClick(group, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_FALSE(Model().TemperatureFeedback);
-    EXPECT_EQ(Window->FeedbackLabel()->text(), Text(catalog::FeedbackOff));
-    QTest::mouseClick(Window->FeedbackLabel(), Qt::LeftButton);
+    EXPECT_EQ(Window->Status()->FeedbackState()->text(), Text(catalog::FeedbackOff));
+    QTest::mouseClick(Window->Status()->FeedbackState(), Qt::LeftButton);
     EXPECT_TRUE(Model().TemperatureFeedback);
 }
 

@@ -249,9 +249,8 @@ TEST(InspectorOnTheLattice, OpensOnARightPressOnlyWhileNoRunGoesOn) {
     startup.HistoryFileName = folder.File("Ndata.dta");
     MainWindow window(startup, texts);
     window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Ready(); }, 2000));
-    LatticeView& grid = *window.Grid();
-    grid.Model().SetCellKind({4, 5}, ctUranium);
+    LatticeView& grid = *window.Lattice();
+    window.Model().SetCellKind({4, 5}, ctUranium);
     const QPoint cell(5 * 20 + 10, 4 * 20 + 10);
 
     QTest::mousePress(&grid, Qt::RightButton, {}, cell);

@@ -44,20 +44,20 @@ QFont CellFont() {
     return font;
 }
 
-LatticeView::LatticeView(int width, int height, QWidget* parent)
-    : QWidget(parent), Model_(std::make_unique<LatticeModel>(width, height)) {
+LatticeView::LatticeView(Simulation& simulation, QWidget* parent)
+    : QWidget(parent), Simulation_(simulation) {
     setMouseTracking(true);
     // The paint event fills the background itself, in the empty cell's base colour.
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette background = palette();
-    background.setColor(QPalette::Window, ToQColor(Model_->ColourTable[ctEmpty][0]));
+    background.setColor(QPalette::Window, ToQColor(Model().ColourTable[ctEmpty][0]));
     setPalette(background);
     setFont(CellFont());
     FitToLattice();
 }
 
 void LatticeView::FitToLattice() {
-    setFixedSize(Model_->Width, Model_->Height);
+    setFixedSize(Model().Width, Model().Height);
 }
 
 void LatticeView::PaintCell(QPainter& painter, const LatticeModel& model, const Cell& cell) {
@@ -101,7 +101,7 @@ void LatticeView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
     painter.setFont(font());
-    const LatticeModel& model = *Model_;
+    const LatticeModel& model = Model();
     const QRect dirty = event->rect();
     for (int r = 0; r < model.RowCount; ++r)
         for (int c = 0; c < model.ColCount; ++c)
@@ -110,7 +110,7 @@ void LatticeView::paintEvent(QPaintEvent* event) {
 }
 
 QRect LatticeView::CellRect(const CellPos& pos) const {
-    const Cell& cell = Model_->CoreLattice[pos.Row][pos.Col];
+    const Cell& cell = Model().CoreLattice[pos.Row][pos.Col];
     // The outline and the texts may reach a pixel beyond the square.
     return QRect(QPoint(cell.Corners[0].x, cell.Corners[0].y),
                  QPoint(cell.Corners[2].x, cell.Corners[2].y))
@@ -122,7 +122,7 @@ void LatticeView::DrawCell(const CellPos& pos) {
 }
 
 std::optional<CellPos> LatticeView::CellAtPixel(int x, int y) const {
-    const LatticeModel& model = *Model_;
+    const LatticeModel& model = Model();
     const Point topLeft = model.CellOutline(x, y)[0];
     for (int r = 0; r < model.RowCount; ++r)
         for (int c = 0; c < model.ColCount; ++c)
@@ -132,72 +132,63 @@ std::optional<CellPos> LatticeView::CellAtPixel(int x, int y) const {
 }
 
 void LatticeView::SelectCell(const CellPos& pos) {
-    LatticeModel& model = *Model_;
-    const CellPos old = model.SelectedCell;
-    if (old.Row >= 0 && old.Row < MaxLatticeRows && old.Col >= 0 && old.Col < MaxLatticeCols) {
-        model.CoreLattice[old.Row][old.Col].BorderColor = 0;
-        if (old.Row < model.RowCount && old.Col < model.ColCount)
-            DrawCell(old);
-    }
-    model.SelectedCell = pos;
-    model.CoreLattice[pos.Row][pos.Col].BorderColor = Rgb(255, 0, 0);
+    if (const auto left = Simulation_.SelectCell(pos))
+        DrawCell(*left);
     DrawCell(pos);
 }
 
 void LatticeView::Paint(const CellPos& pos) {
-    Model_->SetCellKind(pos, Model_->PaintKind);
+    Simulation_.PaintCell(pos);
     DrawCell(pos);
 }
 
 void LatticeView::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
-    LatticeModel& model = *Model_;
     const QPoint p = event->position().toPoint();
     if (p.x() >= width() || p.y() >= height())
         return;
     if (event->button() == Qt::LeftButton) {
-        model.Drawing = true;
+        Simulation_.BeginGesture();
         if (const auto pos = CellAtPixel(p.x(), p.y()))
             Paint(*pos);
     } else if (event->button() == Qt::RightButton && !(IsRunning && IsRunning())) {
         const auto pos = CellAtPixel(p.x(), p.y());
-        if (!model.Drawing && pos && ShowInspector)
+        if (!Simulation_.InGesture() && pos && ShowInspector)
             ShowInspector(*pos, event->globalPosition().toPoint());
-        model.Drawing = true;
+        Simulation_.BeginGesture();
     }
 }
 
 void LatticeView::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
-    LatticeModel& model = *Model_;
     const QPoint p = event->position().toPoint();
     HoverCell = CellAtPixel(p.x(), p.y());
     if (!HoverCell)
         return;
     const CellPos pos = *HoverCell;
     emit HoverChanged(pos);
-    if (!(pos == model.SelectedCell))
+    if (!(pos == Model().SelectedCell))
         SelectCell(pos);
     const bool noModifier = event->modifiers() == Qt::NoModifier;
-    if (model.Drawing && event->buttons() == Qt::LeftButton && noModifier)
+    if (Simulation_.InGesture() && event->buttons() == Qt::LeftButton && noModifier)
         Paint(pos);
     if (event->buttons() == Qt::RightButton && noModifier) {
         if (HideInspector)
             HideInspector();
-        model.Drawing = false;
+        Simulation_.EndGesture();
     }
     if (event->buttons() == Qt::NoButton && noModifier)
-        model.Drawing = false;
+        Simulation_.EndGesture();
 }
 
 void LatticeView::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
-        Model_->Drawing = false;
+        Simulation_.EndGesture();
     else if (event->button() == Qt::RightButton) {
         if (HideInspector)
             HideInspector();
-        Model_->Drawing = false;
+        Simulation_.EndGesture();
     }
 }
 

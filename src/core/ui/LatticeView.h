@@ -1,15 +1,15 @@
 #pragma once
 
-// The lattice on screen: draws the core model cell by cell and turns the mouse into edits.
-// The left button paints the chosen material, the right button shows the cell inspector
-// while no run is going on, and the pointer outlines the cell under it in red.
+// The lattice on screen: draws the core model cell by cell and forwards the mouse to the
+// simulation's editing operations. The left button paints the chosen material, the right
+// button shows the cell inspector while no run is going on, and the pointer outlines the
+// cell under it in red.
 
-#include "core/LatticeModel.h"
+#include "app/Simulation.h"
 
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 namespace lattisim {
@@ -17,11 +17,9 @@ namespace lattisim {
 class LatticeView : public QWidget {
     Q_OBJECT
 public:
-    // A lattice fitted to a pixel area of the given size.
-    LatticeView(int width, int height, QWidget* parent = nullptr);
+    explicit LatticeView(Simulation& simulation, QWidget* parent = nullptr);
 
-    LatticeModel& Model() { return *Model_; }
-    const LatticeModel& Model() const { return *Model_; }
+    const LatticeModel& Model() const { return Simulation_.Model(); }
 
     // The cell under the pointer at its last move.
     std::optional<CellPos> HoverCell;
@@ -58,7 +56,7 @@ private:
     QRect CellRect(const CellPos& pos) const;
     void Paint(const CellPos& pos);
 
-    std::unique_ptr<LatticeModel> Model_;
+    Simulation& Simulation_;
 };
 
 // The small sans-serif font of the cell texts and the plot's tick labels.
