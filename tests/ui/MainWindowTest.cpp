@@ -2,6 +2,7 @@
 
 #include "app/ui/MainWindow.h"
 #include "TestFiles.h"
+#include "app/ui/FloatingPanels.h"
 #include "app/ui/StatusStrip.h"
 #include "core/ui/LatticeView.h"
 #include "params/ui/ParameterEditor.h"
@@ -10,15 +11,20 @@
 #include "support/ui/FailureDialog.h"
 #include "support/ui/RunPacer.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace lattisim {
 namespace {
@@ -66,6 +72,21 @@ struct MainWindowTest : ::testing::Test {
         return image.pixelColor(col * Model().Pitch + Model().Pitch - 3, row * Model().Pitch + 9);
     }
     QString Text(int entry) { return QString::fromStdString(Texts.CatalogText(entry)); }
+    // The menu item with the catalogue entry's text.
+    QAction* Menu(int entry) {
+        for (QAction* action : Window->findChildren<QAction*>())
+            if (action->text() == Text(entry))
+                return action;
+        ADD_FAILURE() << "no menu item " << entry;
+        return new QAction(Window.get());
+    }
+    // Clicks the button of a panel that carries the catalogue entry's text.
+    void ClickButton(QWidget* panel, int entry) {
+        for (QPushButton* button : panel->findChildren<QPushButton*>())
+            if (button->text() == Text(entry))
+                return button->click();
+        ADD_FAILURE() << "no button " << entry;
+    }
 };
 
 TEST_F(MainWindowTest, PaintingWithAPressAndADragChangesTheMaterial) {
@@ -263,6 +284,65 @@ TEST_F(MainWindowTest, AClickOnTheFeedbackSwitchTogglesIt) {
     EXPECT_EQ(Window->Status()->FeedbackState()->text(), Text(catalog::FeedbackOff));
     QTest::mouseClick(Window->Status()->FeedbackState(), Qt::LeftButton);
     EXPECT_TRUE(Model().TemperatureFeedback);
+}
+
+TEST_F(MainWindowTest, FuelPanelShowsAValidChoiceAndAppliesThePresets) {
+    auto* panel = Window->findChild<FuelPanel*>();
+    ASSERT_NE(panel, nullptr);
+    // An index the lists do not have becomes their first entry, even if the panel is then
+    // cancelled.
+    Model().Parameters.Set.EnrichmentIndex = 7;
+    Model().Parameters.Set.ModeratorIndex = -1;
+    Menu(catalog::EnrichmentModeratorMenu)->trigger();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(Model().Parameters.Set.EnrichmentIndex, 0);
+    EXPECT_EQ(Model().Parameters.Set.ModeratorIndex, 0);
+    panel->EnrichmentList()->setCurrentIndex(2);
+    panel->ModeratorList()->setCurrentIndex(1);
+    ClickButton(panel, catalog::ApplyButton);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(Model().Parameters.Set.EnrichmentIndex, 2);
+    EXPECT_EQ(Model().Parameters.Set.ModeratorIndex, 1);
+    const auto names = Window->Status()->findChildren<QLabel*>();
+    const auto shows = [&](int entry) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](QLabel* label) { return label->text() == Text(entry); });
+    };
+    EXPECT_TRUE(shows(catalog::Enrichment100Percent));
+    EXPECT_TRUE(shows(catalog::ModeratorHeavyWater));
+}
+
+TEST_F(MainWindowTest, RodPanelSetsTheRodAsTheScrollBarMoves) {
+    auto* panel = Window->findChild<RodPanel*>();
+    ASSERT_NE(panel, nullptr);
+    const auto buttons = Window->findChildren<QPushButton*>();
+    const auto rod = std::find_if(buttons.begin(), buttons.end(), [&](QPushButton* button) {
+        return button->text() == Text(catalog::ControlRodButton);
+    });
+    ASSERT_NE(rod, buttons.end());
+    (*rod)->click();
+    ASSERT_TRUE(panel->isVisible());
+    panel->ScrollBar()->setValue(40);
+    EXPECT_EQ(Model().Parameters.CurrentRodPosition(), 40);
+    (*rod)->click(); // the button opens and closes the panel
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(MainWindowTest, BaseValueTakesOnlyAWholeFiniteNumber) {
+    auto* panel = Window->findChild<BaseValuePanel*>();
+    ASSERT_NE(panel, nullptr);
+    panel->ShowOnTop();
+    for (const char* text : {"abc", "", "1.5x", "inf", "nan"}) {
+        panel->ValueField()->setText(text);
+        ClickButton(panel, catalog::ApplyButton);
+        EXPECT_TRUE(panel->isVisible()) << text;
+        EXPECT_EQ(Model().BaseMultiplication, 0) << text;
+    }
+    EXPECT_EQ(Messages.size(), 5u);
+    panel->ValueField()->setText("1.25");
+    ClickButton(panel, catalog::ApplyButton);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(Model().BaseMultiplication, 1.25);
 }
 
 TEST_F(MainWindowTest, ClosingErasesTheHistory) {
