@@ -422,15 +422,7 @@ TEST_F(ParameterEditorTest, PresetButtonsMoveOneColumnBetweenGridsAndSlots) {
     EXPECT_EQ(Parameters.EnrichmentPresets[2], PhysicsParameters().EnrichmentPresets[2]);
 }
 
-TEST_F(ParameterEditorTest, PrintoutHoldsTheWholeSet) {
-    Parameters.Set.HeatTransfer[0][6] = 7.25;
-    Parameters.Set.HeatScale = 0.004;
-    const QString html = ParameterSetHtml(Parameters.Set);
-    for (const char* expected : {"Lassú neutronok valószínűségei", "Gyors neutronok valószínűségei",
-                                 "8295", "4500", "9000", "Hőátadási tényezők", "7.25", "0.001",
-                                 "Forráshő", "1000", "0.2", "2.5", "500", "0.004", "Gőz"})
-        EXPECT_TRUE(html.contains(QString::fromUtf8(expected))) << expected;
-
+TEST_F(ParameterEditorTest, PrintButtonPrintsOntoTheChosenPrinter) {
     Open();
     const QString pdf = QString::fromStdString(Folder.File("set.pdf"));
     int asked = 0;

@@ -4,6 +4,10 @@
 // at OK and taken into the set in place; the preset rows of enrichment and moderator; .prb
 // files; a printout. The texts, their conversions and the check order are in
 // params/ParameterText; this dialog holds the texts and talks to the user.
+//
+// ParameterEditor.cpp builds the pages and grids and serves the check; the commands (OK, Load,
+// Save, Print, the presets) are in ParameterEditorCommands.cpp, and the printed document in
+// ParameterPrintout.
 
 #include "params/ParameterSet.h"
 #include "params/ParameterText.h"
@@ -22,10 +26,6 @@ class QTabWidget;
 class QTableWidget;
 
 namespace lattisim {
-
-// The printable parameter set: an HTML document of tables (the probability tables with the
-// rod rows, the heat-transfer matrix, the thermal values and the neutron counts).
-QString ParameterSetHtml(const ParameterSet& set);
 
 class ParameterEditor : public QDialog, private ParameterCheckView {
     Q_OBJECT
@@ -75,15 +75,15 @@ public:
     QLineEdit* Field(EditorControl control) const;
     QComboBox* EnrichmentList() const { return EnrichmentList_; }
     QComboBox* ModeratorList() const { return ModeratorList_; }
-    QPushButton* EnrichmentSaveButton() const { return EnrichmentSave_; }
-    QPushButton* EnrichmentLoadButton() const { return EnrichmentLoad_; }
-    QPushButton* ModeratorSaveButton() const { return ModeratorSave_; }
-    QPushButton* ModeratorLoadButton() const { return ModeratorLoad_; }
-    QPushButton* LoadButton() const { return Load_; }
-    QPushButton* SaveButton() const { return Save_; }
-    QPushButton* PrintButton() const { return Print_; }
-    QPushButton* OkButton() const { return Ok_; }
-    QPushButton* CancelButton() const { return Cancel_; }
+    QPushButton* EnrichmentSaveButton() const { return EnrichmentSaveButton_; }
+    QPushButton* EnrichmentLoadButton() const { return EnrichmentLoadButton_; }
+    QPushButton* ModeratorSaveButton() const { return ModeratorSaveButton_; }
+    QPushButton* ModeratorLoadButton() const { return ModeratorLoadButton_; }
+    QPushButton* LoadButton() const { return LoadButton_; }
+    QPushButton* SaveButton() const { return SaveButton_; }
+    QPushButton* PrintButton() const { return PrintButton_; }
+    QPushButton* OkButton() const { return OkButton_; }
+    QPushButton* CancelButton() const { return CancelButton_; }
 
 public slots:
     void reject() override;
@@ -96,6 +96,8 @@ private:
     QWidget* BuildThermalPage();
     QWidget* BuildPresetRow();
     QWidget* BuildCommandPanel();
+    // Message boxes, file dialogs and the print dialog of Qt behind the hooks.
+    void UseStandardDialogs();
     void WriteHeaders();
     void ShowAll();
     void Focus(const TextPlace& place);
@@ -120,19 +122,19 @@ private:
     QTableWidget* FastGrid_ = nullptr;
     QTableWidget* HeatGrid_ = nullptr;
     QTableWidget* ThermalGrid_ = nullptr;
-    QLineEdit* FissionNeutronEdit_ = nullptr;
-    QLineEdit* SourceNeutronEdit_ = nullptr;
+    QLineEdit* FissionNeutronField_ = nullptr;
+    QLineEdit* SourceNeutronField_ = nullptr;
     QComboBox* EnrichmentList_ = nullptr;
     QComboBox* ModeratorList_ = nullptr;
-    QPushButton* EnrichmentSave_ = nullptr;
-    QPushButton* EnrichmentLoad_ = nullptr;
-    QPushButton* ModeratorSave_ = nullptr;
-    QPushButton* ModeratorLoad_ = nullptr;
-    QPushButton* Load_ = nullptr;
-    QPushButton* Save_ = nullptr;
-    QPushButton* Print_ = nullptr;
-    QPushButton* Ok_ = nullptr;
-    QPushButton* Cancel_ = nullptr;
+    QPushButton* EnrichmentSaveButton_ = nullptr;
+    QPushButton* EnrichmentLoadButton_ = nullptr;
+    QPushButton* ModeratorSaveButton_ = nullptr;
+    QPushButton* ModeratorLoadButton_ = nullptr;
+    QPushButton* LoadButton_ = nullptr;
+    QPushButton* SaveButton_ = nullptr;
+    QPushButton* PrintButton_ = nullptr;
+    QPushButton* OkButton_ = nullptr;
+    QPushButton* CancelButton_ = nullptr;
 };
 
 } // namespace lattisim

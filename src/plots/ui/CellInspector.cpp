@@ -1,7 +1,7 @@
 #include "plots/ui/CellInspector.h"
 
-#include "plots/NumberText.h"
 #include "support/CatalogEntries.h"
+#include "support/ui/DisplayText.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -28,10 +28,6 @@ constexpr KindRows ByKind[CellTypeCount] = {
     {MaterialModerator, true, true, true}, // steam shows the moderator's name
 };
 
-QString Rounded(double v) {
-    return QString::fromStdString(IntegerText(v));
-}
-
 } // namespace
 
 CellInspector::CellInspector(Catalog& texts, QWidget* parent)
@@ -48,11 +44,11 @@ CellInspector::CellInspector(Catalog& texts, QWidget* parent)
         auto* caption =
             new QLabel(QString::fromStdString(Texts_.CatalogText(captions[row])), panel);
         caption->setGeometry(8, 2, 88, 16);
-        Values_[row] = new QLabel("0000", panel);
-        Values_[row]->setGeometry(96, 2, 56, 16);
-        Rows_[row] = panel;
+        ValueLabels_[row] = new QLabel("0000", panel);
+        ValueLabels_[row]->setGeometry(96, 2, 56, 16);
+        RowPanels_[row] = panel;
     }
-    Values_[MaterialRow]->setText(QString::fromStdString(Texts_.CatalogText(MaterialUranium)));
+    ValueLabels_[MaterialRow]->setText(QString::fromStdString(Texts_.CatalogText(MaterialUranium)));
     resize(RowWidth - 2, 6 * RowHeight);
 }
 
@@ -81,22 +77,22 @@ void CellInspector::Refresh(const LatticeModel& model) {
 }
 
 bool CellInspector::RowShown(Row row) const {
-    return !Rows_[row]->isHidden();
+    return !RowPanels_[row]->isHidden();
 }
 
 void CellInspector::ShowCellData() {
     if (Kind >= 0 && Kind < CellTypeCount) {
         const KindRows& rows = ByKind[Kind];
-        Values_[MaterialRow]->setText(QString::fromStdString(Texts_.CatalogText(rows.Text)));
-        Rows_[HeatRow]->setVisible(rows.Heat);
-        Rows_[TemperatureRow]->setVisible(rows.Temperature);
-        Rows_[SteamRow]->setVisible(rows.Steam);
+        ValueLabels_[MaterialRow]->setText(QString::fromStdString(Texts_.CatalogText(rows.Text)));
+        RowPanels_[HeatRow]->setVisible(rows.Heat);
+        RowPanels_[TemperatureRow]->setVisible(rows.Temperature);
+        RowPanels_[SteamRow]->setVisible(rows.Steam);
     }
-    Values_[FastRow]->setText(Rounded(FastCount));
-    Values_[SlowRow]->setText(Rounded(SlowCount));
-    Values_[HeatRow]->setText(Rounded(Energy));
-    Values_[TemperatureRow]->setText(Rounded(Temperature));
-    Values_[SteamRow]->setText(Rounded(100 * SteamFraction) + " %");
+    ValueLabels_[FastRow]->setText(WholeNumberText(FastCount));
+    ValueLabels_[SlowRow]->setText(WholeNumberText(SlowCount));
+    ValueLabels_[HeatRow]->setText(WholeNumberText(Energy));
+    ValueLabels_[TemperatureRow]->setText(WholeNumberText(Temperature));
+    ValueLabels_[SteamRow]->setText(WholeNumberText(100 * SteamFraction) + " %");
     int height = 3 * RowHeight;
     for (Row row : {HeatRow, TemperatureRow, SteamRow})
         height += RowShown(row) ? RowHeight : 0;

@@ -36,7 +36,7 @@ public:
     void ShowCellData();
 
     enum Row { MaterialRow, FastRow, SlowRow, HeatRow, TemperatureRow, SteamRow, RowCount };
-    QLabel* Value(Row row) const { return Values_[row]; }
+    QLabel* Value(Row row) const { return ValueLabels_[row]; }
     bool RowShown(Row row) const;
 
 protected:
@@ -47,8 +47,8 @@ private:
     void CopyCell(const LatticeModel& model);
 
     Catalog& Texts_;
-    std::array<QWidget*, RowCount> Rows_{};
-    std::array<QLabel*, RowCount> Values_{};
+    std::array<QWidget*, RowCount> RowPanels_{};
+    std::array<QLabel*, RowCount> ValueLabels_{};
 };
 
 } // namespace lattisim

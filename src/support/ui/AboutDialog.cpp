@@ -31,18 +31,18 @@ AboutDialog::AboutDialog(Catalog& texts, QWidget* parent) : QDialog(parent), Tex
     teal.setColor(QPalette::Window, Teal);
     setPalette(teal);
 
-    Panel1_ = new QFrame(this);
-    Panel1_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Panel1_->setLineWidth(1);
-    Panel1_->setAutoFillBackground(true);
-    QPalette white = Panel1_->palette();
+    LinesPanel_ = new QFrame(this);
+    LinesPanel_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    LinesPanel_->setLineWidth(1);
+    LinesPanel_->setAutoFillBackground(true);
+    QPalette white = LinesPanel_->palette();
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black);
-    Panel1_->setPalette(white);
-    Panel1_->setGeometry(8, 8, 281, 121);
+    LinesPanel_->setPalette(white);
+    LinesPanel_->setGeometry(8, 8, 281, 121);
 
     for (QLabel*& line : Lines_)
-        line = new QLabel(Panel1_);
+        line = new QLabel(LinesPanel_);
     // An Arial-like sans serif: DejaVu Sans comes with the program's packages.
     QFont title("DejaVu Sans");
     title.setPixelSize(19);
@@ -56,10 +56,10 @@ AboutDialog::AboutDialog(Catalog& texts, QWidget* parent) : QDialog(parent), Tex
     Lines_[ModelLine2]->setText(ModelText2);
     Lines_[ProgrammingLine]->setText(ProgrammingText);
 
-    OKBtn_ = new QPushButton(this);
-    OKBtn_->setDefault(true);
-    OKBtn_->setGeometry(111, 141, 75, 27);
-    connect(OKBtn_, &QPushButton::clicked, this, &QDialog::accept);
+    OkButton_ = new QPushButton(this);
+    OkButton_->setDefault(true);
+    OkButton_->setGeometry(111, 141, 75, 27);
+    connect(OkButton_, &QPushButton::clicked, this, &QDialog::accept);
     setFixedSize(298, 180);
 }
 
@@ -70,7 +70,7 @@ void AboutDialog::Prepare() {
     setWindowTitle(text(catalog::AboutCaption));
     Lines_[TitleLine]->setText(text(catalog::AboutTitle));
     Lines_[TranslationLine]->setText(text(catalog::AboutTranslation));
-    OKBtn_->setText(text(catalog::OkButton));
+    OkButton_->setText(text(catalog::OkButton));
     for (std::size_t i = 0; i < Lines_.size(); ++i)
         CentreLine(Lines_[i], LineTops[i]);
 }
@@ -85,7 +85,7 @@ int AboutDialog::ShowAbout() {
 void AboutDialog::CentreLine(QLabel* label, int top) {
     const QFontMetrics metrics(label->font());
     const int width = metrics.horizontalAdvance(label->text());
-    const int left = (Panel1_->width() - width) / 2;
+    const int left = (LinesPanel_->width() - width) / 2;
     // A little room on the right for the slant of the last italic letter.
     label->setGeometry(left, top, width + metrics.averageCharWidth() / 2, metrics.height());
 }

@@ -29,8 +29,8 @@ public:
     // credit, the translation credit.
     enum LineIndex { TitleLine, ModelLine1, ModelLine2, ProgrammingLine, TranslationLine };
     QLabel* Line(LineIndex line) const { return Lines_[line]; }
-    QFrame* Panel() const { return Panel1_; }
-    QPushButton* OkButton() const { return OKBtn_; }
+    QFrame* Panel() const { return LinesPanel_; }
+    QPushButton* OkButton() const { return OkButton_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,9 +39,9 @@ private:
     void CentreLine(QLabel* label, int top);
 
     Catalog& Texts_;
-    QFrame* Panel1_ = nullptr;
+    QFrame* LinesPanel_ = nullptr;
     std::array<QLabel*, 5> Lines_{};
-    QPushButton* OKBtn_ = nullptr;
+    QPushButton* OkButton_ = nullptr;
 };
 
 } // namespace lattisim

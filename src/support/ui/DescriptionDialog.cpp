@@ -33,29 +33,29 @@ DescriptionDialog::DescriptionDialog(Catalog& texts, std::string programDir, QWi
 
     auto* bevel = new QFrame(this);
     bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    RichEdit1_ = new QTextBrowser(bevel);
-    RichEdit1_->setFixedSize(497, 265);
-    RichEdit1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1_->setOpenLinks(false);
-    RichEdit1_->setPlainText("RichEdit1"); // the design text, until a description is loaded
+    TextView_ = new QTextBrowser(bevel);
+    TextView_->setFixedSize(497, 265);
+    TextView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TextView_->setOpenLinks(false);
+    TextView_->setPlainText("RichEdit1"); // shown until a description is loaded
     auto* inside = new QVBoxLayout(bevel);
     inside->setContentsMargins(5, 5, 5, 5);
-    inside->addWidget(RichEdit1_);
+    inside->addWidget(TextView_);
 
-    OKBtn_ = new QPushButton(this);
-    OKBtn_->setDefault(true);
-    connect(OKBtn_, &QPushButton::clicked, this, &QDialog::accept);
+    OkButton_ = new QPushButton(this);
+    OkButton_->setDefault(true);
+    connect(OkButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(7, 6, 7, 6);
     layout->addWidget(bevel);
-    layout->addWidget(OKBtn_, 0, Qt::AlignHCenter);
+    layout->addWidget(OkButton_, 0, Qt::AlignHCenter);
     setFixedSize(525, 327);
 }
 
 bool DescriptionDialog::Prepare() {
     setWindowTitle(QString::fromStdString(Texts_.CatalogText(catalog::DescriptionMenu)));
-    OKBtn_->setText(QString::fromStdString(Texts_.CatalogText(catalog::DescriptionOkButton)));
+    OkButton_->setText(QString::fromStdString(Texts_.CatalogText(catalog::DescriptionOkButton)));
 
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(FilePath(), MaxDescriptionSize, bytes))
@@ -63,7 +63,7 @@ bool DescriptionDialog::Prepare() {
     // A damaged file shows what could be read of it.
     const RtfDocument document =
         ReadRtf(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    RichEdit1_->setHtml(QString::fromStdString(RtfToHtml(document)));
+    TextView_->setHtml(QString::fromStdString(RtfToHtml(document)));
     return true;
 }
 

@@ -31,8 +31,8 @@ public:
     std::string FilePath() const { return ProgramDir_ + DescriptionFileName; }
 
     // Elements the tests read.
-    QTextBrowser* Viewer() const { return RichEdit1_; }
-    QPushButton* OkButton() const { return OKBtn_; }
+    QTextBrowser* Viewer() const { return TextView_; }
+    QPushButton* OkButton() const { return OkButton_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,8 +40,8 @@ protected:
 private:
     Catalog& Texts_;
     std::string ProgramDir_;
-    QTextBrowser* RichEdit1_ = nullptr;
-    QPushButton* OKBtn_ = nullptr;
+    QTextBrowser* TextView_ = nullptr;
+    QPushButton* OkButton_ = nullptr;
 };
 
 } // namespace lattisim

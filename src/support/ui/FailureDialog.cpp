@@ -30,41 +30,41 @@ FailureDialog::FailureDialog(Catalog& texts, QWidget* parent) : QDialog(parent),
     auto* bevel = new QFrame(this);
     bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
-    Label4_ = new QLabel(bevel);
-    Memo1_ = new QPlainTextEdit(bevel);
-    Memo1_->setReadOnly(true);
-    Memo1_->setMinimumWidth(281);
-    Memo1_->setFixedHeight(57);
-    Label5_ = new QLabel(bevel);
-    Label1_ = new QLabel(bevel);
-    Label2_ = new QLabel(bevel);
-    Label3_ = new QLabel(bevel);
-    Edit1_ = ReadOnlyField(bevel);
-    Edit2_ = ReadOnlyField(bevel);
-    Edit3_ = ReadOnlyField(bevel);
+    LeadLabel_ = new QLabel(bevel);
+    FailureTextBox_ = new QPlainTextEdit(bevel);
+    FailureTextBox_->setReadOnly(true);
+    FailureTextBox_->setMinimumWidth(281);
+    FailureTextBox_->setFixedHeight(57);
+    PositionLabel_ = new QLabel(bevel);
+    RowLabel_ = new QLabel(bevel);
+    ColumnLabel_ = new QLabel(bevel);
+    TimeLabel_ = new QLabel(bevel);
+    RowField_ = ReadOnlyField(bevel);
+    ColumnField_ = ReadOnlyField(bevel);
+    TimeField_ = ReadOnlyField(bevel);
 
     auto* position = new QGridLayout;
-    position->addWidget(Label1_, 0, 0);
-    position->addWidget(Edit1_, 0, 1);
-    position->addWidget(Label2_, 0, 2);
-    position->addWidget(Edit2_, 0, 3);
-    position->addWidget(Label3_, 0, 4);
-    position->addWidget(Edit3_, 0, 5);
+    position->addWidget(RowLabel_, 0, 0);
+    position->addWidget(RowField_, 0, 1);
+    position->addWidget(ColumnLabel_, 0, 2);
+    position->addWidget(ColumnField_, 0, 3);
+    position->addWidget(TimeLabel_, 0, 4);
+    position->addWidget(TimeField_, 0, 5);
     position->setColumnStretch(6, 1);
 
     auto* inside = new QVBoxLayout(bevel);
-    inside->addWidget(Label4_);
-    inside->addWidget(Memo1_);
-    inside->addWidget(Label5_);
+    inside->addWidget(LeadLabel_);
+    inside->addWidget(FailureTextBox_);
+    inside->addWidget(PositionLabel_);
     inside->addLayout(position);
 
-    OKBtn_ = new QPushButton(this);
-    OKBtn_->setDefault(true);
-    connect(OKBtn_, &QPushButton::clicked, this, &QDialog::accept);
+    OkButton_ = new QPushButton(this);
+    OkButton_->setDefault(true);
+    connect(OkButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bevel);
-    layout->addWidget(OKBtn_, 0, Qt::AlignHCenter);
+    layout->addWidget(OkButton_, 0, Qt::AlignHCenter);
     // A fixed border; the dialog takes the size its texts need.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     SetCaptions();
@@ -75,12 +75,12 @@ void FailureDialog::SetCaptions() {
         return QString::fromStdString(Texts_.CatalogText(entry));
     };
     setWindowTitle(text(catalog::FailureCaption));
-    Label4_->setText(text(catalog::FailureLeadLine));
-    Label5_->setText(text(catalog::FailurePositionLine));
-    Label1_->setText(text(catalog::RowSelector));
-    Label2_->setText(text(catalog::ColumnSelector));
-    Label3_->setText(text(catalog::TimeLabel));
-    OKBtn_->setText(text(catalog::OkButton));
+    LeadLabel_->setText(text(catalog::FailureLeadLine));
+    PositionLabel_->setText(text(catalog::FailurePositionLine));
+    RowLabel_->setText(text(catalog::RowSelector));
+    ColumnLabel_->setText(text(catalog::ColumnSelector));
+    TimeLabel_->setText(text(catalog::TimeLabel));
+    OkButton_->setText(text(catalog::OkButton));
 }
 
 void FailureDialog::Prepare(const RunState& run) {
@@ -95,12 +95,12 @@ void FailureDialog::Prepare(const RunState& run) {
         lines << text(catalog::FailureMeltingText);
     else if (run.FailureCode == FailureBoiledThrough)
         lines << text(catalog::FailureBoilingLine1) << text(catalog::FailureBoilingLine2);
-    Memo1_->setPlainText(lines.join('\n'));
+    FailureTextBox_->setPlainText(lines.join('\n'));
 
-    Edit1_->setText(QString::number(run.FailureRow));
-    Edit2_->setText(QString::number(run.FailureCol));
-    Edit3_->setText(QString::fromStdString(GeneralText(run.FailureTime)));
-    Edit3_->setCursorPosition(0); // a long time shows its beginning, not its last digits
+    RowField_->setText(QString::number(run.FailureRow));
+    ColumnField_->setText(QString::number(run.FailureCol));
+    TimeField_->setText(QString::fromStdString(GeneralText(run.FailureTime)));
+    TimeField_->setCursorPosition(0); // a long time shows its beginning, not its last digits
 }
 
 int FailureDialog::ShowFailure(RunState& run) {

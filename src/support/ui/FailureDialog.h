@@ -32,12 +32,12 @@ public:
     int ShowFailure(RunState& run);
 
     // Elements the tests read.
-    QLabel* LeadLine() const { return Label4_; }
-    QPlainTextEdit* FailureText() const { return Memo1_; }
-    QLineEdit* RowField() const { return Edit1_; }
-    QLineEdit* ColumnField() const { return Edit2_; }
-    QLineEdit* TimeField() const { return Edit3_; }
-    QPushButton* OkButton() const { return OKBtn_; }
+    QLabel* LeadLine() const { return LeadLabel_; }
+    QPlainTextEdit* FailureText() const { return FailureTextBox_; }
+    QLineEdit* RowField() const { return RowField_; }
+    QLineEdit* ColumnField() const { return ColumnField_; }
+    QLineEdit* TimeField() const { return TimeField_; }
+    QPushButton* OkButton() const { return OkButton_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,16 +48,16 @@ private:
     Catalog& Texts_;
     bool CloseAtOnce_ = false; // prepared with FailureCode 0
 
-    QLabel* Label4_ = nullptr; // lead line
-    QPlainTextEdit* Memo1_ = nullptr;
-    QLabel* Label5_ = nullptr; // position line
-    QLabel* Label1_ = nullptr; // row
-    QLabel* Label2_ = nullptr; // column
-    QLabel* Label3_ = nullptr; // time
-    QLineEdit* Edit1_ = nullptr;
-    QLineEdit* Edit2_ = nullptr;
-    QLineEdit* Edit3_ = nullptr;
-    QPushButton* OKBtn_ = nullptr;
+    QLabel* LeadLabel_ = nullptr;
+    QPlainTextEdit* FailureTextBox_ = nullptr;
+    QLabel* PositionLabel_ = nullptr;
+    QLabel* RowLabel_ = nullptr;
+    QLabel* ColumnLabel_ = nullptr;
+    QLabel* TimeLabel_ = nullptr;
+    QLineEdit* RowField_ = nullptr;
+    QLineEdit* ColumnField_ = nullptr;
+    QLineEdit* TimeField_ = nullptr;
+    QPushButton* OkButton_ = nullptr;
 };
 
 } // namespace lattisim

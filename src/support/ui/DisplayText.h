@@ -1,0 +1,26 @@
+#pragma once
+
+// Texts the windows display, made from the model's numbers and UTF-8 strings.
+
+#include "plots/NumberText.h"
+
+#include <QString>
+
+#include <string>
+
+namespace lattisim {
+
+// A displayed value as a whole number: rounded to the nearest integer, halves to even.
+inline QString WholeNumberText(double value) {
+    return QString::fromStdString(IntegerText(value));
+}
+
+// A UTF-8 text of the model (a name, a header, a message) as a QString.
+inline QString Utf8Text(const char* text) {
+    return QString::fromUtf8(text);
+}
+inline QString Utf8Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace lattisim
