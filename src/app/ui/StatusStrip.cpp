@@ -4,6 +4,7 @@
 #include "app/ui/ClickableLabel.h"
 #include "plots/NumberText.h"
 #include "support/CatalogEntries.h"
+#include "support/ui/DisplayText.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -23,10 +24,6 @@ namespace {
 // Right-aligned in a field of the given width, as the displays show their numbers.
 QString Padded(const std::string& text, int width) {
     return QString::fromStdString(text).rightJustified(width, ' ');
-}
-
-QString Whole(double value) {
-    return QString::fromStdString(IntegerText(value));
 }
 
 QString Power(double heat, int intervalMs) {
@@ -147,16 +144,16 @@ bool StatusStrip::eventFilter(QObject* watched, QEvent* event) {
 
 void StatusStrip::ShowRecord(const HistoryRecord& record, double ratio, int intervalMs) {
     TimeDisplay_->setText(Padded(FixedText(record.Time, 1), 10) + " ms");
-    Displays_[FastNeutrons]->setText(Whole(record.FastTotal));
-    Displays_[SlowNeutrons]->setText(Whole(record.SlowTotal));
+    Displays_[FastNeutrons]->setText(WholeNumberText(record.FastTotal));
+    Displays_[SlowNeutrons]->setText(WholeNumberText(record.SlowTotal));
     Displays_[RemovedPower]->setText(Power(record.HeatRemoved, intervalMs));
     Displays_[ProducedPower]->setText(Power(record.HeatProduced, intervalMs));
-    Displays_[MaxUranium]->setText(Whole(record.MaxUraniumTemp));
-    Displays_[MinUranium]->setText(Whole(record.MinUraniumTemp));
-    Displays_[MaxModerator]->setText(Whole(record.MaxModeratorTemp));
-    Displays_[MaxSteam]->setText(Whole(record.MaxSteamPercent) + " %");
-    Displays_[DetectedFast]->setText(Whole(record.FastDetected));
-    Displays_[DetectedSlow]->setText(Whole(record.SlowDetected));
+    Displays_[MaxUranium]->setText(WholeNumberText(record.MaxUraniumTemp));
+    Displays_[MinUranium]->setText(WholeNumberText(record.MinUraniumTemp));
+    Displays_[MaxModerator]->setText(WholeNumberText(record.MaxModeratorTemp));
+    Displays_[MaxSteam]->setText(WholeNumberText(record.MaxSteamPercent) + " %");
+    Displays_[DetectedFast]->setText(WholeNumberText(record.FastDetected));
+    Displays_[DetectedSlow]->setText(WholeNumberText(record.SlowDetected));
     RatioDisplay_->setText(Padded(FixedText(ratio, 7), 10));
 }
 

@@ -1,6 +1,6 @@
 #include "core/ui/LatticeView.h"
 
-#include "plots/NumberText.h"
+#include "support/ui/DisplayText.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -30,10 +30,6 @@ const Letter Letters[CellTypeCount] = {
     {"D", QColor(255, 255, 255)},
     {"G", QColor(0, 0, 0)},
 };
-
-QString Rounded(double v) {
-    return QString::fromStdString(IntegerText(v));
-}
 
 } // namespace
 
@@ -85,11 +81,11 @@ void LatticeView::PaintCell(QPainter& painter, const LatticeModel& model, const 
         first = Letters[kind].Text;
         if (Letters[kind].Colour.isValid())
             painter.setPen(Letters[kind].Colour);
-        second = Rounded(cell.Temperature);
+        second = WholeNumberText(cell.Temperature);
     } else {
         painter.setPen(QColor(0, 255, 0));
-        first = Rounded(cell.FastCount);
-        second = Rounded(cell.SlowCount);
+        first = WholeNumberText(cell.FastCount);
+        second = WholeNumberText(cell.SlowCount);
     }
     const int ascent = painter.fontMetrics().ascent();
     painter.drawText(corners[0].x() + 2, corners[0].y() + 1 + ascent, first);
