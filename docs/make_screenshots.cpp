@@ -90,11 +90,11 @@ int main(int argc, char** argv) {
     QTest::qWait(2000);
     ok = Save(plot, out + "/plot-time.png") && ok;
     window.OpenPlot(pmXSection);
-    plot.Selector()->setValue(12);
+    plot.SectionSelector()->setValue(12);
     QTest::qWait(500);
     ok = Save(plot, out + "/plot-x-section.png") && ok;
     window.OpenPlot(pmYSection);
-    plot.Selector()->setValue(8);
+    plot.SectionSelector()->setValue(8);
     QTest::qWait(500);
     ok = Save(plot, out + "/plot-y-section.png") && ok;
     plot.hide();

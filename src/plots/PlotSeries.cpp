@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t FirstField[] = {1, 3, 5, 7, 9};
 
 std::size_t QuantityField(int quantity) {
-    return FirstField[std::clamp(quantity, 0, 4)];
+    return FirstField[std::clamp<int>(quantity, pqNeutrons, pqDetectors)];
 }
 } // namespace
 
@@ -24,7 +24,7 @@ PlotPoint PlotSeries::TimePoint(const HistoryRecord& record, int quantity) {
 }
 
 PlotPoint PlotSeries::SectionPoint(const Cell& cell, int view) {
-    if (view == 1)
+    if (view == svTemperature)
         return {cell.Temperature, 100 * cell.SteamFraction};
     return {cell.FastCount, cell.SlowCount};
 }
@@ -74,8 +74,7 @@ IoResult PlotSeries::BuildPlotData(const LatticeModel& model, const std::string&
     } else {
         DataXMax = 2.0;
         const bool alongColumn = PlotMode == pmXSection;
-        const int fixed = std::clamp(
-            SectionPosition, 0, std::max(0, (alongColumn ? model.ColCount : model.RowCount) - 2));
+        const int fixed = std::clamp(SectionPosition, 0, LastSectionPosition(model));
         const int count = alongColumn ? model.RowCount : model.ColCount;
         for (int k = 0; k < count; ++k) {
             const Cell& cell =
@@ -98,6 +97,11 @@ void PlotSeries::AppendHistoryPoint(const HistoryRecord& record, bool windowVisi
     if (PointCount > DataXMax)
         DataXMax = PointCount;
     ApplyMinimumSpan();
+}
+
+int PlotSeries::LastSectionPosition(const LatticeModel& model) const {
+    const int across = PlotMode == pmXSection ? model.ColCount : model.RowCount;
+    return std::max(0, across - 2);
 }
 
 namespace {

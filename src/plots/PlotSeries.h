@@ -19,6 +19,25 @@ enum PlotModeKind : std::int32_t {
     pmYSection = 2, // along one row
 };
 
+// What the time functions show, in the order of the main window's statistics tabs.
+enum PlotQuantityKind : std::int32_t {
+    pqNeutrons = 0,
+    pqPower = 1,
+    pqUranium = 2,
+    pqModerator = 3,
+    pqDetectors = 4,
+};
+
+// What a section shows, in the order of the main window's colouring tabs.
+enum SectionViewKind : std::int32_t {
+    svNeutrons = 0,
+    svTemperature = 1,
+};
+
+// Simulated milliseconds from one point of the time functions to the next: a history record
+// every 20 generations, each 0.2 ms long at the running pace.
+inline constexpr double MsPerHistoryRecord = 4.0;
+
 // Two values drawn as the green and the white curve; the x of point k is k.
 struct PlotPoint {
     double Value1 = 0;
@@ -40,9 +59,9 @@ public:
     double DataYMax = 0;
 
     std::int32_t PlotMode = pmTimeFunctions;
-    std::int32_t Quantity = 0;        // 0 neutron, 1 power, 2 uranium, 3 moderator, 4 detectors
-    std::int32_t SectionView = 0;     // 0 neutron, 1 temperature
-    std::int32_t SectionPosition = 0; // the column (x-section) or row (y-section) shown
+    std::int32_t Quantity = pqNeutrons;    // a PlotQuantityKind
+    std::int32_t SectionView = svNeutrons; // a SectionViewKind
+    std::int32_t SectionPosition = 0;      // the column (x-section) or row (y-section) shown
 
     void ClearPlotData();
     // Rebuilds the points and the extents for the current mode: the time functions from the
@@ -51,10 +70,13 @@ public:
     IoResult BuildPlotData(const LatticeModel& model, const std::string& historyPath);
     // Adds the record of a run's 20th generation while the time functions are shown.
     void AppendHistoryPoint(const HistoryRecord& record, bool windowVisible);
+    // The last column (x-section) or row (y-section) a section can show: the outer one, just
+    // outside the drawn area, is not offered.
+    int LastSectionPosition(const LatticeModel& model) const;
 
-    // The two values of a record for a quantity (0..4).
+    // The two values of a record for a quantity (a PlotQuantityKind).
     static PlotPoint TimePoint(const HistoryRecord& record, int quantity);
-    // The two values of a cell for a section view (0..1).
+    // The two values of a cell for a section view (a SectionViewKind).
     static PlotPoint SectionPoint(const Cell& cell, int view);
 
 private:

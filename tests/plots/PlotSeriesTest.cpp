@@ -164,6 +164,10 @@ TEST(PlotSeriesSections, YSectionShowsTemperatureAndSteamAndKeepsTheSelectorInsi
     EXPECT_EQ(series.PlotData[2], (PlotPoint{300, 25}));
     EXPECT_EQ(series.PlotData[3], (PlotPoint{20, 0}));
     EXPECT_EQ(series.DataXMax, 18);
+    // The selector offers every row but the outer one, and every column but the outer one.
+    EXPECT_EQ(series.LastSectionPosition(model), 11);
+    series.PlotMode = pmXSection;
+    EXPECT_EQ(series.LastSectionPosition(model), 17);
 }
 
 } // namespace

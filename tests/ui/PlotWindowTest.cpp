@@ -49,11 +49,11 @@ struct PlotWindowTest : ::testing::Test {
         record.SlowTotal = slow;
         return record;
     }
-    QColor At(int x, int y) { return Dialog.PlotBitmap.pixelColor(x, y); }
+    QColor At(int x, int y) { return Dialog.Picture.Image().pixelColor(x, y); }
     int Count(const QColor& colour, int fromX = 0) {
         int n = 0;
-        for (int y = 0; y < Dialog.PlotBitmap.height(); ++y)
-            for (int x = fromX; x < Dialog.PlotBitmap.width(); ++x)
+        for (int y = 0; y < Dialog.Picture.Image().height(); ++y)
+            for (int x = fromX; x < Dialog.Picture.Image().width(); ++x)
                 n += At(x, y) == colour;
         return n;
     }
@@ -67,10 +67,10 @@ struct PlotWindowTest : ::testing::Test {
 
 TEST_F(PlotWindowTest, EmptyHistoryShowsTheFrameAlone) {
     Dialog.Activate();
-    EXPECT_EQ(Dialog.PlotLeft, 50);
-    EXPECT_EQ(Dialog.PlotRight, 381);
-    EXPECT_EQ(Dialog.PlotBottom, 202);
-    EXPECT_EQ(Dialog.PlotTop, 20);
+    EXPECT_EQ(Dialog.Picture.FrameLeft, 50);
+    EXPECT_EQ(Dialog.Picture.FrameRight, 381);
+    EXPECT_EQ(Dialog.Picture.FrameBottom, 202);
+    EXPECT_EQ(Dialog.Picture.FrameTop, 20);
     // Two white axis lines and nothing else.
     EXPECT_EQ(Count(White), (202 - 20 + 1) + (381 - 50 + 1) - 1);
     EXPECT_EQ(At(50, 20), White);
@@ -117,7 +117,7 @@ TEST_F(PlotWindowTest, SectionLeavesOutTheOuterRow) {
         Model->SetCellPopulation({r, 3}, true, r == 10 ? 1000 : 10);
     Dialog.Series.PlotMode = pmXSection;
     Dialog.Activate();
-    Dialog.Selector()->setValue(3);
+    Dialog.SectionSelector()->setValue(3);
     EXPECT_EQ(Dialog.XAxis.AxisMax, 10);
     EXPECT_EQ(Dialog.XAxis.TickStep, 2);
     EXPECT_EQ(Dialog.XAxis.TickCount, 5);
@@ -152,12 +152,12 @@ TEST_F(PlotWindowTest, SwitchingToTheOtherSectionKeepsTheSelectorInside) {
     Model->ResizeLattice(30); // 19 columns, 13 rows
     Dialog.Series.PlotMode = pmXSection;
     Dialog.Activate();
-    Dialog.Selector()->setValue(17);
-    EXPECT_EQ(Dialog.Selector()->maximum(), 17);
+    Dialog.SectionSelector()->setValue(17);
+    EXPECT_EQ(Dialog.SectionSelector()->maximum(), 17);
     Dialog.Series.PlotMode = pmYSection;
     Dialog.Activate();
-    EXPECT_EQ(Dialog.Selector()->maximum(), 11);
-    EXPECT_EQ(Dialog.Selector()->value(), 11);
+    EXPECT_EQ(Dialog.SectionSelector()->maximum(), 11);
+    EXPECT_EQ(Dialog.SectionSelector()->value(), 11);
     EXPECT_EQ(Dialog.Series.SectionPosition, 11);
     EXPECT_EQ(Dialog.Series.PlotData.size(), 19u);
 }
@@ -166,11 +166,12 @@ TEST_F(PlotWindowTest, ReadoutOnTheVerticalAxisIsTheLowerEnd) {
     WriteHistory(std::vector<HistoryRecord>(10, Neutron(20, 30)));
     Dialog.Activate();
     Dialog.ReadoutAt({50, 100});
-    EXPECT_EQ(Dialog.HorizontalReadout()->text(), Dialog.HorizontalName()->text() + "= 0");
-    EXPECT_TRUE(Dialog.VerticalReadout()->text().startsWith(Dialog.VerticalName()->text() + "= "));
+    EXPECT_EQ(Dialog.HorizontalReadout()->text(), Dialog.HorizontalAxisName()->text() + "= 0");
+    EXPECT_TRUE(
+        Dialog.VerticalReadout()->text().startsWith(Dialog.VerticalAxisName()->text() + "= "));
     // Outside the plot the read-outs keep their text.
     Dialog.ReadoutAt({10, 100});
-    EXPECT_EQ(Dialog.HorizontalReadout()->text(), Dialog.HorizontalName()->text() + "= 0");
+    EXPECT_EQ(Dialog.HorizontalReadout()->text(), Dialog.HorizontalAxisName()->text() + "= 0");
 }
 
 TEST_F(PlotWindowTest, PowerIsLabelledInMegawatts) {
@@ -181,8 +182,8 @@ TEST_F(PlotWindowTest, PowerIsLabelledInMegawatts) {
     QuantityTab = 1;
     Dialog.Activate();
     EXPECT_DOUBLE_EQ(Dialog.YAxis.LabelFactor, 0.001 / 200);
-    Dialog.ReadoutAt(
-        {60, 202 + static_cast<int>(std::lround((1000 - Dialog.YAxis.AxisMin) * Dialog.YScale))});
+    Dialog.ReadoutAt({60, 202 + static_cast<int>(std::lround((1000 - Dialog.YAxis.AxisMin) *
+                                                             Dialog.Picture.YScale))});
     EXPECT_TRUE(Dialog.VerticalReadout()->text().endsWith("= 0.005"))
         << Dialog.VerticalReadout()->text().toStdString();
 }

@@ -3,6 +3,7 @@
 #include "app/SimulationDriver.h"
 #include "core/ui/LatticeView.h"
 #include "plots/NumberText.h"
+#include "plots/PlotAxes.h"
 #include "support/CatalogEntries.h"
 
 #include <QCheckBox>
@@ -13,12 +14,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QSpinBox>
 #include <QToolButton>
 
 #include <algorithm>
-#include <cmath>
 
 namespace lattisim {
 
@@ -26,34 +25,19 @@ using namespace catalog;
 
 namespace {
 
-constexpr int BitmapWidth = 401;
-constexpr int BitmapHeight = 225;
+// Where the white key stands while the first legend is short; a longer one pushes it right.
+constexpr int SecondKeyLeft = 192;
+// The section selector keeps its right edge here, however long its caption.
+constexpr int SelectorPanelRight = 441;
 
-int Round(double v) {
-    return static_cast<int>(std::nearbyint(v));
+QString Background(const QColor& colour) {
+    return "background: " + colour.name();
 }
-
-// Legends and the vertical-axis name of the time functions, by quantity.
-struct QuantityTexts {
-    int Axis, First, Second;
-};
-constexpr QuantityTexts TimeTexts[5] = {
-    {PlotNeutronAxis, PlotFastLegend, PlotSlowLegend},
-    {PlotPowerAxis, PlotProducedLegend, PlotRemovedLegend},
-    {PlotUraniumAxis, PlotHighestLegend, PlotLowestLegend},
-    {PlotModeratorAxis, PlotModeratorTempLegend, PlotSteamLegend},
-    {PlotDetectorAxis, PlotFastLegend, PlotSlowLegend},
-};
-constexpr QuantityTexts SectionTexts[2] = {
-    {PlotNeutronAxis, PlotFastLegend, PlotSlowLegend},
-    {PlotTemperatureAxis, PlotTemperatureAxis, PlotSteamLegend},
-};
 
 } // namespace
 
 PlotWindow::PlotWindow(Catalog& texts, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
-      PlotBitmap(BitmapWidth, BitmapHeight, QImage::Format_RGB32), Texts_(texts) {
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), Texts_(texts) {
     ShowError = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
     setWindowTitle("Plots");
     setFixedSize(449, 273);
@@ -62,29 +46,28 @@ PlotWindow::PlotWindow(Catalog& texts, QWidget* parent)
     grey.setColor(QPalette::WindowText, Qt::white);
     setPalette(grey);
     setAutoFillBackground(true);
-    PlotBitmap.fill(Qt::black);
 
-    Image1_ = new QLabel(this);
-    Image1_->setGeometry(32, 26, BitmapWidth, BitmapHeight);
-    Image1_->setMouseTracking(true);
-    Image1_->installEventFilter(this);
-    Image1_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Image1_, &QWidget::customContextMenuRequested, this, &PlotWindow::ShowContextMenu);
+    PictureView_ = new QLabel(this);
+    PictureView_->setGeometry(32, 26, PlotPicture::Width, PlotPicture::Height);
+    PictureView_->setMouseTracking(true);
+    PictureView_->installEventFilter(this);
+    PictureView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PictureView_, &QWidget::customContextMenuRequested, this, &PlotWindow::ShowContextMenu);
 
-    Label1_ = new QLabel("Temperature", this);
-    Label1_->hide();
-    Label5_ = new QLabel("time", this);
-    Label5_->hide();
-    auto* shape1 = new QFrame(this);
-    shape1->setGeometry(60, 10, 22, 4);
-    shape1->setStyleSheet("background: #00ff00");
-    Label2_ = new QLabel(this);
-    Label2_->setGeometry(90, 4, 100, 16);
-    Shape2_ = new QFrame(this);
-    Shape2_->setGeometry(192, 10, 22, 4);
-    Shape2_->setStyleSheet("background: white");
-    Label3_ = new QLabel(this);
-    Label3_->setGeometry(216, 4, 120, 16);
+    VerticalAxisName_ = new QLabel("Temperature", this);
+    VerticalAxisName_->hide();
+    HorizontalAxisName_ = new QLabel("time", this);
+    HorizontalAxisName_->hide();
+    auto* firstCurveKey = new QFrame(this);
+    firstCurveKey->setGeometry(60, 10, 22, 4);
+    firstCurveKey->setStyleSheet(Background(PlotPicture::FirstCurveColour));
+    FirstLegend_ = new QLabel(this);
+    FirstLegend_->setGeometry(90, 4, 100, 16);
+    SecondCurveKey_ = new QFrame(this);
+    SecondCurveKey_->setGeometry(SecondKeyLeft, 10, 22, 4);
+    SecondCurveKey_->setStyleSheet(Background(PlotPicture::SecondCurveColour));
+    SecondLegend_ = new QLabel(this);
+    SecondLegend_->setGeometry(216, 4, 120, 16);
 
     // The arrows of the four axis ends and their "Auto" boxes.
     auto arrows = [this](AxisEnd end, QRect place, bool horizontal) {
@@ -129,29 +112,29 @@ PlotWindow::PlotWindow(Catalog& texts, QWidget* parent)
     autoBox(YLower, {8, 201}, "");
     (new QLabel("Auto", this))->move(4, 188);
 
-    Label8_ = new QLabel(this);
-    Label8_->setGeometry(136, 256, 84, 16);
-    Label9_ = new QLabel(this);
-    Label9_->setGeometry(220, 256, 130, 16);
+    HorizontalReadout_ = new QLabel(this);
+    HorizontalReadout_->setGeometry(136, 256, 84, 16);
+    VerticalReadout_ = new QLabel(this);
+    VerticalReadout_->setGeometry(220, 256, 130, 16);
 
-    Panel1_ = new QFrame(this);
-    Panel1_->setGeometry(344, 2, 97, 24);
-    Panel1_->setAutoFillBackground(true);
-    QPalette shadow = Panel1_->palette();
+    SectionSelectorPanel_ = new QFrame(this);
+    SectionSelectorPanel_->setGeometry(344, 2, SelectorPanelRight - 344, 24);
+    SectionSelectorPanel_->setAutoFillBackground(true);
+    QPalette shadow = SectionSelectorPanel_->palette();
     shadow.setColor(QPalette::Window, QColor(160, 160, 160));
-    Panel1_->setPalette(shadow);
-    Label7_ = new QLabel("Row: ", Panel1_);
-    Label7_->setGeometry(5, 4, 43, 16);
-    UpDown5_ = new QSpinBox(Panel1_);
-    UpDown5_->setGeometry(48, 0, 48, 22);
-    UpDown5_->setRange(0, 24);
-    UpDown5_->setKeyboardTracking(false);
-    connect(UpDown5_, &QSpinBox::valueChanged, this, [this](int position) {
+    SectionSelectorPanel_->setPalette(shadow);
+    SelectorCaption_ = new QLabel("Row: ", SectionSelectorPanel_);
+    SelectorCaption_->setGeometry(5, 4, 43, 16);
+    SectionSelector_ = new QSpinBox(SectionSelectorPanel_);
+    SectionSelector_->setGeometry(48, 0, 48, 22);
+    SectionSelector_->setRange(0, 24); // until the first drawing takes the lattice's size
+    SectionSelector_->setKeyboardTracking(false);
+    connect(SectionSelector_, &QSpinBox::valueChanged, this, [this](int position) {
         Series.SectionPosition = position;
         Rebuild();
     });
-    Panel1_->hide();
-    Image1_->setPixmap(QPixmap::fromImage(PlotBitmap));
+    SectionSelectorPanel_->hide();
+    PictureView_->setPixmap(QPixmap::fromImage(Picture.Image()));
 }
 
 QString PlotWindow::Text(int entry) const {
@@ -172,7 +155,7 @@ void PlotWindow::Activate() {
     Series.ClearPlotData();
     for (QWidget* control : XControls_)
         control->hide();
-    Panel1_->show();
+    SectionSelectorPanel_->show();
     Rebuild();
 }
 
@@ -197,141 +180,59 @@ void PlotWindow::AppendHistoryPoint(const HistoryRecord& record) {
 }
 
 void PlotWindow::UpdatePlotCaptions() {
-    const int horizontal[] = {PlotTimeAxis, PlotRowAxis, PlotColumnAxis};
-    Label5_->setText(Text(horizontal[std::clamp(Series.PlotMode, 0, 2)]));
-    QuantityTexts texts;
+    const PlotNames names = NamesFor(Series);
+    HorizontalAxisName_->setText(Text(names.HorizontalAxis));
+    const int interval =
+        Sources_.IntervalMs ? Sources_.IntervalMs() : SimulationDriver::RunningIntervalMs;
+    SetLabelFactors(Series, interval, XAxis, YAxis);
     if (Series.PlotMode == pmTimeFunctions) {
         for (QWidget* control : XControls_)
             control->show();
-        Panel1_->hide();
-        texts = TimeTexts[std::clamp(Series.Quantity, 0, 4)];
-        // A point every 20 generations of 0.2 ms.
-        XAxis.LabelFactor = 4.0;
-        const int interval = Sources_.IntervalMs ? Sources_.IntervalMs() : 200;
-        // Heat of one generation in megawatts, as the main window shows the power.
-        YAxis.LabelFactor = Series.Quantity == 1 ? 1 / SimulationDriver::HeatPerMegawatt / interval : 1.0;
+        SectionSelectorPanel_->hide();
     } else {
-        XAxis.LabelFactor = 1.0;
-        YAxis.LabelFactor = 1.0;
-        texts = SectionTexts[std::clamp(Series.SectionView, 0, 1)];
-        const bool alongColumn = Series.PlotMode == pmXSection;
         const LatticeModel* model = Sources_.Model;
-        const int count = model ? (alongColumn ? model->ColCount : model->RowCount) : 2;
-        const QSignalBlocker quiet(UpDown5_);
-        UpDown5_->setRange(0, std::max(0, count - 2));
-        Label7_->setText(Text(alongColumn ? ColumnSelector : RowSelector));
-        Series.SectionPosition = UpDown5_->value();
+        const QSignalBlocker quiet(SectionSelector_);
+        SectionSelector_->setRange(0, model ? Series.LastSectionPosition(*model) : 0);
+        SelectorCaption_->setText(Text(names.SelectorCaption));
+        Series.SectionPosition = SectionSelector_->value();
     }
-    Label1_->setText(Text(texts.Axis));
-    Label2_->setText(Text(texts.First));
-    Label3_->setText(Text(texts.Second));
+    VerticalAxisName_->setText(Text(names.VerticalAxis));
+    FirstLegend_->setText(Text(names.FirstLegend));
+    SecondLegend_->setText(Text(names.SecondLegend));
+    PlaceLegends();
+    PlaceSectionSelector();
+    setWindowTitle(VerticalAxisName_->text() + " " + Text(PlotCaptionJoin) + " " +
+                   HorizontalAxisName_->text());
+}
+
+void PlotWindow::PlaceLegends() {
     // The second legend follows the first, however long the texts of the catalogue are.
-    const int firstWidth = Label2_->fontMetrics().horizontalAdvance(Label2_->text());
-    Label2_->resize(firstWidth + 4, Label2_->height());
-    Shape2_->move(std::max(192, Label2_->x() + firstWidth + 12), Shape2_->y());
-    Label3_->move(Shape2_->x() + 24, Label3_->y());
-    Label3_->resize(Label3_->fontMetrics().horizontalAdvance(Label3_->text()) + 4,
-                    Label3_->height());
-    const int captionWidth = Label7_->fontMetrics().horizontalAdvance(Label7_->text()) + 8;
-    Label7_->resize(captionWidth, Label7_->height());
-    UpDown5_->move(Label7_->x() + captionWidth, 0);
-    Panel1_->setGeometry(441 - (UpDown5_->x() + UpDown5_->width()), 2,
-                         UpDown5_->x() + UpDown5_->width(), 24);
-    setWindowTitle(Label1_->text() + " " + Text(PlotCaptionJoin) + " " + Label5_->text());
+    const int firstWidth = FirstLegend_->fontMetrics().horizontalAdvance(FirstLegend_->text());
+    FirstLegend_->resize(firstWidth + 4, FirstLegend_->height());
+    SecondCurveKey_->move(std::max(SecondKeyLeft, FirstLegend_->x() + firstWidth + 12),
+                          SecondCurveKey_->y());
+    SecondLegend_->move(SecondCurveKey_->x() + 24, SecondLegend_->y());
+    SecondLegend_->resize(SecondLegend_->fontMetrics().horizontalAdvance(SecondLegend_->text()) + 4,
+                          SecondLegend_->height());
+}
+
+void PlotWindow::PlaceSectionSelector() {
+    const int captionWidth =
+        SelectorCaption_->fontMetrics().horizontalAdvance(SelectorCaption_->text()) + 8;
+    SelectorCaption_->resize(captionWidth, SelectorCaption_->height());
+    SectionSelector_->move(SelectorCaption_->x() + captionWidth, 0);
+    const int panelWidth = SectionSelector_->x() + SectionSelector_->width();
+    SectionSelectorPanel_->setGeometry(SelectorPanelRight - panelWidth, 2, panelWidth, 24);
 }
 
 void PlotWindow::DrawPlot() {
     UpdatePlotCaptions();
-    const int width = PlotBitmap.width();
-    const int height = PlotBitmap.height();
-    PlotLeft = 50;
-    PlotRight = Round(0.95 * width);
-    PlotBottom = Round(0.9 * height);
-    PlotTop = 20;
-    PlotWidthPx = PlotRight - PlotLeft;
-    PlotHeightPx = PlotTop - PlotBottom;
-
-    QPainter painter(&PlotBitmap);
-    painter.fillRect(PlotBitmap.rect(), Qt::black);
-    painter.setPen(Qt::white);
-    painter.drawLine(PlotLeft, PlotBottom, PlotLeft, PlotTop);
-    painter.drawLine(PlotLeft, PlotBottom, PlotRight, PlotBottom);
-
     Series.PointCount = static_cast<std::int32_t>(Series.PlotData.size());
-    AutoScaleAxis(XAxis, Series.PlotMode == pmTimeFunctions, Auto_[XUpper]->isChecked(),
-                  Auto_[XLower]->isChecked(), Series.DataXMin, Series.DataXMax);
-    AutoScaleAxis(YAxis, true, Auto_[YUpper]->isChecked(), Auto_[YLower]->isChecked(),
-                  Series.DataYMin, Series.DataYMax);
-    const double xSpan = XAxis.AxisMax - XAxis.AxisMin - 1;
-    XScale = PlotWidthPx / xSpan;
-    YScale = PlotHeightPx / (YAxis.AxisMax - YAxis.AxisMin);
-    const int first = Round(XAxis.AxisMin);
-    const int last = static_cast<int>(std::trunc(XAxis.AxisMax));
-    // A horizontal range of a single point has no room between its ends: the frame alone.
-    if (xSpan > 0 && std::isfinite(XScale) && std::isfinite(YScale) && first < Series.PointCount) {
-        DrawCurves(painter, first, last);
-        painter.fillRect(QRect(0, 0, PlotLeft - 1, height), Qt::black);
-        painter.fillRect(QRect(0, PlotBottom + 1, width, height - PlotBottom - 1), Qt::black);
-        DrawTicks(painter);
-    }
-    painter.end();
-    Image1_->setPixmap(QPixmap::fromImage(PlotBitmap));
-}
-
-void PlotWindow::DrawCurves(QPainter& painter, int first, int last) {
-    const int width = PlotBitmap.width();
-    const int height = PlotBitmap.height();
-    auto x = [&](int j) {
-        const double v = std::clamp(j * XScale, -double(width), 2.0 * width - PlotLeft);
-        return PlotLeft + Round(v);
-    };
-    auto y = [&](double value) {
-        const double v = (value - YAxis.AxisMin) * YScale;
-        return PlotBottom + Round(std::isnan(v) ? 0 : std::clamp(v, -double(height), 2.0 * height));
-    };
-    const QPen green(QColor(0, 255, 0));
-    const QPen white(Qt::white);
-    for (int j = 0; j <= last - first - 1 && first + j < Series.PointCount; ++j) {
-        if (first + j < 0)
-            continue;
-        const PlotPoint& point = Series.PlotData[first + j];
-        if (j > 0 && first + j - 1 >= 0) {
-            const PlotPoint& previous = Series.PlotData[first + j - 1];
-            painter.setPen(green);
-            painter.drawLine(x(j - 1), y(previous.Value1), x(j), y(point.Value1));
-            painter.setPen(white);
-            painter.drawLine(x(j - 1), y(previous.Value2), x(j), y(point.Value2));
-        }
-    }
-}
-
-void PlotWindow::DrawTicks(QPainter& painter) {
-    painter.setFont(CellFont());
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(Qt::black);
-    painter.setPen(Qt::white);
-    const QFontMetrics metrics(painter.font());
-    for (int i = 0; i <= XAxis.TickCount; ++i) {
-        const int x = PlotLeft + Round(i * XScale * XAxis.TickStep);
-        if (x > PlotRight)
-            continue;
-        painter.drawLine(x, PlotBottom, x, PlotBottom + 5);
-        const QString label = QString::fromStdString(
-            GeneralText((i * XAxis.TickStep + XAxis.AxisMin) * XAxis.LabelFactor));
-        const int w = metrics.horizontalAdvance(label);
-        painter.drawText(x - w / 2, PlotBottom + 5 + metrics.ascent(), label);
-    }
-    if (YAxis.TickCount <= 0)
-        return;
-    const double t = static_cast<double>(PlotHeightPx) / YAxis.TickCount;
-    for (int i = 0; i <= YAxis.TickCount; ++i) {
-        const int y = PlotBottom + Round(i * t);
-        painter.drawLine(PlotLeft, y, PlotLeft - 5, y);
-        const QString label = QString::fromStdString(
-            GeneralText((i * YAxis.TickStep + YAxis.AxisMin) * YAxis.LabelFactor));
-        const int w = metrics.horizontalAdvance(label);
-        painter.drawText(PlotLeft - w - 5, y - metrics.height() / 2 + metrics.ascent(), label);
-    }
+    const AutoEnds ends{Auto_[XLower]->isChecked(), Auto_[XUpper]->isChecked(),
+                        Auto_[YUpper]->isChecked(), Auto_[YLower]->isChecked()};
+    ScaleAxes(Series, ends, XAxis, YAxis);
+    Picture.Paint(Series, XAxis, YAxis);
+    PictureView_->setPixmap(QPixmap::fromImage(Picture.Image()));
 }
 
 void PlotWindow::StepAxisEnd(AxisEnd end, bool upward) {
@@ -347,29 +248,29 @@ void PlotWindow::StepAxisEnd(AxisEnd end, bool upward) {
 }
 
 void PlotWindow::ReadoutAt(const QPoint& pixel) {
-    if (pixel.x() < PlotLeft || pixel.x() > PlotRight || pixel.y() < PlotTop ||
-        pixel.y() > PlotBottom)
+    const std::optional<QPointF> value = Picture.ValueAt(pixel, XAxis, YAxis);
+    if (!value)
         return;
-    const double xv = ((pixel.x() - PlotLeft) / XScale + XAxis.AxisMin) * XAxis.LabelFactor;
-    const double yv = ((pixel.y() - PlotBottom) / YScale + YAxis.AxisMin) * YAxis.LabelFactor;
-    Label8_->setText(Label5_->text() + "= " + QString::fromStdString(FormatReadout(xv)));
-    Label9_->setText(Label1_->text() + "= " + QString::fromStdString(FormatReadout(yv)));
+    HorizontalReadout_->setText(HorizontalAxisName_->text() + "= " +
+                                QString::fromStdString(FormatReadout(value->x())));
+    VerticalReadout_->setText(VerticalAxisName_->text() + "= " +
+                              QString::fromStdString(FormatReadout(value->y())));
 }
 
 bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Image1_ && event->type() == QEvent::MouseMove)
+    if (watched == PictureView_ && event->type() == QEvent::MouseMove)
         ReadoutAt(static_cast<QMouseEvent*>(event)->position().toPoint());
     return QDialog::eventFilter(watched, event);
 }
 
 bool PlotWindow::SavePicture(const QString& path) const {
-    return PlotBitmap.save(path, "PNG");
+    return Picture.Image().save(path, "PNG");
 }
 
 IoResult PlotWindow::SaveCsv(const QString& path) const {
-    const std::string csv =
-        PlotCsv(Series, XAxis.LabelFactor, YAxis.LabelFactor, Label5_->text().toStdString(),
-                Label2_->text().toStdString(), Label3_->text().toStdString());
+    const std::string csv = PlotCsv(
+        Series, XAxis.LabelFactor, YAxis.LabelFactor, HorizontalAxisName_->text().toStdString(),
+        FirstLegend_->text().toStdString(), SecondLegend_->text().toStdString());
     return WriteFileAtomically(path.toStdString(), csv);
 }
 
@@ -377,7 +278,7 @@ void PlotWindow::ShowContextMenu(const QPoint& at) {
     QMenu menu(this);
     QAction* picture = menu.addAction(Text(PlotSavePicture));
     QAction* data = menu.addAction(Text(PlotSaveData));
-    QAction* chosen = menu.exec(Image1_->mapToGlobal(at));
+    QAction* chosen = menu.exec(PictureView_->mapToGlobal(at));
     if (chosen == picture) {
         const QString path =
             QFileDialog::getSaveFileName(this, Text(PlotSavePicture), {}, "PNG (*.png)");

@@ -3,15 +3,16 @@
 // The plot window: two curves on a black picture, either the time functions of the run's
 // history or a cross-section of the lattice along one column or one row. The axes scale to
 // 1-2-5 steps unless the user takes an end into their own hands; a read-out under the plot
-// follows the mouse.
+// follows the mouse. The dialog lays out the controls and forwards what the user does; the
+// picture paints itself (PlotPicture), and the series and its axes decide what is shown.
 
 #include "app/HistoryRecord.h"
 #include "plots/PlotAxis.h"
 #include "plots/PlotSeries.h"
+#include "plots/ui/PlotPicture.h"
 #include "support/Catalog.h"
 
 #include <QDialog>
-#include <QImage>
 
 #include <functional>
 
@@ -19,7 +20,6 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QSpinBox;
-class QToolButton;
 
 namespace lattisim {
 
@@ -41,10 +41,7 @@ public:
     PlotSeries Series;
     PlotAxis XAxis;
     PlotAxis YAxis;
-    QImage PlotBitmap;
-    int PlotLeft = 0, PlotRight = 0, PlotBottom = 0, PlotTop = 0;
-    int PlotWidthPx = 0, PlotHeightPx = 0;
-    double XScale = 0, YScale = 0;
+    PlotPicture Picture;
 
     // What showing or returning to the window does: take the tabs, rebuild, redraw.
     void Activate();
@@ -61,11 +58,11 @@ public:
     enum AxisEnd { XLower, XUpper, YUpper, YLower };
     void StepAxisEnd(AxisEnd end, bool upward);
     QCheckBox* AutoBox(AxisEnd end) const { return Auto_[end]; }
-    QSpinBox* Selector() const { return UpDown5_; }
-    QLabel* VerticalName() const { return Label1_; }
-    QLabel* HorizontalName() const { return Label5_; }
-    QLabel* HorizontalReadout() const { return Label8_; }
-    QLabel* VerticalReadout() const { return Label9_; }
+    QSpinBox* SectionSelector() const { return SectionSelector_; }
+    QLabel* VerticalAxisName() const { return VerticalAxisName_; }
+    QLabel* HorizontalAxisName() const { return HorizontalAxisName_; }
+    QLabel* HorizontalReadout() const { return HorizontalReadout_; }
+    QLabel* VerticalReadout() const { return VerticalReadout_; }
 
     // What the window shows, for a worksheet.
     bool SavePicture(const QString& path) const;
@@ -80,24 +77,24 @@ protected:
 
 private:
     QString Text(int entry) const;
-    void DrawCurves(QPainter& painter, int first, int last);
-    void DrawTicks(QPainter& painter);
+    void PlaceLegends();
+    void PlaceSectionSelector();
     void ShowContextMenu(const QPoint& at);
 
     Catalog& Texts_;
     Sources Sources_;
-    std::string LastError_; // the rebuild problem last reported
-    QLabel* Image1_ = nullptr;
-    QLabel* Label1_ = nullptr; // vertical-axis name
-    QLabel* Label2_ = nullptr; // legend of the green curve
-    QLabel* Label3_ = nullptr; // legend of the white curve
-    QFrame* Shape2_ = nullptr; // its colour key
-    QLabel* Label5_ = nullptr; // horizontal-axis name
-    QLabel* Label7_ = nullptr; // selector caption
-    QLabel* Label8_ = nullptr;
-    QLabel* Label9_ = nullptr;
-    QFrame* Panel1_ = nullptr; // the section selector
-    QSpinBox* UpDown5_ = nullptr;
+    std::string LastError_;                  // the rebuild problem last reported
+    QLabel* PictureView_ = nullptr;          // shows Picture, feeds the read-out and the menu
+    QLabel* VerticalAxisName_ = nullptr;     // hidden: the title and the read-out use it
+    QLabel* HorizontalAxisName_ = nullptr;   // hidden, likewise
+    QLabel* FirstLegend_ = nullptr;          // of the green curve
+    QFrame* SecondCurveKey_ = nullptr;       // the white line before the second legend
+    QLabel* SecondLegend_ = nullptr;         // of the white curve
+    QLabel* HorizontalReadout_ = nullptr;    // under the picture: the mouse's horizontal value
+    QLabel* VerticalReadout_ = nullptr;      // and its vertical value
+    QFrame* SectionSelectorPanel_ = nullptr; // the caption and the selector of a section
+    QLabel* SelectorCaption_ = nullptr;
+    QSpinBox* SectionSelector_ = nullptr; // the column or row a section shows
     QCheckBox* Auto_[4] = {};
     QWidget* XControls_[4] = {}; // arrows and boxes of the horizontal axis
 };
