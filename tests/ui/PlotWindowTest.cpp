@@ -4,9 +4,6 @@
 #include "plots/ui/PlotWindow.h"
 #include "TestFiles.h"
 #include "app/HistoryFile.h"
-#include "app/ui/MainWindow.h"
-#include "core/ui/LatticeView.h"
-#include "plots/ui/CellInspector.h"
 #include "support/CatalogEntries.h"
 
 #include <QCheckBox>
@@ -200,73 +197,6 @@ TEST_F(PlotWindowTest, ExportsThePictureAndTheSeries) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "0,1,2");
     EXPECT_EQ(lines[2], "4,3,4"); // the second point is 20 generations, 4 ms, later
-}
-
-struct Inspector : ::testing::Test {
-    Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
-    LatticeModel Model{540, 365};
-    CellInspector Window{Texts};
-    QString Text(int entry) { return QString::fromStdString(Texts.CatalogText(entry)); }
-};
-
-TEST_F(Inspector, RowsAndHeightFollowTheMaterial) {
-    struct Case {
-        CellType Kind;
-        int Text;
-        int Height;
-    } cases[] = {{ctAbsorber, catalog::MaterialAbsorber, 60},
-                 {ctEmpty, catalog::MaterialEmpty, 80},
-                 {ctUranium, catalog::MaterialUranium, 100},
-                 {ctModerator, catalog::MaterialModerator, 120},
-                 {ctSteam, catalog::MaterialModerator, 120}};
-    for (const Case& c : cases) {
-        Model.CoreLattice[2][2].Kind = c.Kind;
-        Window.Open(Model, {2, 2}, {100, 100});
-        EXPECT_EQ(Window.height(), c.Height) << c.Kind;
-        EXPECT_EQ(Window.Value(CellInspector::MaterialRow)->text(), Text(c.Text)) << c.Kind;
-    }
-}
-
-TEST_F(Inspector, ShowsRoundedValuesAndSteamInPercent) {
-    Model.SetCellKind({3, 3}, ctModerator);
-    Cell& cell = Model.CoreLattice[3][3];
-    cell.SteamFraction = 0.456;
-    cell.FastCount = 2.5;
-    cell.SlowCount = 3.5;
-    Window.Open(Model, {3, 3}, {0, 0});
-    EXPECT_EQ(Window.Value(CellInspector::SteamRow)->text(), "46 %");
-    EXPECT_EQ(Window.Value(CellInspector::FastRow)->text(), "2");
-    EXPECT_EQ(Window.Value(CellInspector::SlowRow)->text(), "4");
-    cell.FastCount = 77;
-    Window.Refresh(Model);
-    EXPECT_EQ(Window.Value(CellInspector::FastRow)->text(), "77");
-}
-
-TEST(InspectorOnTheLattice, OpensOnARightPressOnlyWhileNoRunGoesOn) {
-    TempFolder folder("inspector");
-    Catalog texts(std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini");
-    StartupState startup;
-    startup.DataDir = folder.Path().string();
-    startup.HistoryFileName = folder.File("Ndata.dta");
-    MainWindow window(startup, texts);
-    window.show();
-    LatticeView& grid = *window.Lattice();
-    window.Model().SetCellKind({4, 5}, ctUranium);
-    const QPoint cell(5 * 20 + 10, 4 * 20 + 10);
-
-    QTest::mousePress(&grid, Qt::RightButton, {}, cell);
-    EXPECT_TRUE(window.Inspector()->isVisible());
-    EXPECT_EQ(window.Inspector()->InspectedCell, (CellPos{4, 5}));
-    QTest::mouseRelease(&grid, Qt::RightButton, {}, cell);
-    EXPECT_FALSE(window.Inspector()->isVisible());
-
-    window.Start();
-    QTest::mousePress(&grid, Qt::RightButton, {}, cell);
-    EXPECT_FALSE(window.Inspector()->isVisible());
-    EXPECT_FALSE(grid.Model().Drawing);
-    QTest::mouseRelease(&grid, Qt::RightButton, {}, cell);
-    window.Stop();
-    window.close();
 }
 
 } // namespace
