@@ -3,6 +3,7 @@
 #include "app/ui/ClickableLabel.h"
 #include "core/LatticeModel.h"
 #include "support/CatalogEntries.h"
+#include "support/ui/DisplayText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +26,7 @@ using namespace catalog;
 namespace {
 
 QString Text(Catalog& texts, int entry) {
-    return QString::fromStdString(texts.CatalogText(entry));
+    return CatalogQText(texts, entry);
 }
 
 QLabel* Caption(const QString& text, QWidget* parent) {

@@ -13,6 +13,7 @@
 #include "support/CatalogEntries.h"
 #include "support/ui/AboutDialog.h"
 #include "support/ui/DescriptionDialog.h"
+#include "support/ui/DisplayText.h"
 #include "support/ui/FailureDialog.h"
 
 #include <QAction>
@@ -121,7 +122,7 @@ MainWindow::MainWindow(StartupState& startup, Catalog& texts, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 QString MainWindow::Text(int entry) const {
-    return QString::fromStdString(Texts_.CatalogText(entry));
+    return CatalogQText(Texts_, entry);
 }
 
 void MainWindow::ConnectLattice() {

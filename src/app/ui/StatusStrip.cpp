@@ -52,7 +52,7 @@ StatusStrip::StatusStrip(Catalog& texts, QWidget* parent) : QFrame(parent), Text
 }
 
 QString StatusStrip::Text(int entry) const {
-    return QString::fromStdString(Texts_.CatalogText(entry));
+    return CatalogQText(Texts_, entry);
 }
 
 QLayout* StatusStrip::BuildStatisticsPages() {

@@ -5,6 +5,7 @@
 #include "plots/NumberText.h"
 #include "plots/PlotAxes.h"
 #include "support/CatalogEntries.h"
+#include "support/ui/DisplayText.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -138,7 +139,7 @@ PlotWindow::PlotWindow(Catalog& texts, QWidget* parent)
 }
 
 QString PlotWindow::Text(int entry) const {
-    return QString::fromStdString(Texts_.CatalogText(entry));
+    return CatalogQText(Texts_, entry);
 }
 
 void PlotWindow::changeEvent(QEvent* event) {

@@ -1,6 +1,7 @@
 #include "support/ui/AboutDialog.h"
 
 #include "support/CatalogEntries.h"
+#include "support/ui/DisplayText.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -64,9 +65,7 @@ AboutDialog::AboutDialog(Catalog& texts, QWidget* parent) : QDialog(parent), Tex
 }
 
 void AboutDialog::Prepare() {
-    const auto text = [this](int entry) {
-        return QString::fromStdString(Texts_.CatalogText(entry));
-    };
+    const auto text = [this](int entry) { return CatalogQText(Texts_, entry); };
     setWindowTitle(text(catalog::AboutCaption));
     Lines_[TitleLine]->setText(text(catalog::AboutTitle));
     Lines_[TranslationLine]->setText(text(catalog::AboutTranslation));

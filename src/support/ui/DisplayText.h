@@ -3,6 +3,7 @@
 // Texts the windows display, made from the model's numbers and UTF-8 strings.
 
 #include "plots/NumberText.h"
+#include "support/Catalog.h"
 
 #include <QString>
 
@@ -13,6 +14,11 @@ namespace lattisim {
 // A displayed value as a whole number: rounded to the nearest integer, halves to even.
 inline QString WholeNumberText(double value) {
     return QString::fromStdString(IntegerText(value));
+}
+
+// The catalogue's text of an entry, as the windows show it.
+inline QString CatalogQText(Catalog& texts, int entry) {
+    return QString::fromStdString(texts.CatalogText(entry));
 }
 
 // A UTF-8 text of the model (a name, a header, a message) as a QString.

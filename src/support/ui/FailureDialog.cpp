@@ -2,6 +2,7 @@
 
 #include "plots/NumberText.h"
 #include "support/CatalogEntries.h"
+#include "support/ui/DisplayText.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -71,9 +72,7 @@ FailureDialog::FailureDialog(Catalog& texts, QWidget* parent) : QDialog(parent),
 }
 
 void FailureDialog::SetCaptions() {
-    const auto text = [this](int entry) {
-        return QString::fromStdString(Texts_.CatalogText(entry));
-    };
+    const auto text = [this](int entry) { return CatalogQText(Texts_, entry); };
     setWindowTitle(text(catalog::FailureCaption));
     LeadLabel_->setText(text(catalog::FailureLeadLine));
     PositionLabel_->setText(text(catalog::FailurePositionLine));
@@ -88,9 +87,7 @@ void FailureDialog::Prepare(const RunState& run) {
     CloseAtOnce_ = run.FailureCode == 0;
 
     QStringList lines;
-    const auto text = [this](int entry) {
-        return QString::fromStdString(Texts_.CatalogText(entry));
-    };
+    const auto text = [this](int entry) { return CatalogQText(Texts_, entry); };
     if (run.FailureCode == FailureMelting)
         lines << text(catalog::FailureMeltingText);
     else if (run.FailureCode == FailureBoiledThrough)
