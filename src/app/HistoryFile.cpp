@@ -1,22 +1,15 @@
 #include "app/HistoryFile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 namespace lattisim {
-
-namespace {
-std::string Reason(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
-}
-} // namespace
 
 IoResult HistoryFile::Open() {
     Close();
     File_ = std::fopen(Path_.c_str(), "wb");
     if (!File_)
-        return IoResult::Failure(Reason("cannot create the history file", Path_));
+        return IoResult::Failure(IoErrorText("cannot create the history file", Path_, errno));
     return IoResult::Success();
 }
 
@@ -26,7 +19,7 @@ IoResult HistoryFile::Append(const HistoryRecord& record) {
     std::uint8_t bytes[HistoryRecord::Size];
     record.Encode(bytes);
     if (std::fwrite(bytes, 1, sizeof bytes, File_) != sizeof bytes || std::fflush(File_) != 0)
-        return IoResult::Failure(Reason("cannot write the history file", Path_));
+        return IoResult::Failure(IoErrorText("cannot write the history file", Path_, errno));
     return IoResult::Success();
 }
 

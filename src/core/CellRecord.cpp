@@ -8,15 +8,18 @@
 namespace lattisim::cellrecord {
 
 namespace {
+// A corner is stored as x then y, four bytes each.
+constexpr std::size_t PointSize = 8;
+constexpr std::size_t PointYOffset = 4;
 constexpr std::size_t RealOffsets[] = {FastCountOffset, SlowCountOffset, EnergyOffset,
                                        TemperatureOffset, SteamFractionOffset};
-}
+} // namespace
 
 void Encode(const Cell& cell, std::uint8_t* out) {
     std::memset(out, 0, Size);
     for (int i = 0; i < 4; ++i) {
-        le::PutI32(out + CornersOffset + 8 * i, cell.Corners[i].x);
-        le::PutI32(out + CornersOffset + 8 * i + 4, cell.Corners[i].y);
+        le::PutI32(out + CornersOffset + PointSize * i, cell.Corners[i].x);
+        le::PutI32(out + CornersOffset + PointSize * i + PointYOffset, cell.Corners[i].y);
     }
     le::PutU32(out + BorderColorOffset, cell.BorderColor);
     le::PutU8(out + BorderStyleOffset, cell.BorderStyle);
@@ -33,8 +36,8 @@ void Encode(const Cell& cell, std::uint8_t* out) {
 Cell Decode(const std::uint8_t* in) {
     Cell cell;
     for (int i = 0; i < 4; ++i) {
-        cell.Corners[i].x = le::GetI32(in + CornersOffset + 8 * i);
-        cell.Corners[i].y = le::GetI32(in + CornersOffset + 8 * i + 4);
+        cell.Corners[i].x = le::GetI32(in + CornersOffset + PointSize * i);
+        cell.Corners[i].y = le::GetI32(in + CornersOffset + PointSize * i + PointYOffset);
     }
     cell.BorderColor = le::GetU32(in + BorderColorOffset);
     cell.BorderStyle = le::GetU8(in + BorderStyleOffset);

@@ -4,9 +4,20 @@
 
 namespace lattisim {
 
+namespace {
+// The ramp starts at 19 degrees, just below the coolant, so that a cell at the coolant
+// temperature shows the first colour of its ramp.
+constexpr double RampStartTemperature = 19;
+// A cell ColourScale degrees above the start reaches entry RampScaleFactor squared (100).
+constexpr double RampScaleFactor = 10;
+constexpr int LastRampEntry = ColourRampLength - 1;
+} // namespace
+
 ColourTableArray BuildColourTable() {
     ColourTableArray table{};
     for (int i = 0; i < ColourRampLength; ++i) {
+        // The brightness grows from 100 at entry 0 to 245 at the last entry; the empty cells'
+        // green is 50 darker.
         const unsigned v = static_cast<unsigned>(std::nearbyint(i * 150 / 155.0)) + 100;
         table[ctEmpty][i] = Rgb(0, v - 50, 0);
         table[ctUranium][i] = Rgb(v, 0, 0);
@@ -21,12 +32,12 @@ ColourTableArray BuildColourTable() {
 
 int RampIndex(CellType kind, double temperature) {
     const CellType k = kind < CellTypeCount ? kind : ctSteam;
-    const double scale = 10 / ColourScale[k];
+    const double scale = RampScaleFactor / ColourScale[k];
     const double s = scale * scale;
-    const double d = temperature - 19;
+    const double d = temperature - RampStartTemperature;
     double index = s * d * d;
-    if (!(index < 150)) // also catches a temperature that is not a number
-        index = 150;
+    if (!(index < LastRampEntry)) // also catches a temperature that is not a number
+        index = LastRampEntry;
     return static_cast<int>(index);
 }
 

@@ -13,6 +13,18 @@ constexpr int Opposite(int direction) {
     return direction ^ 1;
 } // left-right, up-down
 
+// A moving neutron goes left, right, up or down, or stays: five choices of equal chance.
+constexpr int MoveChoices = 5;
+constexpr double MoveShare = 0.2; // the expected share of each choice, 1 / MoveChoices
+
+// How much less a hot moderator slows neutron down, per degree above the coolant; steam counts
+// its whole temperature at half that rate.
+constexpr double ModeratorFeedbackPerDegree = 0.01;
+constexpr double SteamFeedbackPerDegree = 0.005;
+
+// At an even gradient a lattice edge lets through what this many neutron would leak.
+constexpr double EvenGradientLeakCount = 50;
+
 bool Exists(const CellPos& pos) {
     return pos.Row >= 0;
 }
@@ -65,8 +77,8 @@ LatticeModel::RowProbabilityTable LatticeModel::RowProbabilities() const {
     RowProbabilityTable rows{};
     for (int k = 0; k < CellTypeCount; ++k)
         for (int o = 0; o < OutcomeCount; ++o) {
-            rows[1][k][o] = p.FastProb[k][o] / 10000.0;
-            rows[0][k][o] = p.SlowProb[k][o] / 10000.0;
+            rows[1][k][o] = p.FastProb[k][o] / ProbabilityUnit;
+            rows[0][k][o] = p.SlowProb[k][o] / ProbabilityUnit;
         }
     return rows;
 }
@@ -99,17 +111,19 @@ LatticeModel::OutcomeProbabilities(const Cell& cell, bool fast,
              rows[ctModerator][opSlowDown]};
         // A hot moderator slows neutron down less.
         if (TemperatureFeedback)
-            p.SlowDown = p.SlowDown / (1 + 0.01 * (cell.Temperature - CoolantTemperature));
+            p.SlowDown = p.SlowDown /
+                         (1 + ModeratorFeedbackPerDegree * (cell.Temperature - CoolantTemperature));
         break;
     case ctSteam: {
         // The moderator and steam rows mixed by the steam content.
         const double s = cell.SteamFraction;
         auto mix = [&](Outcome o) {
-            return (1 - s) * table[ctModerator][o] / 10000.0 + s * table[ctSteam][o] / 10000.0;
+            return (1 - s) * table[ctModerator][o] / ProbabilityUnit +
+                   s * table[ctSteam][o] / ProbabilityUnit;
         };
         p = {mix(opPass), mix(opFission), mix(opAbsorb), mix(opSlowDown)};
         if (TemperatureFeedback)
-            p.SlowDown = p.SlowDown / (1 + 0.005 * cell.Temperature);
+            p.SlowDown = p.SlowDown / (1 + SteamFeedbackPerDegree * cell.Temperature);
         break;
     }
     default:
@@ -135,41 +149,63 @@ double LatticeModel::OutcomeProbability(const CellPos& pos, bool fast, Outcome o
 
 namespace {
 
-// Sends a moving group on: by expected values above the threshold, otherwise one draw in
-// [0, 5) per neutron (four directions or staying). Towards an absent neighbour the expected
+// Sends a moving group on: by expected values above the threshold, otherwise one draw of the
+// MoveChoices per neutron (four directions or staying). Towards an absent neighbour the expected
 // share is decided by the boundary rule, passed in as edgeShare.
 template <typename EdgeShare>
 void Spread(double moving, const std::array<CellPos, 4>& neighbours, double& stay,
             std::array<double, 4>& out, RandomGenerator& random, EdgeShare edgeShare) {
     if (moving > MovingThreshold) {
         for (int d = 0; d < 4; ++d)
-            out[d] = Exists(neighbours[d]) ? 0.2 * moving : edgeShare(d, moving);
+            out[d] = Exists(neighbours[d]) ? MoveShare * moving : edgeShare(d, moving);
         stay += moving - (out[0] + out[1] + out[2] + out[3]);
         return;
     }
     const double n = std::nearbyint(moving);
     for (double i = 0; i < n; ++i) {
-        const std::uint32_t direction = random.NextInt(5);
-        if (direction < 4)
+        const std::uint32_t direction = random.NextInt(MoveChoices);
+        if (direction < out.size()) // one of the four moves
             out[direction] += 1;
         else
             stay += 1;
     }
 }
 
-// Fate of a single sampled neutron: 1 fission, 2 absorption, 3 slowing down, 4..7 a move
-// left, right, up, down, 8 staying (whatever the table leaves over).
-int DrawFate(const std::array<double, 7>& weights, RandomGenerator& random) {
+// Fate of a single sampled neutron. The first seven are drawn by their weights, in this order;
+// staying takes whatever the weights leave over.
+enum class NeutronFate {
+    Fission = 1,
+    Absorption = 2,
+    SlowingDown = 3,
+    MoveLeft = 4, // the four moves in the order of Neighbours
+    MoveRight = 5,
+    MoveUp = 6,
+    MoveDown = 7,
+    Stay = 8,
+};
+constexpr int WeightedFateCount = 7;
+using FateWeights = std::array<double, WeightedFateCount>;
+
+// The direction of a move, as an index into Neighbours.
+int MoveDirection(NeutronFate fate) {
+    return static_cast<int>(fate) - static_cast<int>(NeutronFate::MoveLeft);
+}
+
+bool IsMove(NeutronFate fate) {
+    return fate >= NeutronFate::MoveLeft && fate <= NeutronFate::MoveDown;
+}
+
+NeutronFate DrawFate(const FateWeights& weights, RandomGenerator& random) {
     const double r = random.NextReal();
     if (r == 0)
-        return 8;
+        return NeutronFate::Stay;
     double sum = 0;
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < WeightedFateCount; ++k) {
         sum += weights[k];
         if (sum >= r)
-            return k + 1;
+            return static_cast<NeutronFate>(k + 1);
     }
-    return 8;
+    return NeutronFate::Stay;
 }
 
 } // namespace
@@ -252,14 +288,13 @@ void LatticeModel::AdvancePopulation(const Cell& cell, bool fast,
     if (cell.Kind == ctDetector)
         detected += count;
     const Probabilities prob = OutcomeProbabilities(cell, fast, RowProbability_);
-    const double move = prob.Pass / 5;
-    const std::array<double, 7> weights{prob.Fission, prob.Absorb, prob.SlowDown, move,
-                                        move,         move,        move};
+    const double move = prob.Pass / MoveChoices;
+    const FateWeights weights{prob.Fission, prob.Absorb, prob.SlowDown, move, move, move, move};
     const double nuWhole = std::trunc(nu);
     const double nuFraction = nu - nuWhole;
     for (double i = 0; i < count; ++i) {
-        const int fate = DrawFate(weights, random);
-        if (fate == 1) {
+        const NeutronFate fate = DrawFate(weights, random);
+        if (fate == NeutronFate::Fission) {
             // Fission makes fast neutron: the whole part of the yield, and one more with the
             // probability of its fraction.
             flow.FastStay += nuWhole;
@@ -267,11 +302,11 @@ void LatticeModel::AdvancePopulation(const Cell& cell, bool fast,
             if (nuFraction > r2)
                 flow.FastStay += 1;
             flow.Heat += p.FissionHeat;
-        } else if (fate == 3) {
+        } else if (fate == NeutronFate::SlowingDown) {
             flow.SlowStay += 1;
-        } else if (fate >= 4 && fate <= 7) {
-            out[fate - 4] += 1;
-        } else if (fate == 8) {
+        } else if (IsMove(fate)) {
+            out[MoveDirection(fate)] += 1;
+        } else if (fate == NeutronFate::Stay) {
             stay += 1;
         }
     }
@@ -280,8 +315,9 @@ void LatticeModel::AdvancePopulation(const Cell& cell, bool fast,
 double LatticeModel::EdgeLeak(const std::array<CellPos, 4>& neighbours, int d, bool fast,
                               double start, double moving) const {
     // The leak through a lattice edge grows with the gradient towards the inside: 50 / R of
-    // the fifth when the opposite neighbour holds as many as this cell, the whole fifth when
-    // it holds twice as many or more, and nothing when it holds fewer.
+    // the fifth (EvenGradientLeakCount / R) when the opposite neighbour holds as many as this
+    // cell, the whole fifth when it holds twice as many or more, and nothing when it holds
+    // fewer.
     const CellPos opposite = neighbours[Opposite(d)];
     // With the pitch limited to 20..60 the lattice always has an opposite neighbour; a line
     // of a single cell would have none, and then nothing leaks on that side.
@@ -292,8 +328,10 @@ double LatticeModel::EdgeLeak(const std::array<CellPos, 4>& neighbours, int d, b
     if (gradient < 0)
         return 0;
     if (gradient < rounded)
-        return 0.2 * moving * (gradient / rounded * (1 - 50 / rounded) + 50 / rounded);
-    return 0.2 * moving;
+        return MoveShare * moving *
+               (gradient / rounded * (1 - EvenGradientLeakCount / rounded) +
+                EvenGradientLeakCount / rounded);
+    return MoveShare * moving;
 }
 
 } // namespace lattisim

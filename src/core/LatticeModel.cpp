@@ -5,6 +5,11 @@
 
 namespace lattisim {
 
+namespace {
+// A cell's fill colour steps one entry along its colour ramp every two degrees.
+constexpr double DegreesPerRampEntry = 2;
+} // namespace
+
 LatticeModel::LatticeModel(int width, int height)
     : NominalWidth(width), NominalHeight(height), ColourTable(BuildColourTable()) {
     FitToPitch(MinPitch);
@@ -60,8 +65,8 @@ void LatticeModel::InitCell(const CellPos& pos) {
     cell.FastCount = 0;
     cell.SlowCount = 0;
     const ParameterSet& p = Parameters.Set;
-    SetCellTemperature(pos, 20.0);
-    SetCellEnergy(pos, 20.0 * p.HeatCapacity[ctEmpty] / p.HeatScale);
+    SetCellTemperature(pos, CoolantTemperature);
+    SetCellEnergy(pos, CoolantTemperature * p.HeatCapacity[ctEmpty] / p.HeatScale);
 }
 
 void LatticeModel::SetCellKind(const CellPos& pos, CellType kind) {
@@ -89,7 +94,8 @@ void LatticeModel::SetCellTemperature(const CellPos& pos, double t) {
     cell.Temperature = t;
     cell.Energy = p.HeatCapacity[cell.Kind] * t / p.HeatScale;
     // Only ever called with 20 degrees (entry 10); the limits keep any other value in the ramp.
-    const double index = std::clamp(std::trunc(t / 2), 0.0, ColourRampLength - 1.0);
+    const double index =
+        std::clamp(std::trunc(t / DegreesPerRampEntry), 0.0, ColourRampLength - 1.0);
     cell.FillColor = ColourTable[cell.Kind][std::isnan(index) ? 0 : static_cast<int>(index)];
 }
 
@@ -116,9 +122,9 @@ void LatticeModel::ResetForStart() {
                 Cell& cell = (*lattice)[r][c];
                 cell.FastCount = 0;
                 cell.SlowCount = 0;
-                cell.Energy = p.HeatCapacity[cell.Kind] * 20.0 / p.HeatScale;
+                cell.Energy = p.HeatCapacity[cell.Kind] * CoolantTemperature / p.HeatScale;
             }
-            CoreLattice[r][c].Temperature = 20.0;
+            CoreLattice[r][c].Temperature = CoolantTemperature;
         }
     ClearGenerationRatio();
 }

@@ -21,6 +21,9 @@ namespace lattisim {
 inline constexpr double MovingThreshold = 50;
 inline constexpr double CoolantTemperature = 20;
 inline constexpr double MeltingLimit = 3000.0;
+// What the minimum temperature extremes hold until a generation has measured them: far above
+// the temperatures of a working core.
+inline constexpr double UnmeasuredMinimumTemperature = 32200.0;
 inline constexpr int MinPitch = 20;
 inline constexpr int MaxPitch = 60;
 // The pixel area of the main window's lattice: 28 columns and 19 rows at the smallest pitch.
@@ -52,9 +55,9 @@ public:
     bool TemperatureFeedback = false; // temperature feedback on
     double FissionHeat = 0;           // heat released by fission in the last generation
     double MaxUraniumTemperature = 0; // uranium temperature extremes of the last generation
-    double MinUraniumTemperature = 32200.0;
+    double MinUraniumTemperature = UnmeasuredMinimumTemperature;
     double MaxModeratorTemperature = 0; // moderator temperature extremes
-    double MinModeratorTemperature = 32200.0;
+    double MinModeratorTemperature = UnmeasuredMinimumTemperature;
     double MaxSteamFraction = 0; // largest steam fraction of a moderator cell
     double FastLeak = 0;
     double SlowLeak = 0;

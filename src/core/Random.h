@@ -21,11 +21,15 @@ public:
     // A uniform real in [0, 1).
     double NextReal() {
         Advance();
-        return Seed / 4294967296.0;
+        return Seed / TwoToThe32;
     }
 
 private:
-    void Advance() { Seed = Seed * 134775813u + 1u; }
+    static constexpr std::uint32_t Multiplier = 134775813u;
+    static constexpr std::uint32_t Increment = 1u;
+    static constexpr double TwoToThe32 = 4294967296.0;
+
+    void Advance() { Seed = Seed * Multiplier + Increment; }
 };
 
 // Milliseconds since midnight, UTC: the seed of a run that names none.

@@ -82,7 +82,8 @@ void LatticeModel::CoolingPass(RunState& run) {
             else
                 continue;
             const double old = cell.Energy;
-            cell.Energy = (1 - factor) * cell.Energy + factor * 20 * capacity / p.HeatScale;
+            cell.Energy =
+                (1 - factor) * cell.Energy + factor * CoolantTemperature * capacity / p.HeatScale;
             run.RemovedHeat += old - cell.Energy;
         }
 }
@@ -91,7 +92,7 @@ void LatticeModel::StatePass(RunState& run) {
     MaxUraniumTemperature = 0;
     MinUraniumTemperature = MeltingLimit + 1;
     MaxModeratorTemperature = 0;
-    MinModeratorTemperature = 20.0;
+    MinModeratorTemperature = CoolantTemperature;
     MaxSteamFraction = 0;
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColCount; ++c) {

@@ -17,7 +17,9 @@ enum Outcome : int {
 
 inline constexpr int OutcomeCount = 4;
 
-// Probabilities in units of 1/10000, one per outcome.
+// Probabilities are whole numbers in units of 1/ProbabilityUnit, one per outcome; a complete
+// row sums to ProbabilityUnit.
+inline constexpr double ProbabilityUnit = 10000.0;
 using ProbRow = std::array<std::uint16_t, OutcomeCount>;
 using ProbTable = std::array<ProbRow, CellTypeCount>;
 

@@ -85,7 +85,7 @@ CheckResult CheckProbGrid(ParameterCheckView& view, EditorControl grid) {
                                           "\nA probability is a whole number from 0 to 65535.");
             sum += parsed.Value;
         }
-        if (sum != 10000) {
+        if (sum != ProbabilityUnit) {
             const bool yes = view.Confirm(SumQuestion);
             // The slow grid refuses this one sum whatever the answer.
             if (!yes || (grid == Slow && sum == 100001))

@@ -11,11 +11,11 @@
 
 namespace lattisim {
 
-namespace {
-
-std::string Describe(const std::string& what, const std::string& path, int error) {
+std::string IoErrorText(const std::string& what, const std::string& path, int error) {
     return what + " " + path + ": " + std::strerror(error);
 }
+
+namespace {
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
@@ -43,7 +43,7 @@ IoResult ReadWholeFile(const std::string& path, std::size_t maxSize,
                        std::vector<std::uint8_t>& out) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
-        return IoResult::Failure(Describe("cannot open", path, errno));
+        return IoResult::Failure(IoErrorText("cannot open", path, errno));
     struct stat info {};
     if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fclose(file);
@@ -67,7 +67,7 @@ IoResult ReadWholeFile(const std::string& path, std::size_t maxSize,
     const int error = errno;
     std::fclose(file);
     if (failed)
-        return IoResult::Failure(Describe("cannot read", path, error));
+        return IoResult::Failure(IoErrorText("cannot read", path, error));
     if (got > maxSize)
         return IoResult::Failure(path + ": the file is too large (more than " +
                                  std::to_string(maxSize) + " bytes)");
@@ -93,7 +93,7 @@ IoResult WriteFileAtomically(const std::string& path, const std::uint8_t* data, 
     std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
-        return IoResult::Failure(Describe("cannot write", path, errno));
+        return IoResult::Failure(IoErrorText("cannot write", path, errno));
 
     bool ok = WriteAll(fd, data, size) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     int error = errno;
@@ -107,7 +107,7 @@ IoResult WriteFileAtomically(const std::string& path, const std::uint8_t* data, 
     }
     if (!ok) {
         ::unlink(pattern.c_str());
-        return IoResult::Failure(Describe("cannot write", path, error));
+        return IoResult::Failure(IoErrorText("cannot write", path, error));
     }
     return IoResult::Success();
 }

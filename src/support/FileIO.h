@@ -17,6 +17,10 @@ struct IoResult {
     explicit operator bool() const { return Ok; }
 };
 
+// The message of a failed file operation: what was being done, the file, and the system's
+// reason for the error number, as in "cannot write lesson.mnt: No space left on device".
+std::string IoErrorText(const std::string& what, const std::string& path, int error);
+
 // Reads a whole file of at most maxSize bytes; a larger file is refused without reading it all.
 IoResult ReadWholeFile(const std::string& path, std::size_t maxSize,
                        std::vector<std::uint8_t>& out);

@@ -3,11 +3,12 @@
 #include "app/SimulationDriver.h"
 #include "core/LatticeModel.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 
 namespace lattisim {
 namespace {
@@ -140,9 +141,9 @@ TEST_F(DriverFixture, HistoryEveryTwentiethStepByRoundedStepNumber) {
 }
 
 TEST_F(DriverFixture, HistoryFileTakesTheRecordsWhileOpen) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("lattisim-driver-" + std::to_string(::getpid()) + ".dta");
-    HistoryFile history(path.string());
+    const test::TempFolder folder("driver");
+    const std::string path = folder.File("Ndata.dta");
+    HistoryFile history(path);
     Driver.History = &history;
     Model->SetCellKind({9, 9}, ctSource);
     Driver.IntervalMs = SimulationDriver::RunningIntervalMs;

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -189,6 +191,22 @@ TEST_F(HistoryFiles, WriteHistoryFileWritesTheRecordsAsOneWholeFile) {
     const IoResult result = WriteHistoryFile(nowhere, {Numbered(7)});
     EXPECT_FALSE(result);
     EXPECT_TRUE(Names(result, nowhere)) << result.Error;
+}
+
+// The dialogs show these messages as they are: the operation, the file and the system's reason.
+TEST_F(HistoryFiles, FailureMessagesGiveTheFileAndTheSystemReason) {
+    const std::string nowhere = Folder.File("nowhere") + "/Ndata.dta";
+    HistoryFile lost(nowhere);
+    EXPECT_EQ(lost.Open().Error,
+              "cannot create the history file " + nowhere + ": " + std::strerror(ENOENT));
+    std::vector<HistoryRecord> records;
+    EXPECT_EQ(lost.ReadAll(records).Error,
+              "the history file: cannot open " + nowhere + ": " + std::strerror(ENOENT));
+
+    HistoryFile full("/dev/full");
+    ASSERT_TRUE(full.Open());
+    EXPECT_EQ(full.Append(Numbered(1)).Error,
+              std::string("cannot write the history file /dev/full: ") + std::strerror(ENOSPC));
 }
 
 TEST(HistoryCsvExport, HeaderAndSeventeenSignificantDigits) {

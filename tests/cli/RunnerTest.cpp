@@ -22,7 +22,6 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace lattisim {
@@ -88,20 +87,7 @@ double ClockAfter(int n) {
 
 class RunnerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        Dir = fs::temp_directory_path() /
-              ("lattisim-runner-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        fs::remove_all(Dir);
-        ASSERT_TRUE(fs::create_directories(Dir));
-    }
-
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(Dir, ignored);
-    }
-
-    std::string Path(const std::string& name) const { return (Dir / name).string(); }
+    std::string Path(const std::string& name) const { return Folder.File(name); }
 
     static RunResult Run(const std::vector<std::string>& args) {
         std::ostringstream out;
@@ -144,7 +130,7 @@ protected:
         return WriteLayout("meltdown.mnt", *model);
     }
 
-    fs::path Dir;
+    TempFolder Folder{"runner"};
 };
 
 TEST_F(RunnerTest, EmptyLatticeSummaryFollowsTheClockAndTheRatioWarmUp) {
