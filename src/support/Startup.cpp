@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -65,8 +64,8 @@ IoResult CreatePrivateFolder(const std::string& path) {
         if (part.empty() || part == "/")
             continue;
         if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST)
-            return IoResult::Failure("cannot create the folder " + built.string() + ": " +
-                                     std::strerror(errno));
+            return IoResult::Failure(
+                IoErrorText("cannot create the folder", built.string(), errno));
     }
     std::error_code error;
     if (!fs::is_directory(path, error))
@@ -91,8 +90,8 @@ IoResult RunStartup(const StartupEnvironment& environment, Catalog& texts, Start
     state.HistoryFileName = (fs::path(state.DataDir) / HistoryFileBaseName).string();
     std::FILE* history = std::fopen(state.HistoryFileName.c_str(), "wb");
     if (!history)
-        return IoResult::Failure("cannot create the history file " + state.HistoryFileName + ": " +
-                                 std::strerror(errno));
+        return IoResult::Failure(
+            IoErrorText("cannot create the history file", state.HistoryFileName, errno));
     std::fclose(history);
 
     state.RowCaption = texts.CatalogText(catalog::RowCaption);
