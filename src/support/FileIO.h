@@ -25,10 +25,48 @@ std::string IoErrorText(const std::string& what, const std::string& path, int er
 IoResult ReadWholeFile(const std::string& path, std::size_t maxSize,
                        std::vector<std::uint8_t>& out);
 
-// Writes to a temporary file beside the target and renames it into place after a complete
-// write, so a failed save leaves an existing file as it was.
-IoResult WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size);
+// A file written in pieces. A regular file (or a new one) is written to a temporary file in
+// the same folder, which replaces the target only when Commit succeeds: a failed or abandoned
+// write leaves an existing file as it was. The replacement keeps the old file's mode, and its
+// owner where the user may keep it. A symbolic link is written through (a dangling one gets
+// its target created) and stays a link. A target that is not a regular file (a pipe, a
+// device, a socket) is written into directly; a folder and a read-only file are refused.
+class FileWriter {
+public:
+    FileWriter() = default;
+    ~FileWriter() { Abandon(); }
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
 
+    // Checks the target and prepares the write. A refusal names the file and the reason, so
+    // a long job can check its outputs before it begins.
+    IoResult Open(const std::string& path);
+    // Writes into the program's standard output, which stays open.
+    IoResult OpenStandardOutput();
+    IoResult Write(const std::uint8_t* data, std::size_t size);
+    IoResult Write(const std::string& text) {
+        return Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    }
+    // Completes the write: flushed to the disk and put in the target's place.
+    IoResult Commit();
+    // Drops what was written; an existing target stays as it was.
+    void Abandon();
+    bool IsOpen() const { return Fd_ >= 0; }
+
+private:
+    IoResult Fail(const std::string& what, int error);
+    void CloseFile();
+
+    std::string Path_;      // as the caller named it, for the messages
+    int FolderFd_ = -1;     // the target's folder, while a temporary file is in use
+    std::string Temporary_; // its name in that folder; empty for a direct write
+    std::string Name_;      // the target's name in that folder
+    int Fd_ = -1;
+    bool OwnsFd_ = true;
+};
+
+// Writes a whole file the way FileWriter does.
+IoResult WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size);
 inline IoResult WriteFileAtomically(const std::string& path,
                                     const std::vector<std::uint8_t>& data) {
     return WriteFileAtomically(path, data.data(), data.size());

@@ -7,6 +7,7 @@
 #include "support/CatalogEntries.h"
 #include "support/ui/DisplayText.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileDialog>
@@ -264,8 +265,16 @@ bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-bool PlotWindow::SavePicture(const QString& path) const {
-    return Picture.Image().save(path, "PNG");
+IoResult PlotWindow::SavePicture(const QString& path) const {
+    // Encoded in memory first, so that the file is written the way every save is.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!Picture.Image().save(&buffer, "PNG"))
+        return IoResult::Failure("cannot encode the picture as PNG");
+    return WriteFileAtomically(path.toStdString(),
+                               reinterpret_cast<const std::uint8_t*>(png.constData()),
+                               static_cast<std::size_t>(png.size()));
 }
 
 IoResult PlotWindow::SaveCsv(const QString& path) const {
@@ -283,8 +292,9 @@ void PlotWindow::ShowContextMenu(const QPoint& at) {
     if (chosen == picture) {
         const QString path =
             QFileDialog::getSaveFileName(this, Text(PlotSavePicture), {}, "PNG (*.png)");
-        if (!path.isEmpty() && !SavePicture(path))
-            ShowError(Text(PlotSaveFailed) + " " + path);
+        if (!path.isEmpty())
+            if (IoResult saved = SavePicture(path); !saved)
+                ShowError(Text(PlotSaveFailed) + " " + QString::fromStdString(saved.Error));
     } else if (chosen == data) {
         const QString path =
             QFileDialog::getSaveFileName(this, Text(PlotSaveData), {}, "CSV (*.csv)");

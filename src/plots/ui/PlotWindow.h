@@ -65,7 +65,7 @@ public:
     QLabel* VerticalReadout() const { return VerticalReadout_; }
 
     // What the window shows, for a worksheet.
-    bool SavePicture(const QString& path) const;
+    IoResult SavePicture(const QString& path) const;
     IoResult SaveCsv(const QString& path) const;
 
     // Problems go through here, so that tests can see them.
