@@ -6,8 +6,8 @@ namespace lattisim {
 
 BatchResult SimulationDriver::RunGenerations() {
     BatchResult result;
-    const double stepLength = IntervalMs / 1000.0;
-    if (StepsPerTick <= 0 || !(stepLength > 0))
+    const double stepLength = GenerationMs;
+    if (StepsPerTick <= 0)
         return result;
     for (int i = 0; i < StepsPerTick; ++i) {
         // Rounded, not truncated: the sum of 0.2 steps drifts, and truncation would skip a

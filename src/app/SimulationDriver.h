@@ -36,12 +36,13 @@ public:
     static constexpr int StepsPerRunningTick = 20;
     static constexpr int RunningIntervalMs = 200;
     static constexpr int IdleIntervalMs = 1000;
-    // The heat of one generation over the pacing interval in ms, divided by this, is the
+    // Simulated time of one generation in ms, at every pace and for a single step alike: a
+    // thousandth of the running pace's interval.
+    static constexpr double GenerationMs = RunningIntervalMs / 1000.0;
+    // The heat of one generation over the running interval in ms, divided by this, is the
     // power in megawatts that the displays and the plot show.
     static constexpr double HeatPerMegawatt = 1000;
-    static double Megawatts(double heat, int intervalMs) {
-        return heat / intervalMs / HeatPerMegawatt;
-    }
+    static double Megawatts(double heat) { return heat / RunningIntervalMs / HeatPerMegawatt; }
 
     SimulationDriver(LatticeModel& model, RandomGenerator& random) : Model(model), Random(random) {}
 
@@ -49,10 +50,8 @@ public:
     RandomGenerator& Random;
     RunState Run;
     int StepsPerTick = StepsPerRunningTick; // generations of one batch
-    // The pacing interval in ms; one generation advances the clock by a thousandth of it.
-    int IntervalMs = IdleIntervalMs;
-    double LastRatio = 1.0;         // the latest N(i)/N(i-1) estimate
-    HistoryFile* History = nullptr; // appended to while open
+    double LastRatio = 1.0;                 // the latest N(i)/N(i-1) estimate
+    HistoryFile* History = nullptr;         // appended to while open
     DriverObserver* Observer = nullptr;
 
     // One batch of StepsPerTick generations; stops early at a failure or a history error.

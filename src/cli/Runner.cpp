@@ -175,7 +175,6 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
     RecordCollector collector;
     driver.Observer = &collector;
-    driver.IntervalMs = SimulationDriver::RunningIntervalMs;
     long long run = 0;
     bool failed = false;
     while (run < options.Generations && !failed) {

@@ -9,9 +9,8 @@ namespace lattisim {
 
 using namespace catalog;
 
-// One generation lasts a thousandth of the pacing interval.
 static_assert(MsPerHistoryRecord ==
-              SimulationDriver::HistoryCadence * SimulationDriver::RunningIntervalMs / 1000.0);
+              SimulationDriver::HistoryCadence * SimulationDriver::GenerationMs);
 
 namespace {
 
@@ -55,13 +54,13 @@ PlotNames NamesFor(const PlotSeries& series) {
     return names;
 }
 
-void SetLabelFactors(const PlotSeries& series, int intervalMs, PlotAxis& horizontal,
-                     PlotAxis& vertical) {
+void SetLabelFactors(const PlotSeries& series, PlotAxis& horizontal, PlotAxis& vertical) {
     if (series.PlotMode == pmTimeFunctions) {
         horizontal.LabelFactor = MsPerHistoryRecord;
         // The heat of one generation in megawatts, as the main window shows the power.
-        vertical.LabelFactor =
-            series.Quantity == pqPower ? 1 / SimulationDriver::HeatPerMegawatt / intervalMs : 1.0;
+        vertical.LabelFactor = series.Quantity == pqPower ? 1 / SimulationDriver::HeatPerMegawatt /
+                                                                SimulationDriver::RunningIntervalMs
+                                                          : 1.0;
     } else {
         horizontal.LabelFactor = 1.0;
         vertical.LabelFactor = 1.0;

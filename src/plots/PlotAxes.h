@@ -22,10 +22,9 @@ struct PlotNames {
 PlotNames NamesFor(const PlotSeries& series);
 
 // Sets the label factors for the series' mode. The time functions count simulated
-// milliseconds along and show the power in megawatts, which depend on the pacing interval
-// intervalMs; a section labels rows or columns and the values as they are.
-void SetLabelFactors(const PlotSeries& series, int intervalMs, PlotAxis& horizontal,
-                     PlotAxis& vertical);
+// milliseconds along and show the power in megawatts; a section labels rows or columns and
+// the values as they are.
+void SetLabelFactors(const PlotSeries& series, PlotAxis& horizontal, PlotAxis& vertical);
 
 // Which ends of the two axes follow the data: the "Auto" boxes.
 struct AutoEnds {

@@ -45,23 +45,21 @@ TEST_F(DriverFixture, NoGenerationsPerTickDoesNothing) {
     }
 }
 
-TEST_F(DriverFixture, StepLengthIsAThousandthOfTheInterval) {
-    // One step before any run uses the idle interval of a second.
+TEST_F(DriverFixture, EveryGenerationLastsTwoTenthsOfAMillisecond) {
+    // A single step before any run lasts as long as a generation of a run.
     Driver.StepsPerTick = 1;
     Driver.RunGenerations();
-    EXPECT_EQ(Driver.Run.SimTime, 1.0);
-    Driver.IntervalMs = SimulationDriver::RunningIntervalMs;
+    EXPECT_EQ(Driver.Run.SimTime, 0.2);
     Driver.StepsPerTick = 20;
     const BatchResult result = Driver.RunGenerations();
     EXPECT_EQ(result.Generations, 20);
-    EXPECT_NEAR(Driver.Run.SimTime, 5.0, 1e-12);
+    EXPECT_NEAR(Driver.Run.SimTime, 4.2, 1e-12);
     EXPECT_EQ(Seen.Repaints, 21);
 }
 
 TEST_F(DriverFixture, RecordShowsTheStateBeforeTheStepOfTheSamePass) {
     Model->SetCellKind({9, 9}, ctSource);
     Model->SetCellKind({9, 10}, ctDetector);
-    Driver.IntervalMs = SimulationDriver::RunningIntervalMs;
     Driver.StepsPerTick = 4;
     Driver.RunGenerations();
     ASSERT_EQ(Seen.Shown.size(), 4u);
@@ -131,7 +129,6 @@ TEST(GenerationRatio, NonPositiveTotalsCountAsLogarithmZero) {
 }
 
 TEST_F(DriverFixture, HistoryEveryTwentiethStepByRoundedStepNumber) {
-    Driver.IntervalMs = SimulationDriver::RunningIntervalMs;
     Driver.StepsPerTick = 101;
     Driver.RunGenerations();
     // Steps 0, 20, 40, 60, 80, 100; summing 0.2 drifts, and rounding keeps every one.
@@ -146,7 +143,6 @@ TEST_F(DriverFixture, HistoryFileTakesTheRecordsWhileOpen) {
     HistoryFile history(path);
     Driver.History = &history;
     Model->SetCellKind({9, 9}, ctSource);
-    Driver.IntervalMs = SimulationDriver::RunningIntervalMs;
     Driver.StepsPerTick = 30; // closed: nothing is written
     Driver.RunGenerations();
     ASSERT_TRUE(history.Open());
@@ -178,7 +174,6 @@ TEST_F(DriverFixture, FailureEndsTheBatchAfterItsGeneration) {
     Model->CoreLattice[6][8].Energy = Model->NextLattice[6][8].Energy = 1250000;
     Model->SetCellKind({6, 9}, ctUranium);
     Model->SetCellEnergy({6, 9}, 2000 * 0.7 / 0.001); // boils its neighbour through
-    Driver.IntervalMs = SimulationDriver::RunningIntervalMs;
     const BatchResult result = Driver.RunGenerations();
     EXPECT_TRUE(result.Failed);
     EXPECT_EQ(result.Generations, 1);

@@ -61,7 +61,6 @@ TEST(GoldenRun, PileMatchesIndependentCalculationForTenGenerations) {
     ASSERT_EQ(model->CellKind({15, 3}), ctSteam);
     RandomGenerator random(20261212);
     SimulationDriver driver(*model, random);
-    driver.IntervalMs = SimulationDriver::RunningIntervalMs;
     driver.StepsPerTick = 10;
     Recorder recorder;
     driver.Observer = &recorder;
@@ -118,7 +117,6 @@ TEST(GoldenRun, MeltdownFailsWhereIndependentCalculationSays) {
                 model->SetCellKind({r, c}, ctAbsorber);
     RandomGenerator random(7);
     SimulationDriver driver(*model, random);
-    driver.IntervalMs = SimulationDriver::RunningIntervalMs;
     driver.StepsPerTick = 40;
 
     const BatchResult result = driver.RunGenerations();

@@ -68,20 +68,17 @@ TEST(PlotAxes, TimeIsLabelledInMillisecondsAndPowerInMegawatts) {
     PlotSeries series;
     series.Quantity = pqPower;
     PlotAxis horizontal, vertical;
-    for (int interval : {200, 1000}) {
-        SetLabelFactors(series, interval, horizontal, vertical);
-        // The 6th record is 100 generations of 0.2 ms after the first.
-        EXPECT_DOUBLE_EQ(5 * horizontal.LabelFactor, 20.0);
-        EXPECT_DOUBLE_EQ(1234 * vertical.LabelFactor, SimulationDriver::Megawatts(1234, interval))
-            << interval;
-    }
+    SetLabelFactors(series, horizontal, vertical);
+    // The 6th record is 100 generations of 0.2 ms after the first.
+    EXPECT_DOUBLE_EQ(5 * horizontal.LabelFactor, 20.0);
+    EXPECT_DOUBLE_EQ(1234 * vertical.LabelFactor, SimulationDriver::Megawatts(1234));
     series.Quantity = pqUranium;
-    SetLabelFactors(series, 200, horizontal, vertical);
+    SetLabelFactors(series, horizontal, vertical);
     EXPECT_EQ(vertical.LabelFactor, 1.0);
     // A section labels rows or columns and the values as they are, whatever came before.
     series.Quantity = pqPower;
     series.PlotMode = pmYSection;
-    SetLabelFactors(series, 200, horizontal, vertical);
+    SetLabelFactors(series, horizontal, vertical);
     EXPECT_EQ(horizontal.LabelFactor, 1.0);
     EXPECT_EQ(vertical.LabelFactor, 1.0);
 }

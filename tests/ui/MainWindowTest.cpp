@@ -139,9 +139,13 @@ TEST_F(MainWindowTest, StartAndStopSwitchTheRunButtons) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return !Window->CellSizeField()->isEnabled(); }, 2000));
 }
 
-TEST_F(MainWindowTest, OneStepAdvancesTheClockBySecondsBeforeAnyRunAndByTheRunningStepAfter) {
+// A generation lasts 0.2 ms and its heat is shown as the power of those 0.2 ms, whether it
+// was a single step before any run or a step of a run.
+TEST_F(MainWindowTest, OneStepIsAGenerationOfARunBeforeAnyRunToo) {
+    Model().FissionHeat = 2000; // shown by the next step's displays
     QTest::mouseClick(Window->OneStepButton(), Qt::LeftButton);
-    EXPECT_EQ(Window->Driver().Run.SimTime, 1.0);
+    EXPECT_EQ(Window->Driver().Run.SimTime, 0.2);
+    EXPECT_EQ(Window->Status()->Display(StatusStrip::ProducedPower)->text(), "0.010 MW");
     EXPECT_TRUE(Window->ContinueButton()->isVisible());
     Window->Start();
     Window->Stop();
@@ -155,8 +159,8 @@ TEST_F(MainWindowTest, DisplaysUseTheirFormats) {
     Model().SetCellKind({9, 10}, ctModerator);
     for (int i = 0; i < 3; ++i)
         Window->OneStep();
-    // The displays show the state before the third step: two seconds, 1000 neutron.
-    EXPECT_EQ(Window->Status()->TimeDisplay()->text(), "       2.0 ms");
+    // The displays show the state before the third step: two generations, 1000 neutron.
+    EXPECT_EQ(Window->Status()->TimeDisplay()->text(), "       0.4 ms");
     EXPECT_EQ(Window->Status()->RatioDisplay()->text(), " 1.0000000");
     EXPECT_EQ(Window->Status()->Display(StatusStrip::FastNeutrons)->text(),
               "999"); // 599.8 + 4 * 99.8

@@ -27,14 +27,13 @@ struct PlotWindowTest : ::testing::Test {
     TempFolder Folder{"plot"};
     Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
     std::unique_ptr<LatticeModel> Model = std::make_unique<LatticeModel>(540, 365);
-    int Interval = 200;
     int QuantityTab = 0;
     int ViewTab = 0;
     PlotWindow Dialog{Texts};
 
     PlotWindowTest() {
-        Dialog.SetSources({Model.get(), Folder.File("Ndata.dta"), [this] { return Interval; },
-                           [this] { return QuantityTab; }, [this] { return ViewTab; }});
+        Dialog.SetSources({Model.get(), Folder.File("Ndata.dta"), [this] { return QuantityTab; },
+                           [this] { return ViewTab; }});
         WriteHistory({});
     }
     void WriteHistory(const std::vector<HistoryRecord>& records) {
@@ -108,8 +107,7 @@ TEST_F(PlotWindowTest, ValueFourOnATenAxisLiesOnItsTick) {
 
 TEST_F(PlotWindowTest, SectionLeavesOutTheOuterRow) {
     Model = std::make_unique<LatticeModel>(540, 200); // 11 rows: ten drawn and the outer one
-    Dialog.SetSources({Model.get(), Folder.File("Ndata.dta"), [] { return 200; }, [] { return 0; },
-                       [] { return 0; }});
+    Dialog.SetSources({Model.get(), Folder.File("Ndata.dta"), [] { return 0; }, [] { return 0; }});
     for (int r = 0; r < 11; ++r)
         Model->SetCellPopulation({r, 3}, true, r == 10 ? 1000 : 10);
     Dialog.Series.PlotMode = pmXSection;

@@ -103,7 +103,7 @@ MainWindow::MainWindow(StartupState& startup, Catalog& texts, QWidget* parent)
     Inspector_ = new CellInspector(Texts_, this);
     Plot_ = new PlotWindow(Texts_, this);
     Plot_->ShowError = [this](const QString& text) { Message(QMessageBox::Warning, text); };
-    Plot_->SetSources({&Model(), Startup_.HistoryFileName, [this] { return Driver().IntervalMs; },
+    Plot_->SetSources({&Model(), Startup_.HistoryFileName,
                        [this] { return Status_->StatisticsPage(); },
                        [this] { return Status_->Colouring(); }});
     Editor_ = new ParameterEditor(Model().Parameters, Startup_.ProgramDir, this);

@@ -80,7 +80,6 @@ void MainWindow::Continue() {
     Driver().StepsPerTick = SimulationDriver::StepsPerRunningTick;
     ShowRunState(true);
     Pacer_.SetTick(SimulationDriver::RunningIntervalMs, [this] { RunBatch(); });
-    Driver().IntervalMs = Pacer_.Interval;
     Pacer_.Run([this] { CellSizeField()->setEnabled(false); });
 }
 
@@ -159,7 +158,7 @@ void MainWindow::LatticeChanged() {
 }
 
 void MainWindow::ShowGeneration(const HistoryRecord& record, double ratio) {
-    Status_->ShowRecord(record, ratio, Driver().IntervalMs);
+    Status_->ShowRecord(record, ratio);
     ShowPresetNames();
     CellSizePanel_->ShowPitch(Model().Pitch);
 }

@@ -26,9 +26,8 @@ QString Padded(const std::string& text, int width) {
     return QString::fromStdString(text).rightJustified(width, ' ');
 }
 
-QString Power(double heat, int intervalMs) {
-    return QString::fromStdString(
-               FixedPrecisionText(SimulationDriver::Megawatts(heat, intervalMs), 7, 3)) +
+QString Power(double heat) {
+    return QString::fromStdString(FixedPrecisionText(SimulationDriver::Megawatts(heat), 7, 3)) +
            " MW";
 }
 
@@ -142,12 +141,12 @@ bool StatusStrip::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
-void StatusStrip::ShowRecord(const HistoryRecord& record, double ratio, int intervalMs) {
+void StatusStrip::ShowRecord(const HistoryRecord& record, double ratio) {
     TimeDisplay_->setText(Padded(FixedText(record.Time, 1), 10) + " ms");
     Displays_[FastNeutrons]->setText(WholeNumberText(record.FastTotal));
     Displays_[SlowNeutrons]->setText(WholeNumberText(record.SlowTotal));
-    Displays_[RemovedPower]->setText(Power(record.HeatRemoved, intervalMs));
-    Displays_[ProducedPower]->setText(Power(record.HeatProduced, intervalMs));
+    Displays_[RemovedPower]->setText(Power(record.HeatRemoved));
+    Displays_[ProducedPower]->setText(Power(record.HeatProduced));
     Displays_[MaxUranium]->setText(WholeNumberText(record.MaxUraniumTemp));
     Displays_[MinUranium]->setText(WholeNumberText(record.MinUraniumTemp));
     Displays_[MaxModerator]->setText(WholeNumberText(record.MaxModeratorTemp));

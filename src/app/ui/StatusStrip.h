@@ -38,9 +38,8 @@ public:
         DisplayCount
     };
 
-    // Writes the record of a generation and the estimate into the displays; intervalMs is
-    // the pacing interval the power displays divide by.
-    void ShowRecord(const HistoryRecord& record, double ratio, int intervalMs);
+    // Writes the record of a generation and the estimate into the displays.
+    void ShowRecord(const HistoryRecord& record, double ratio);
     void ShowFeedback(bool on);
     void ShowFuelNames(const QString& enrichment, const QString& moderator);
 

@@ -184,9 +184,7 @@ void PlotWindow::AppendHistoryPoint(const HistoryRecord& record) {
 void PlotWindow::UpdatePlotCaptions() {
     const PlotNames names = NamesFor(Series);
     HorizontalAxisName_->setText(Text(names.HorizontalAxis));
-    const int interval =
-        Sources_.IntervalMs ? Sources_.IntervalMs() : SimulationDriver::RunningIntervalMs;
-    SetLabelFactors(Series, interval, XAxis, YAxis);
+    SetLabelFactors(Series, XAxis, YAxis);
     if (Series.PlotMode == pmTimeFunctions) {
         for (QWidget* control : XControls_)
             control->show();

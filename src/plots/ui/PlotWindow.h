@@ -32,7 +32,6 @@ public:
     struct Sources {
         const LatticeModel* Model = nullptr;
         std::string HistoryPath;
-        std::function<int()> IntervalMs;  // the pacing interval
         std::function<int()> QuantityTab; // the main window's statistics tab
         std::function<int()> ViewTab;     // the main window's colouring tab
     };
