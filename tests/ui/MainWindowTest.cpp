@@ -8,10 +8,12 @@
 #include "params/ui/ParameterEditor.h"
 #include "plots/ui/PlotWindow.h"
 #include "support/CatalogEntries.h"
+#include "support/ui/AboutDialog.h"
 #include "support/ui/FailureDialog.h"
 #include "support/ui/RunPacer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,7 +138,46 @@ TEST_F(MainWindowTest, StartAndStopSwitchTheRunButtons) {
     EXPECT_TRUE(Window->ContinueButton()->isVisible());
     EXPECT_TRUE(Window->OneStepButton()->isVisible());
     EXPECT_EQ(Window->StartButton()->text(), Text(catalog::RestartCaption));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !Window->CellSizeField()->isEnabled(); }, 2000));
+}
+
+// Each run button keeps its place while the others come and go, so a second click on the
+// same spot never hits another command.
+TEST_F(MainWindowTest, RunButtonsKeepTheirPlaces) {
+    const auto places = [this] {
+        std::vector<QRect> rects;
+        for (QPushButton* button : {Window->StartButton(), Window->StopButton(),
+                                    Window->ContinueButton(), Window->OneStepButton()})
+            rects.push_back(button->geometry());
+        return rects;
+    };
+    const auto before = places();
+    Window->OneStep();
+    QApplication::processEvents();
+    EXPECT_EQ(places(), before);
+    Window->Start();
+    QApplication::processEvents();
+    EXPECT_EQ(places(), before);
+    Window->Stop();
+    QApplication::processEvents();
+    EXPECT_EQ(places(), before);
+}
+
+// The cell size can be typed whenever no run goes on, and what is typed stays until it is
+// applied, also while generations go by.
+TEST_F(MainWindowTest, CellSizeFieldIsUsableAndKeepsWhatIsTyped) {
+    QLineEdit* field = Window->CellSizeField();
+    Window->Start();
+    Window->Stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Window->Pacer().Running; }, 2000));
+    EXPECT_TRUE(field->isEnabled());
+    field->selectAll();
+    QTest::keyClicks(field, "40");
+    Window->OneStep();
+    EXPECT_EQ(field->text(), "40");
+    Window->ApplyCellSize(field->text(), false);
+    EXPECT_EQ(Model().Pitch, 40);
+    Window->OneStep();
+    EXPECT_EQ(field->text(), "40");
 }
 
 // A generation lasts 0.2 ms and its heat is shown as the power of those 0.2 ms, whether it
@@ -283,6 +324,10 @@ TEST_F(MainWindowTest, TheStatisticsTabChoosesWhatTheTimeFunctionsShow) {
 
 TEST_F(MainWindowTest, AClickOnTheFeedbackSwitchTogglesIt) {
     auto* group = Window->Status()->FeedbackState()->parentWidget();
+    // Only the left button switches.
+    QTest::mouseClick(group, Qt::RightButton, {}, QPoint(3, 3));
+    QTest::mouseClick(Window->Status()->FeedbackState(), Qt::RightButton);
+    EXPECT_TRUE(Model().TemperatureFeedback);
     QTest::mouseClick(group, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_FALSE(Model().TemperatureFeedback);
     EXPECT_EQ(Window->Status()->FeedbackState()->text(), Text(catalog::FeedbackOff));
@@ -324,10 +369,20 @@ TEST_F(MainWindowTest, RodPanelSetsTheRodAsTheScrollBarMoves) {
         return button->text() == Text(catalog::ControlRodButton);
     });
     ASSERT_NE(rod, buttons.end());
+    // Opening the panel only shows the rod: a teacher's own absorber rows stay.
+    Model().Parameters.Set.FastProb[ctAbsorber] = {1111, 2222, 3333, 3334};
     (*rod)->click();
     ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(Model().Parameters.Set.FastProb[ctAbsorber][0], 1111);
     panel->ScrollBar()->setValue(40);
     EXPECT_EQ(Model().Parameters.CurrentRodPosition(), 40);
+    // A typed position sets the rod too.
+    panel->PositionField()->setFocus();
+    panel->PositionField()->selectAll();
+    QTest::keyClicks(panel->PositionField(), "75");
+    QTest::keyClick(panel->PositionField(), Qt::Key_Return);
+    EXPECT_EQ(Model().Parameters.CurrentRodPosition(), 75);
+    EXPECT_EQ(panel->ScrollBar()->value(), 75);
     (*rod)->click(); // the button opens and closes the panel
     EXPECT_FALSE(panel->isVisible());
 }
@@ -347,6 +402,50 @@ TEST_F(MainWindowTest, BaseValueTakesOnlyAWholeFiniteNumber) {
     ClickButton(panel, catalog::ApplyButton);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(Model().BaseMultiplication, 1.25);
+}
+
+// A modal window holds the run until it closes; then the run goes on.
+TEST_F(MainWindowTest, ARunWaitsWhileAModalWindowIsOpen) {
+    Window->Start();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Window->Driver().Run.SimTime > 0; }, 3000));
+    double atOpening = -1;
+    double beforeClosing = -1;
+    QTimer::singleShot(0, [&] {
+        atOpening = Window->Driver().Run.SimTime;
+        QTimer::singleShot(700, [&] {
+            beforeClosing = Window->Driver().Run.SimTime;
+            QApplication::activeModalWidget()->close();
+        });
+        Window->findChild<AboutDialog*>()->ShowAbout();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beforeClosing >= 0; }, 3000));
+    EXPECT_EQ(beforeClosing, atOpening);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Window->Driver().Run.SimTime > beforeClosing; }, 3000));
+    Window->Stop();
+}
+
+// After a layout is loaded the status strip shows that lattice, not the last run's.
+TEST_F(MainWindowTest, LoadedLayoutIsShownInTheStatusStrip) {
+    const std::string path = Folder.File("quiet.mnt");
+    ASSERT_TRUE(StartupLattice()->SaveLayoutFile(path));
+    Model().SetCellPopulation({5, 5}, true, 1234);
+    Window->OneStep(); // the displays now show 1234 fast neutron
+    ASSERT_EQ(Window->Status()->Display(StatusStrip::FastNeutrons)->text(), "1234");
+    Window->LoadLayoutFrom(QString::fromStdString(path));
+    EXPECT_EQ(Window->Status()->Display(StatusStrip::FastNeutrons)->text(), "0");
+}
+
+// The cell under the pointer has all four sides red, whatever its neighbours drew.
+TEST_F(MainWindowTest, HoveredCellHasAFullRedOutline) {
+    QTest::mouseMove(&Lattice(), Centre(5, 6));
+    const QImage image = Lattice().grab().toImage();
+    const int left = 6 * 20, top = 5 * 20, right = left + 20, bottom = top + 20;
+    const QColor red(255, 0, 0);
+    EXPECT_EQ(image.pixelColor(left + 10, top), red);
+    EXPECT_EQ(image.pixelColor(left, top + 10), red);
+    EXPECT_EQ(image.pixelColor(right, top + 10), red);
+    EXPECT_EQ(image.pixelColor(left + 10, bottom), red);
 }
 
 TEST_F(MainWindowTest, ClosingErasesTheHistory) {

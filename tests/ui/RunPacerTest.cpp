@@ -40,6 +40,21 @@ TEST_F(Pacing, ALongTickIsFollowedByOneTickNotByMakeUpTicks) {
     EXPECT_EQ(Ticks, 1);
 }
 
+TEST_F(Pacing, NoTickWhileHeldAndAFullIntervalAfterwards) {
+    bool held = true;
+    Pacer.Held = [&] { return held; };
+    Pacer.LastTick = Now;
+    Now += 1000;
+    EXPECT_FALSE(Pacer.Pass());
+    held = false;
+    Now += 200; // the interval counts from the last held pass
+    EXPECT_FALSE(Pacer.Pass());
+    Now += 1;
+    EXPECT_TRUE(Pacer.Pass());
+    EXPECT_FALSE(Pacer.Pass());
+    EXPECT_EQ(Ticks, 1);
+}
+
 TEST_F(Pacing, NoIntervalEndsTheRunAtOnceWithoutATick) {
     for (int interval : {0, -5}) {
         Pacer.Interval = interval;

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,12 +76,17 @@ CellSizePanel::CellSizePanel(Catalog& texts, QWidget* parent)
     ClearBox_ = new QCheckBox(Text(texts, ClearLatticeCheck), this);
     layout->addWidget(ClearBox_, 2, 0, 1, 2);
     QPushButton* apply = AddApplyAndCancel(texts, layout, 3, this);
-    connect(apply, &QPushButton::clicked, this,
-            [this] { emit Applied(SizeField_->text(), ClearBox_->isChecked()); });
+    connect(apply, &QPushButton::clicked, this, [this] {
+        // What was typed has been taken; the field may show the lattice's pitch again.
+        SizeField_->setModified(false);
+        emit Applied(SizeField_->text(), ClearBox_->isChecked());
+    });
 }
 
 void CellSizePanel::ShowPitch(int pitch) {
-    SizeField_->setText(QString::number(pitch));
+    // Never over what the user is typing.
+    if (!SizeField_->isModified())
+        SizeField_->setText(QString::number(pitch));
 }
 
 RodPanel::RodPanel(Catalog& texts, QWidget* parent) : FloatingPanel({420, 60, 110, 240}, parent) {
@@ -93,13 +99,20 @@ RodPanel::RodPanel(Catalog& texts, QWidget* parent) : FloatingPanel({420, 60, 11
     layout->addWidget(ScrollBar_, 1, Qt::AlignHCenter);
     auto* row = new QHBoxLayout;
     PositionField_ = new QLineEdit(this);
-    PositionField_->setReadOnly(true);
     PositionField_->setMaximumWidth(50);
+    PositionField_->setValidator(new QIntValidator(0, 100, PositionField_));
     row->addWidget(PositionField_);
     row->addWidget(new QLabel("%", this));
     layout->addLayout(row);
     connect(ScrollBar_, &QScrollBar::valueChanged, this, [this](int position) {
         PositionField_->setText(QString::number(position));
+        emit PositionChosen(position);
+    });
+    // A typed position (Enter, or leaving the field) sets the rod like a move of the bar,
+    // also when it is the bar's position already.
+    connect(PositionField_, &QLineEdit::editingFinished, this, [this] {
+        const int position = PositionField_->text().toInt();
+        ShowPosition(position);
         emit PositionChosen(position);
     });
 }

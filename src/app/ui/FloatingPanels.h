@@ -33,7 +33,8 @@ class CellSizePanel : public FloatingPanel {
     Q_OBJECT
 public:
     CellSizePanel(Catalog& texts, QWidget* parent);
-    // The size field shows the lattice's pitch.
+    // The size field shows the lattice's pitch, unless the user has typed into it since it
+    // last did.
     void ShowPitch(int pitch);
     QLineEdit* SizeField() const { return SizeField_; }
 
@@ -46,7 +47,7 @@ private:
     QCheckBox* ClearBox_ = nullptr;
 };
 
-// The control rod's position, 0 (out) to 100 (fully in), on a vertical scroll bar.
+// The control rod's position, 0 (out) to 100 (fully in), on a vertical scroll bar or typed.
 class RodPanel : public FloatingPanel {
     Q_OBJECT
 public:
@@ -54,9 +55,10 @@ public:
     // Sets the scroll bar and the number without reporting a move.
     void ShowPosition(int position);
     QScrollBar* ScrollBar() const { return ScrollBar_; }
+    QLineEdit* PositionField() const { return PositionField_; }
 
 signals:
-    // The user moved the scroll bar.
+    // The user moved the scroll bar or typed a position.
     void PositionChosen(int position);
 
 private:

@@ -218,8 +218,14 @@ QWidget* MainWindow::BuildPalette() {
     StopButton_ = new QPushButton(Text(catalog::StopButton), panel);
     ContinueButton_ = new QPushButton(Text(catalog::ContinueButton), panel);
     OneStepButton_ = new QPushButton(Text(catalog::OneStepButton), panel);
-    for (QPushButton* button : {StartButton_, StopButton_, ContinueButton_, OneStepButton_})
+    // Each run button has a place of its own, kept while it is hidden, so that none moves
+    // under the pointer when the others come and go.
+    for (QPushButton* button : {StartButton_, StopButton_, ContinueButton_, OneStepButton_}) {
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
         layout->addWidget(button);
+    }
     connect(StartButton_, &QPushButton::clicked, this, &MainWindow::Start);
     connect(StopButton_, &QPushButton::clicked, this, &MainWindow::Stop);
     connect(ContinueButton_, &QPushButton::clicked, this, &MainWindow::Continue);

@@ -59,7 +59,6 @@ void MainWindow::ShowRunState(bool running) {
 
 void MainWindow::Start() {
     Pacer_.Running = false;
-    CellSizeField()->setEnabled(true);
     Driver().ResetForStart();
     Lattice_->update();
     Plot_->Series.ClearPlotData();
@@ -80,12 +79,11 @@ void MainWindow::Continue() {
     Driver().StepsPerTick = SimulationDriver::StepsPerRunningTick;
     ShowRunState(true);
     Pacer_.SetTick(SimulationDriver::RunningIntervalMs, [this] { RunBatch(); });
-    Pacer_.Run([this] { CellSizeField()->setEnabled(false); });
+    Pacer_.Run();
 }
 
 void MainWindow::Stop() {
     Pacer_.Stop();
-    CellSizeField()->setEnabled(true);
     ShowRunState(false);
     StartButton_->setText(Text(RestartCaption));
 }
@@ -221,9 +219,9 @@ void MainWindow::OpenRodPanel() {
         RodPanel_->hide();
         return;
     }
-    const int position = Model().Parameters.CurrentRodPosition();
-    RodPanel_->ShowPosition(position);
-    SetRodFromPanel(position);
+    // Opening only shows where the rod is: the absorber rows stay as they are until the user
+    // moves it.
+    RodPanel_->ShowPosition(Model().Parameters.CurrentRodPosition());
     RodPanel_->ShowOnTop();
 }
 
@@ -304,9 +302,8 @@ void MainWindow::LoadLayoutFrom(const QString& path) {
         CentreLattice();
         Lattice_->repaint();
         ShowPaintKind();
-        ShowPresetNames();
         ShowFeedbackState();
-        CellSizePanel_->ShowPitch(Model().Pitch);
+        ShowIdleDisplays();
     }
     ContinueButton_->show();
 }

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -136,7 +137,8 @@ QWidget* StatusStrip::BuildFuelNames() {
 }
 
 bool StatusStrip::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FeedbackBox_ && event->type() == QEvent::MouseButtonPress)
+    if (watched == FeedbackBox_ && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         emit FeedbackClicked();
     return QFrame::eventFilter(watched, event);
 }

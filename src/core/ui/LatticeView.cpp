@@ -103,6 +103,19 @@ void LatticeView::paintEvent(QPaintEvent* event) {
         for (int c = 0; c < model.ColCount; ++c)
             if (CellRect({r, c}).intersects(dirty))
                 PaintCell(painter, model, model.CoreLattice[r][c]);
+    // The red outline of the cell under the pointer comes last: the right and lower
+    // neighbours drew their own edges over two of its sides.
+    const CellPos selected = model.SelectedCell;
+    if (selected.Row >= 0 && selected.Row < model.RowCount && selected.Col >= 0 &&
+        selected.Col < model.ColCount && CellRect(selected).intersects(dirty)) {
+        const Cell& cell = model.CoreLattice[selected.Row][selected.Col];
+        QPolygon outline;
+        for (const Point& corner : cell.Corners)
+            outline << QPoint(corner.x, corner.y);
+        painter.setPen(ToQColor(cell.BorderColor));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolygon(outline);
+    }
 }
 
 QRect LatticeView::CellRect(const CellPos& pos) const {

@@ -1,5 +1,7 @@
 #include "support/ui/RunPacer.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <chrono>
 
@@ -40,8 +42,16 @@ void RunPacer::Stop() {
         Timer_.start(0);
 }
 
+bool RunPacer::ModalWindowOpen() {
+    return QApplication::activeModalWidget() != nullptr;
+}
+
 bool RunPacer::Pass() {
     const std::int64_t now = Clock_();
+    if (Held && Held()) {
+        LastTick = now;
+        return false;
+    }
     if (now - LastTick <= Interval)
         return false;
     LastTick = now;

@@ -28,6 +28,11 @@ public:
     // True while the ticking goes on. Clearing it ends the run at the end of the current
     // pass; Stop() also wakes the waiting loop at once.
     bool Running = false;
+    // While this holds, no tick happens and the interval starts again: a run waits while a
+    // modal window (a dialog, a message, a file chooser) is open, as the user expects, and
+    // goes on at its pace after it closes, without a burst of ticks to catch up.
+    std::function<bool()> Held = ModalWindowOpen;
+    static bool ModalWindowOpen();
 
     void SetTick(std::int32_t interval, std::function<void()> onTick);
     // Starts ticking and returns. whenFinished runs once the run has ended (Running cleared),
