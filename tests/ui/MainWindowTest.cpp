@@ -448,6 +448,41 @@ TEST_F(MainWindowTest, HoveredCellHasAFullRedOutline) {
     EXPECT_EQ(image.pixelColor(left + 10, bottom), red);
 }
 
+// The window does not change size by itself; enlarged, the lattice takes the room; it cannot
+// be made smaller than what it shows.
+TEST_F(MainWindowTest, WindowKeepsItsSizeAndItsPartsTheirPlaces) {
+    QApplication::processEvents();
+    const QSize size = Window->size();
+    const auto place = [this](QWidget* widget) { return widget->mapTo(Window.get(), QPoint()); };
+    Window->OneStep();
+    QApplication::processEvents();
+    EXPECT_EQ(Window->size(), size);
+    const QPoint time = place(Window->Status()->TimeDisplay());
+    for (int page : {1, 2, 3, 4, 0}) {
+        Window->Status()->StatisticsTabs()->setCurrentIndex(page);
+        QApplication::processEvents();
+        EXPECT_EQ(place(Window->Status()->TimeDisplay()), time) << "page " << page;
+        EXPECT_EQ(Window->size(), size) << "page " << page;
+    }
+
+    const int stripHeight = Window->Status()->height();
+    Window->resize(size + QSize(200, 150));
+    QApplication::processEvents();
+    EXPECT_EQ(Window->Status()->height(), stripHeight);
+    const QWidget* host = Lattice().parentWidget();
+    EXPECT_GE(host->width(), size.width() - 300);
+    EXPECT_NEAR(Lattice().x(), host->width() - Lattice().x() - Lattice().width(), 1);
+    EXPECT_NEAR(Lattice().y(), host->height() - Lattice().y() - Lattice().height(), 1);
+    EXPECT_GE(host->height(), 370 + 150 - 5);
+
+    Window->resize(100, 100);
+    QApplication::processEvents();
+    EXPECT_GE(Window->width(), size.width());
+    EXPECT_GE(Window->height(), size.height());
+    // Nothing overlaps the strip: the lattice area ends above it.
+    EXPECT_LE(place(&Lattice()).y() + Lattice().height(), place(Window->Status()).y());
+}
+
 TEST_F(MainWindowTest, ClosingErasesTheHistory) {
     Window->Start();
     Window->Stop();

@@ -77,16 +77,21 @@ MainWindow::MainWindow(StartupState& startup, Catalog& texts, QWidget* parent)
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
+    // The lattice area takes whatever room the window has beyond what the palette and the
+    // status strip need; the lattice stays centred in it.
     LatticeHost_ = new QWidget(central);
-    LatticeHost_->setFixedSize(HostWidth, HostHeight);
+    LatticeHost_->setMinimumSize(HostWidth, HostHeight);
+    LatticeHost_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    LatticeHost_->installEventFilter(this);
     Lattice_ = new LatticeView(Simulation_, LatticeHost_);
-    top->addWidget(LatticeHost_, 0, Qt::AlignTop);
+    top->addWidget(LatticeHost_, 1);
     top->addWidget(BuildPalette());
     auto* outer = new QVBoxLayout(central);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addLayout(top);
+    outer->addLayout(top, 1);
     Status_ = new StatusStrip(Texts_, central);
+    Status_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     outer->addWidget(Status_);
     setCentralWidget(central);
     BuildMenus();
@@ -120,6 +125,12 @@ MainWindow::MainWindow(StartupState& startup, Catalog& texts, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LatticeHost_ && event->type() == QEvent::Resize)
+        CentreLattice();
+    return QMainWindow::eventFilter(watched, event);
+}
 
 QString MainWindow::Text(int entry) const {
     return CatalogQText(Texts_, entry);

@@ -16,6 +16,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lattisim {
 
 using namespace catalog;
@@ -30,6 +32,15 @@ QString Padded(const std::string& text, int width) {
 QString Power(double heat) {
     return QString::fromStdString(FixedPrecisionText(SimulationDriver::Megawatts(heat), 7, 3)) +
            " MW";
+}
+
+// A label as wide as the widest of the texts it may show, so that nothing beside it moves
+// when its text changes.
+void FixWidth(QLabel* label, const QStringList& widest) {
+    int width = 0;
+    for (const QString& text : widest)
+        width = std::max(width, label->fontMetrics().horizontalAdvance(text));
+    label->setFixedWidth(width + 2 * label->margin() + 4);
 }
 
 QFrame* SunkenFrame(QWidget* parent) {
@@ -73,7 +84,7 @@ QLayout* StatusStrip::BuildStatisticsPages() {
         for (int row = 0; row < 2; ++row) {
             grid->addWidget(new QLabel(Text(pageLabels[page][row]), widget), row, 0);
             auto* value = new QLabel(widget);
-            value->setMinimumWidth(110);
+            FixWidth(value, {"-0000000000000 MW", "-0000000000000 %"});
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(value, row, 1);
             Displays_[page * 2 + row] = value;
@@ -97,12 +108,13 @@ QLayout* StatusStrip::BuildClock() {
     auto* clock = new QGridLayout;
     clock->addWidget(new QLabel(Text(catalog::TimeLabel), this), 0, 0);
     TimeDisplay_ = new QLabel(this);
-    TimeDisplay_->setMinimumWidth(100);
+    FixWidth(TimeDisplay_, {"00000000000.0 ms"});
     clock->addWidget(TimeDisplay_, 0, 1);
     auto* ratioCaption = new ClickableLabel(Text(RatioLabel), this);
     connect(ratioCaption, &ClickableLabel::Clicked, this, &StatusStrip::RatioCaptionClicked);
     clock->addWidget(ratioCaption, 1, 0);
     RatioDisplay_ = new QLabel(this);
+    FixWidth(RatioDisplay_, {"-000.0000000"});
     clock->addWidget(RatioDisplay_, 1, 1);
     ColouringTabs_ = new QTabBar(this);
     ColouringTabs_->setShape(QTabBar::RoundedSouth);
@@ -121,6 +133,7 @@ QWidget* StatusStrip::BuildFeedbackSwitch() {
     auto* layout = new QVBoxLayout(FeedbackBox_);
     auto* state = new ClickableLabel(Text(FeedbackOn), FeedbackBox_);
     FeedbackState_ = state;
+    FixWidth(FeedbackState_, {Text(FeedbackOn), Text(FeedbackOff)});
     connect(state, &ClickableLabel::Clicked, this, &StatusStrip::FeedbackClicked);
     layout->addWidget(FeedbackState_);
     return FeedbackBox_;
@@ -131,6 +144,11 @@ QWidget* StatusStrip::BuildFuelNames() {
     auto* layout = new QVBoxLayout(names);
     EnrichmentName_ = new QLabel(Text(EnrichmentNatural), names);
     ModeratorName_ = new QLabel(Text(ModeratorLightWater), names);
+    const QStringList fuelNames = {Text(EnrichmentNatural), Text(Enrichment3Percent),
+                                   Text(Enrichment100Percent), Text(ModeratorLightWater),
+                                   Text(ModeratorHeavyWater)};
+    FixWidth(EnrichmentName_, fuelNames);
+    FixWidth(ModeratorName_, fuelNames);
     layout->addWidget(EnrichmentName_);
     layout->addWidget(ModeratorName_);
     return names;
