@@ -3,6 +3,7 @@
 #include "app/ui/MainWindow.h"
 #include "TestFiles.h"
 #include "app/ui/FloatingPanels.h"
+#include "app/ui/LayoutDialogs.h"
 #include "app/ui/StatusStrip.h"
 #include "core/ui/LatticeView.h"
 #include "params/ui/ParameterEditor.h"
@@ -15,11 +16,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -481,6 +484,30 @@ TEST_F(MainWindowTest, WindowKeepsItsSizeAndItsPartsTheirPlaces) {
     EXPECT_GE(Window->height(), size.height());
     // Nothing overlaps the strip: the lattice area ends above it.
     EXPECT_LE(place(&Lattice()).y() + Lattice().height(), place(Window->Status()).y());
+}
+
+TEST(LayoutDialogs, FiltersShowEachPatternOnce) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Layouts (*.mnt)|*.mnt|All files (*.*)|*.*", "Layouts (*.mnt);;All files (*)"},
+        {"Elrendezés|*.mnt|Minden fájl|*.*", "Elrendezés (*.mnt);;Minden fájl (*)"},
+        {"Layouts|*.mnt", "Layouts (*.mnt)"},
+    };
+    for (const auto& [catalogue, expected] : cases)
+        EXPECT_EQ(DialogFilter(QString::fromUtf8(catalogue)), QString::fromUtf8(expected))
+            << catalogue;
+}
+
+TEST(LayoutDialogs, StartInTheLastLayoutsFolderElseTheExamplesElseTheDocuments) {
+    TempFolder program("program");
+    const std::string programDir = program.Path().string() + "/";
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString noExamples = QDir(documents).exists() ? documents : QDir::homePath();
+    EXPECT_EQ(LayoutDialogFolder("", "", programDir), noExamples);
+    std::filesystem::create_directory(program.Path() / "examples");
+    EXPECT_EQ(LayoutDialogFolder("", "", programDir),
+              QString::fromStdString((program.Path() / "examples").string()));
+    EXPECT_EQ(LayoutDialogFolder("", "/lessons/", programDir), "/lessons/");
+    EXPECT_EQ(LayoutDialogFolder("/saved/", "/lessons/", programDir), "/saved/");
 }
 
 TEST_F(MainWindowTest, ClosingErasesTheHistory) {

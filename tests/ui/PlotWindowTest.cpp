@@ -183,14 +183,40 @@ TEST_F(PlotWindowTest, PowerIsLabelledInMegawatts) {
         << Dialog.VerticalReadout()->text().toStdString();
 }
 
+// Each read-out label is as wide as its text and they do not overlap; new names show at once.
+TEST_F(PlotWindowTest, ReadoutLabelsFitTheirTextsAndFollowTheNames) {
+    HistoryRecord record;
+    record.MaxUraniumTemp = 1234.5678;
+    record.MinUraniumTemp = 20;
+    WriteHistory({record, record, record});
+    QuantityTab = 2;
+    Dialog.show();
+    Dialog.Activate();
+    Dialog.ReadoutAt({200, 100});
+    for (QLabel* label : {Dialog.HorizontalReadout(), Dialog.VerticalReadout()}) {
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+            << label->text().toStdString();
+        EXPECT_LE(label->geometry().right(), Dialog.width());
+    }
+    EXPECT_LT(Dialog.HorizontalReadout()->geometry().right(),
+              Dialog.VerticalReadout()->geometry().left());
+    EXPECT_TRUE(Dialog.VerticalReadout()->text().startsWith(Dialog.VerticalAxisName()->text()));
+
+    QuantityTab = 0; // neutron
+    Dialog.Activate();
+    EXPECT_EQ(Dialog.VerticalReadout()->text(), Dialog.VerticalAxisName()->text() + "=");
+    Dialog.hide();
+}
+
 TEST_F(PlotWindowTest, ExportsThePictureAndTheSeries) {
     WriteHistory({Neutron(1, 2), Neutron(3, 4)});
     Dialog.Activate();
+    // A name without an extension gets the one of its kind.
     const std::string png = Folder.File("plot.png");
-    ASSERT_TRUE(Dialog.SavePicture(QString::fromStdString(png)));
+    ASSERT_TRUE(Dialog.SavePicture(QString::fromStdString(Folder.File("plot"))));
     EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(401, 225));
     const std::string csv = Folder.File("plot.csv");
-    ASSERT_TRUE(Dialog.SaveCsv(QString::fromStdString(csv)));
+    ASSERT_TRUE(Dialog.SaveCsv(QString::fromStdString(Folder.File("plot"))));
     const auto lines = Lines(ReadText(csv));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], "0,1,2");

@@ -4,6 +4,7 @@
 #include "app/ui/MainWindow.h"
 
 #include "app/ui/FloatingPanels.h"
+#include "app/ui/LayoutDialogs.h"
 #include "app/ui/StatusStrip.h"
 #include "core/ui/LatticeView.h"
 #include "params/ui/ParameterEditor.h"
@@ -27,19 +28,6 @@
 namespace lattisim {
 
 using namespace catalog;
-
-namespace {
-
-// A Windows file filter "name|*.mnt|name|*.*" in the form of the file dialogs.
-QString DialogFilter(const QString& filter) {
-    const QStringList parts = filter.split('|');
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << QString("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace("*.*", "*"));
-    return filters.join(";;");
-}
-
-} // namespace
 
 QMessageBox::StandardButton MainWindow::Message(QMessageBox::Icon icon, const QString& text,
                                                 QMessageBox::StandardButtons buttons) {
@@ -309,10 +297,10 @@ void MainWindow::LoadLayoutFrom(const QString& path) {
 }
 
 void MainWindow::SaveLayoutCommand() {
-    const std::string start =
-        Startup_.LastSaveDir.empty() ? Startup_.DataDir : Startup_.LastSaveDir;
-    QFileDialog dialog(this, Text(SaveLayoutTitle), QString::fromStdString(start),
-                       DialogFilter(Text(LayoutFileFilter)));
+    QFileDialog dialog(
+        this, Text(SaveLayoutTitle),
+        LayoutDialogFolder(Startup_.LastSaveDir, Startup_.LastLoadDir, Startup_.ProgramDir),
+        DialogFilter(Text(LayoutFileFilter)));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("mnt");
     // The overwrite question is the program's own.
@@ -322,10 +310,10 @@ void MainWindow::SaveLayoutCommand() {
 }
 
 void MainWindow::LoadLayoutCommand() {
-    const std::string start =
-        Startup_.LastLoadDir.empty() ? Startup_.DataDir : Startup_.LastLoadDir;
-    QFileDialog dialog(this, Text(OpenLayoutTitle), QString::fromStdString(start),
-                       DialogFilter(Text(LayoutFileFilter)));
+    QFileDialog dialog(
+        this, Text(OpenLayoutTitle),
+        LayoutDialogFolder(Startup_.LastLoadDir, Startup_.LastSaveDir, Startup_.ProgramDir),
+        DialogFilter(Text(LayoutFileFilter)));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("mnt");
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

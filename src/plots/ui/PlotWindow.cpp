@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -31,6 +32,10 @@ namespace {
 constexpr int SecondKeyLeft = 192;
 // The section selector keeps its right edge here, however long its caption.
 constexpr int SelectorPanelRight = 441;
+// The read-out's row under the axis controls, and the gap between its two labels.
+constexpr int ReadoutLeft = 32;
+constexpr int ReadoutTop = 276;
+constexpr int ReadoutGap = 24;
 
 QString Background(const QColor& colour) {
     return "background: " + colour.name();
@@ -42,7 +47,8 @@ PlotWindow::PlotWindow(Catalog& texts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), Texts_(texts) {
     ShowError = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
     setWindowTitle("Plots");
-    setFixedSize(449, 273);
+    // The read-out has a row of its own under the axis controls.
+    setFixedSize(449, ReadoutTop + 22);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(128, 128, 128));
     grey.setColor(QPalette::WindowText, Qt::white);
@@ -115,9 +121,8 @@ PlotWindow::PlotWindow(Catalog& texts, QWidget* parent)
     (new QLabel("Auto", this))->move(4, 188);
 
     HorizontalReadout_ = new QLabel(this);
-    HorizontalReadout_->setGeometry(136, 256, 84, 16);
+    HorizontalReadout_->move(ReadoutLeft, ReadoutTop);
     VerticalReadout_ = new QLabel(this);
-    VerticalReadout_->setGeometry(220, 256, 130, 16);
 
     SectionSelectorPanel_ = new QFrame(this);
     SectionSelectorPanel_->setGeometry(344, 2, SelectorPanelRight - 344, 24);
@@ -201,6 +206,12 @@ void PlotWindow::UpdatePlotCaptions() {
     SecondLegend_->setText(Text(names.SecondLegend));
     PlaceLegends();
     PlaceSectionSelector();
+    // New names: the read-out shows them until the pointer gives it values again.
+    const QString horizontal = HorizontalAxisName_->text() + "=";
+    const QString vertical = VerticalAxisName_->text() + "=";
+    if (!HorizontalReadout_->text().startsWith(horizontal) ||
+        !VerticalReadout_->text().startsWith(vertical))
+        ShowReadout(horizontal, vertical);
     setWindowTitle(VerticalAxisName_->text() + " " + Text(PlotCaptionJoin) + " " +
                    HorizontalAxisName_->text());
 }
@@ -251,10 +262,19 @@ void PlotWindow::ReadoutAt(const QPoint& pixel) {
     const std::optional<QPointF> value = Picture.ValueAt(pixel, XAxis, YAxis);
     if (!value)
         return;
-    HorizontalReadout_->setText(HorizontalAxisName_->text() + "= " +
-                                QString::fromStdString(FormatReadout(value->x())));
-    VerticalReadout_->setText(VerticalAxisName_->text() + "= " +
-                              QString::fromStdString(FormatReadout(value->y())));
+    ShowReadout(
+        HorizontalAxisName_->text() + "= " + QString::fromStdString(FormatReadout(value->x())),
+        VerticalAxisName_->text() + "= " + QString::fromStdString(FormatReadout(value->y())));
+}
+
+void PlotWindow::ShowReadout(const QString& horizontal, const QString& vertical) {
+    // Each label as wide as its text, the second after the first.
+    HorizontalReadout_->setText(horizontal);
+    HorizontalReadout_->adjustSize();
+    VerticalReadout_->setText(vertical);
+    VerticalReadout_->adjustSize();
+    VerticalReadout_->move(HorizontalReadout_->x() + HorizontalReadout_->width() + ReadoutGap,
+                           ReadoutTop);
 }
 
 bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -263,7 +283,17 @@ bool PlotWindow::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-IoResult PlotWindow::SavePicture(const QString& path) const {
+namespace {
+
+// A name without an extension gets the one of its kind.
+QString WithSuffix(const QString& path, const QString& suffix) {
+    return QFileInfo(path).suffix().isEmpty() ? path + "." + suffix : path;
+}
+
+} // namespace
+
+IoResult PlotWindow::SavePicture(const QString& chosen) const {
+    const QString path = WithSuffix(chosen, "png");
     // Encoded in memory first, so that the file is written the way every save is.
     QByteArray png;
     QBuffer buffer(&png);
@@ -275,7 +305,8 @@ IoResult PlotWindow::SavePicture(const QString& path) const {
                                static_cast<std::size_t>(png.size()));
 }
 
-IoResult PlotWindow::SaveCsv(const QString& path) const {
+IoResult PlotWindow::SaveCsv(const QString& chosen) const {
+    const QString path = WithSuffix(chosen, "csv");
     const std::string csv = PlotCsv(
         Series, XAxis.LabelFactor, YAxis.LabelFactor, HorizontalAxisName_->text().toStdString(),
         FirstLegend_->text().toStdString(), SecondLegend_->text().toStdString());

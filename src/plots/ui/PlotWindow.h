@@ -63,7 +63,8 @@ public:
     QLabel* HorizontalReadout() const { return HorizontalReadout_; }
     QLabel* VerticalReadout() const { return VerticalReadout_; }
 
-    // What the window shows, for a worksheet.
+    // What the window shows, for a worksheet; a name without an extension gets ".png" or
+    // ".csv".
     IoResult SavePicture(const QString& path) const;
     IoResult SaveCsv(const QString& path) const;
 
@@ -79,6 +80,7 @@ private:
     void PlaceLegends();
     void PlaceSectionSelector();
     void ShowContextMenu(const QPoint& at);
+    void ShowReadout(const QString& horizontal, const QString& vertical);
 
     Catalog& Texts_;
     Sources Sources_;
