@@ -51,20 +51,25 @@ const char* const HistoryCsvHeader =
     "time,fast_total,slow_total,heat_produced,heat_removed,max_uranium_temp,min_uranium_temp,"
     "max_moderator_temp,max_steam_percent,fast_detected,slow_detected";
 
+std::string HistoryCsvLine(const HistoryRecord& record) {
+    std::string line;
+    char number[40];
+    const auto values = record.Values();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        std::snprintf(number, sizeof number, "%.17g", values[i]);
+        if (i > 0)
+            line += ',';
+        line += number;
+    }
+    line += '\n';
+    return line;
+}
+
 std::string HistoryCsv(const std::vector<HistoryRecord>& records) {
     std::string text = HistoryCsvHeader;
     text += '\n';
-    char number[40];
-    for (const HistoryRecord& record : records) {
-        const auto values = record.Values();
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            std::snprintf(number, sizeof number, "%.17g", values[i]);
-            if (i > 0)
-                text += ',';
-            text += number;
-        }
-        text += '\n';
-    }
+    for (const HistoryRecord& record : records)
+        text += HistoryCsvLine(record);
     return text;
 }
 

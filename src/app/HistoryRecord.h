@@ -44,7 +44,9 @@ HistoryRecord BuildHistoryRecord(const LatticeModel& model, const RunState& run)
 
 // The CSV header of a history export.
 extern const char* const HistoryCsvHeader;
-// Header line and one line per record, every number with 17 significant digits.
+// One record as a CSV line with its newline, every number with 17 significant digits.
+std::string HistoryCsvLine(const HistoryRecord& record);
+// Header line and one line per record.
 std::string HistoryCsv(const std::vector<HistoryRecord>& records);
 
 } // namespace lattisim

@@ -1,16 +1,20 @@
 #include "cli/Runner.h"
 
-#include "app/HistoryFile.h"
+#include "app/HistoryRecord.h"
 #include "app/SimulationDriver.h"
 #include "params/ParameterFile.h"
+#include "support/FileIO.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <set>
+#include <sstream>
 
 namespace lattisim::cli {
 
@@ -19,7 +23,12 @@ namespace {
 const char* const Usage =
     "usage: lattisim-cli run [--layout FILE] [--params FILE] [--seed N] [--generations G]\n"
     "                        [--start] [--feedback on|off] [--rod P]\n"
-    "                        [--save FILE] [--history FILE] [--csv FILE]\n";
+    "                        [--save FILE] [--history FILE] [--csv FILE]\n"
+    "An output FILE of - is standard output (one output at most); the summary line then goes\n"
+    "to standard error.\n";
+
+// Names an output written to standard output.
+const char* const StandardOutputName = "-";
 
 struct Options {
     std::optional<std::string> Layout;
@@ -52,6 +61,7 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
         return UsageError{"missing command"};
     if (args[0] != "run")
         return UsageError{"unknown command '" + args[0] + "'"};
+    std::set<std::string> given;
     for (std::size_t i = 1; i < args.size(); ++i) {
         std::string flag = args[i];
         std::optional<std::string> inlineValue;
@@ -59,23 +69,29 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
             inlineValue = flag.substr(eq + 1);
             flag.resize(eq);
         }
+        static const char* const ValueFlags[] = {"--layout",      "--params",   "--save",
+                                                 "--history",     "--csv",      "--seed",
+                                                 "--generations", "--feedback", "--rod"};
+        const bool takesValue =
+            std::find(std::begin(ValueFlags), std::end(ValueFlags), flag) != std::end(ValueFlags);
+        if (flag != "--start" && !takesValue)
+            return UsageError{"unknown option '" + flag + "'"};
+        if (!given.insert(flag).second)
+            return UsageError{flag + " given twice"};
         if (flag == "--start") {
             if (inlineValue)
                 return UsageError{"--start takes no value"};
             options.Start = true;
             continue;
         }
-        static const char* const ValueFlags[] = {"--layout",      "--params",   "--save",
-                                                 "--history",     "--csv",      "--seed",
-                                                 "--generations", "--feedback", "--rod"};
-        if (std::find(std::begin(ValueFlags), std::end(ValueFlags), flag) == std::end(ValueFlags))
-            return UsageError{"unknown option '" + flag + "'"};
+        // A following word that begins with "--" is the next option: the value was forgotten.
+        // No value here is negative, and "-" alone names standard output.
         std::string value;
         if (inlineValue)
             value = *inlineValue;
-        else if (i + 1 < args.size())
+        else if (i + 1 < args.size() && !args[i + 1].starts_with("--"))
             value = args[++i];
-        else
+        if (value.empty())
             return UsageError{flag + " needs a value"};
 
         if (flag == "--layout")
@@ -109,14 +125,102 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
                 return UsageError{"--rod takes a whole number from 0 to 100, not '" + value + "'"};
         }
     }
+    const int onStandardOutput = (options.Save == StandardOutputName) +
+                                 (options.History == StandardOutputName) +
+                                 (options.Csv == StandardOutputName);
+    if (onStandardOutput > 1)
+        return UsageError{"two outputs cannot share standard output"};
     return std::nullopt;
 }
 
-// Collects the records the history file would take.
-class RecordCollector : public DriverObserver {
+// The run's output files. Each is opened before the first generation, so that a target that
+// cannot be written stops the runner at once, and is put in place only when the run has
+// ended and all of it was written. The history and the CSV are written record by record as
+// the run goes, so nothing is held in memory. The first failed write drops that output (an
+// existing file stays as it was) and is reported; the run goes on.
+class RunOutputs : public DriverObserver {
 public:
-    std::vector<HistoryRecord> Records;
-    void HistoryPoint(const HistoryRecord& record) override { Records.push_back(record); }
+    RunOutputs(const Options& options, std::ostream& err)
+        : Save_(options.Save), History_(options.History), Csv_(options.Csv), Err_(err) {}
+
+    // Opens every output named; false, with the reasons reported, if one cannot be written.
+    bool Open() {
+        for (Output* output : {&Save_, &History_, &Csv_})
+            if (output->Path) {
+                const IoResult opened = *output->Path == StandardOutputName
+                                            ? output->Writer.OpenStandardOutput()
+                                            : output->Writer.Open(*output->Path);
+                if (!opened)
+                    Report(*output, opened);
+            }
+        if (!AllWritten_)
+            return false;
+        Write(Csv_, std::string(HistoryCsvHeader) + "\n");
+        return true;
+    }
+
+    void HistoryPoint(const HistoryRecord& record) override {
+        std::uint8_t bytes[HistoryRecord::Size];
+        record.Encode(bytes);
+        Write(History_, bytes, sizeof bytes);
+        Write(Csv_, HistoryCsvLine(record));
+    }
+
+    // Writes the final layout and puts every output in place; false if one could not be.
+    bool Finish(const LatticeModel& model) {
+        if (Save_.Path)
+            Write(Save_, model.SaveLayout());
+        for (Output* output : {&Save_, &History_, &Csv_})
+            if (output->Path && !output->Failed)
+                if (IoResult committed = output->Writer.Commit(); !committed)
+                    Report(*output, committed);
+        return AllWritten_;
+    }
+
+    // Whether an output meant for standard output could not be written there.
+    bool StandardOutputFailed() const {
+        for (const Output* output : {&Save_, &History_, &Csv_})
+            if (output->Path == StandardOutputName && output->Failed)
+                return true;
+        return false;
+    }
+
+private:
+    struct Output {
+        explicit Output(const std::optional<std::string>& path) : Path(path) {}
+        std::optional<std::string> Path;
+        FileWriter Writer;
+        bool Failed = false;
+    };
+
+    void Write(Output& output, const std::uint8_t* data, std::size_t size) {
+        if (!output.Path || output.Failed)
+            return;
+        if (IoResult written = output.Writer.Write(data, size); !written)
+            Report(output, written);
+    }
+    void Write(Output& output, const std::vector<std::uint8_t>& bytes) {
+        Write(output, bytes.data(), bytes.size());
+    }
+    void Write(Output& output, const std::string& text) {
+        Write(output, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    }
+
+    // A run stopped by a signal says nothing more: a reader of standard output that went away
+    // is not an error.
+    void Report(Output& output, const IoResult& result) {
+        output.Failed = true;
+        output.Writer.Abandon();
+        AllWritten_ = false;
+        if (StopSignal == 0)
+            Err_ << "lattisim-cli: " << result.Error << "\n";
+    }
+
+    Output Save_;
+    Output History_;
+    Output Csv_;
+    std::ostream& Err_;
+    bool AllWritten_ = true;
 };
 
 std::string Format(const char* format, double value) {
@@ -138,15 +242,33 @@ const char* FailureText(int code) {
 
 } // namespace
 
-int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+// What the program prints on standard output, and whether an output already failed there.
+struct CommandResult {
+    int Status = ExitCompleted;
+    std::string Text;
+    bool StandardOutputFailed = false;
+    // An output took standard output: the summary must not end up inside its data.
+    bool SummaryToStandardError = false;
+
+    static CommandResult Ended(int status) {
+        CommandResult result;
+        result.Status = status;
+        return result;
+    }
+};
+
+CommandResult RunCommand(const std::vector<std::string>& args, std::ostream& err) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        out << Usage;
-        return ExitCompleted;
+        CommandResult help;
+        help.Text = Usage;
+        return help;
     }
     Options options;
     if (const auto error = Parse(args, options)) {
         err << "lattisim-cli: " << error->Message << "\n" << Usage;
-        return ExitRefused;
+        return CommandResult::Ended(ExitRefused);
     }
 
     // The lattice as the main window builds it at start-up.
@@ -158,12 +280,12 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (options.Layout)
         if (IoResult loaded = model.LoadLayoutFile(*options.Layout); !loaded) {
             err << "lattisim-cli: " << loaded.Error << "\n";
-            return ExitRefused;
+            return CommandResult::Ended(ExitRefused);
         }
     if (options.Params)
         if (IoResult loaded = LoadParameterFile(*options.Params, model.Parameters.Set); !loaded) {
             err << "lattisim-cli: " << loaded.Error << "\n";
-            return ExitRefused;
+            return CommandResult::Ended(ExitRefused);
         }
     if (options.Feedback)
         model.TemperatureFeedback = *options.Feedback;
@@ -173,47 +295,66 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (options.Start)
         driver.ResetForStart();
 
-    RecordCollector collector;
-    driver.Observer = &collector;
+    RunOutputs outputs(options, err);
+    if (!outputs.Open())
+        return CommandResult::Ended(ExitRefused);
+    driver.Observer = &outputs;
     long long run = 0;
     bool failed = false;
-    while (run < options.Generations && !failed) {
+    while (run < options.Generations && !failed && StopSignal == 0) {
         driver.StepsPerTick = static_cast<int>(
             std::min<long long>(SimulationDriver::HistoryCadence, options.Generations - run));
         const BatchResult batch = driver.RunGenerations();
         run += batch.Generations;
         failed = batch.Failed;
     }
-
-    bool written = true;
-    auto write = [&](const std::optional<std::string>& path, auto&& writer) {
-        if (!path)
-            return;
-        if (IoResult result = writer(*path); !result) {
-            err << "lattisim-cli: " << result.Error << "\n";
-            written = false;
-        }
-    };
-    write(options.Save, [&](const std::string& path) { return model.SaveLayoutFile(path); });
-    write(options.History,
-          [&](const std::string& path) { return WriteHistoryFile(path, collector.Records); });
-    write(options.Csv, [&](const std::string& path) {
-        return WriteFileAtomically(path, HistoryCsv(collector.Records));
-    });
+    if (StopSignal != 0)
+        return CommandResult::Ended(128 + StopSignal);
+    const bool written = outputs.Finish(model);
 
     const RunState& state = driver.Run;
-    out << "generations " << run << " time " << Format("%.1f", state.SimTime) << " fast "
-        << Format("%.0f", std::nearbyint(model.NeutronTotal(true))) << " slow "
-        << Format("%.0f", std::nearbyint(model.NeutronTotal(false))) << " ratio "
-        << Format("%.7f", driver.LastRatio) << " failure " << state.FailureCode << "\n";
+    std::ostringstream summary;
+    summary << "generations " << run << " time " << Format("%.1f", state.SimTime) << " fast "
+            << Format("%.0f", std::nearbyint(model.NeutronTotal(true))) << " slow "
+            << Format("%.0f", std::nearbyint(model.NeutronTotal(false))) << " ratio "
+            << Format("%.7f", driver.LastRatio) << " failure " << state.FailureCode << "\n";
     if (state.FailureCode != 0)
-        out << "failure code " << state.FailureCode << " (" << FailureText(state.FailureCode)
-            << ") at row " << state.FailureRow << " column " << state.FailureCol << " time "
-            << Format("%.15g", state.FailureTime) << "\n";
+        summary << "failure code " << state.FailureCode << " (" << FailureText(state.FailureCode)
+                << ") at row " << state.FailureRow << " column " << state.FailureCol << " time "
+                << Format("%.15g", state.FailureTime) << "\n";
+    CommandResult result;
+    result.Text = summary.str();
+    result.StandardOutputFailed = outputs.StandardOutputFailed();
+    result.SummaryToStandardError = options.Save == StandardOutputName ||
+                                    options.History == StandardOutputName ||
+                                    options.Csv == StandardOutputName;
+    result.Status = !written ? ExitRefused : failed ? ExitCoreFailure : ExitCompleted;
+    return result;
+}
 
-    if (!written)
-        return ExitRefused;
-    return failed ? ExitCoreFailure : ExitCompleted;
+} // namespace
+
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const CommandResult result = RunCommand(args, err);
+    if (StopSignal != 0)
+        return 128 + StopSignal;
+    if (result.Text.empty())
+        return result.Status;
+    if (result.SummaryToStandardError) {
+        err << result.Text << std::flush;
+        return result.Status;
+    }
+    errno = 0;
+    out << result.Text << std::flush;
+    if (out || StopSignal != 0)
+        return result.Status;
+    // The output that went to standard output already said why it failed there.
+    if (!result.StandardOutputFailed)
+        err << "lattisim-cli: "
+            << (errno != 0 ? IoErrorText("cannot write", "standard output", errno)
+                           : std::string("cannot write standard output"))
+            << "\n";
+    return ExitRefused;
 }
 
 } // namespace lattisim::cli

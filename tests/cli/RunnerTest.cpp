@@ -10,18 +10,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <poll.h>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace lattisim {
@@ -85,9 +96,149 @@ double ClockAfter(int n) {
     return t;
 }
 
+// A stream buffer that refuses every byte, as a full disk or a closed pipe does.
+class RefusingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override {
+        errno = EIO;
+        return traits_type::eof();
+    }
+    std::streamsize xsputn(const char*, std::streamsize) override {
+        errno = EIO;
+        return 0;
+    }
+    int sync() override {
+        errno = EIO;
+        return -1;
+    }
+};
+
+// The built program started in a folder, its standard output on a pipe that the test reads
+// and its standard error in a file. Killed at the end of the test if it still runs.
+class RunningProgram {
+public:
+    RunningProgram(const std::vector<std::string>& args, const std::string& folder,
+                   const std::string& errorFile) {
+        std::vector<std::string> words = {LATTISIM_CLI};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return;
+        Pid_ = ::fork();
+        if (Pid_ == 0) {
+            // The signals as a shell gives them to a command, whatever the test runner did.
+            struct sigaction standard {};
+            standard.sa_handler = SIG_DFL;
+            for (const int signal : {SIGINT, SIGTERM, SIGPIPE})
+                ::sigaction(signal, &standard, nullptr);
+            const int error = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (error < 0 || ::chdir(folder.c_str()) != 0 || ::dup2(ends[1], 1) < 0 ||
+                ::dup2(error, 2) < 0)
+                ::_exit(127);
+            ::close(ends[0]);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(ends[1]);
+        Output_ = ends[0];
+    }
+    ~RunningProgram() {
+        CloseOutput();
+        if (Pid_ > 0) {
+            ::kill(Pid_, SIGKILL);
+            ::waitpid(Pid_, nullptr, 0);
+        }
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool Started() const { return Pid_ > 0 && Output_ >= 0; }
+
+    // Standard output up to its count-th newline, or what came within the time allowed.
+    std::string ReadLines(int count, std::chrono::seconds allowed) {
+        const auto deadline = std::chrono::steady_clock::now() + allowed;
+        std::string text;
+        while (std::count(text.begin(), text.end(), '\n') < count) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd ready{Output_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+                break;
+            char byte;
+            if (::read(Output_, &byte, 1) != 1)
+                break;
+            text += byte;
+        }
+        return text;
+    }
+
+    void CloseOutput() {
+        if (Output_ >= 0)
+            ::close(Output_);
+        Output_ = -1;
+    }
+    void Send(int signal) const { ::kill(Pid_, signal); }
+
+    // The wait status once the program has ended, or nothing if it runs past the time allowed.
+    std::optional<int> Wait(std::chrono::seconds allowed) {
+        const auto deadline = std::chrono::steady_clock::now() + allowed;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(Pid_, &status, WNOHANG) == Pid_) {
+                Pid_ = -1;
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return std::nullopt;
+    }
+
+private:
+    pid_t Pid_ = -1;
+    int Output_ = -1;
+};
+
+struct ProgramResult {
+    int Exit = -1;
+    std::string Out;
+    std::string Err;
+};
+
 class RunnerTest : public ::testing::Test {
 protected:
     std::string Path(const std::string& name) const { return Folder.File(name); }
+
+    // The built program run by the shell in the test's folder; standard output is captured,
+    // or sent to the file named.
+    ProgramResult RunProgram(const std::string& arguments,
+                             const std::string& standardOutput = "") const {
+        const std::string out = standardOutput.empty() ? Path("stdout.txt") : standardOutput;
+        const std::string command = "cd '" + Folder.Path().string() + "' && '" + LATTISIM_CLI +
+                                    "' " + arguments + " >'" + out + "' 2>'" + Path("stderr.txt") +
+                                    "'";
+        const int status = std::system(command.c_str());
+        ProgramResult result;
+        EXPECT_TRUE(WIFEXITED(status)) << command;
+        result.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (standardOutput.empty())
+            result.Out = ReadText(out);
+        result.Err = ReadText(Path("stderr.txt"));
+        return result;
+    }
+
+    // The entries of the test's folder other than the captured output.
+    std::vector<std::string> FolderEntries() const {
+        std::vector<std::string> names;
+        for (const std::string& name : Folder.Names())
+            if (name != "stdout.txt" && name != "stderr.txt")
+                names.push_back(name);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     static RunResult Run(const std::vector<std::string>& args) {
         std::ostringstream out;
@@ -605,6 +756,197 @@ TEST_F(RunnerTest, UnknownOptionIsNamedEvenAsTheLastArgument) {
         EXPECT_EQ(result.Exit, cli::ExitRefused);
         EXPECT_NE(result.Err.find(std::string("unknown option '") + flag + "'"), std::string::npos)
             << result.Err;
+    }
+}
+
+TEST_F(RunnerTest, RepeatedOptionsAndForgottenValuesAreRefused) {
+    // Each case would otherwise run with one of two values, or write a file named after an
+    // option. A word beginning with "--" is an option, never a value.
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {{"--layout", "a.mnt", "--layout", "b.mnt"}, "--layout given twice"},
+        {{"--seed=1", "--seed", "2"}, "--seed given twice"},
+        {{"--start", "--start"}, "--start given twice"},
+        {{"--csv", "c1.csv", "--csv=c2.csv"}, "--csv given twice"},
+        {{"--history", "--seed", "1"}, "--history needs a value"},
+        {{"--csv", "--generations=5"}, "--csv needs a value"},
+        {{"--layout="}, "--layout needs a value"},
+        {{"--generations", "--"}, "--generations needs a value"},
+        {{"--rod", "-5"}, "--rod takes a whole number from 0 to 100, not '-5'"},
+        {{"--csv", "-", "--history", "-"}, "two outputs cannot share standard output"},
+        {{"--save=-", "--csv", "-"}, "two outputs cannot share standard output"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message);
+        std::vector<std::string> args = {"run", "--save", Path("out.mnt")};
+        if (c.Args[0] == "--save=-")
+            args.resize(1);
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const RunResult result = Run(args);
+        EXPECT_EQ(result.Exit, cli::ExitRefused);
+        EXPECT_EQ(result.Out, "");
+        const std::vector<std::string> lines = Lines(result.Err);
+        ASSERT_GE(lines.size(), 2u) << result.Err;
+        EXPECT_EQ(lines[0], std::string("lattisim-cli: ") + c.Message);
+        EXPECT_TRUE(lines[1].starts_with("usage: lattisim-cli run")) << lines[1];
+        EXPECT_EQ(FolderEntries(), std::vector<std::string>{});
+    }
+}
+
+TEST_F(RunnerTest, OutputThatCannotBeWrittenStopsBeforeTheRun) {
+    fs::create_directory(Path("folder"));
+    const std::string readOnly = Path("read-only");
+    WriteBytes(readOnly, {'o', 'l', 'd'});
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read);
+    const std::string targets[] = {Path("missing/out"), Path("folder"), readOnly};
+    for (const char* flag : {"--save", "--history", "--csv"})
+        for (const std::string& target : targets) {
+            SCOPED_TRACE(std::string(flag) + " " + target);
+            // The other two outputs are fine, and must not be written either.
+            std::vector<std::string> args = {"run", "--generations", "41"};
+            for (const char* other : {"--save", "--history", "--csv"})
+                args.insert(args.end(),
+                            {other, other == std::string(flag) ? target : Path(other + 2)});
+            const RunResult result = Run(args);
+            EXPECT_EQ(result.Exit, cli::ExitRefused);
+            EXPECT_EQ(result.Out, "") << "the run went on";
+            const std::vector<std::string> lines = Lines(result.Err);
+            ASSERT_EQ(lines.size(), 1u) << result.Err;
+            EXPECT_TRUE(lines[0].starts_with("lattisim-cli: cannot write " + target + ": "))
+                << lines[0];
+            EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"folder", "read-only"}));
+            EXPECT_EQ(ReadText(readOnly), "old");
+        }
+}
+
+TEST_F(RunnerTest, FailedWriteDuringTheRunDropsThatOutputOnly) {
+    // No file may grow beyond 300 bytes: the history fails at its fourth record (352 bytes),
+    // the CSV after its header and a few lines. Each is reported once, the files that stood
+    // there are kept, and the run still goes through all its generations.
+    WriteBytes(Path("out.dta"), {'o', 'l', 'd'});
+    WriteBytes(Path("out.csv"), {'o', 'l', 'd'});
+    RunResult result;
+    WithFileSizeLimit(300, [&] {
+        result = Run({"run", "--generations", "201", "--history", Path("out.dta"), "--csv",
+                      Path("out.csv")});
+        return IoResult::Success();
+    });
+    EXPECT_EQ(result.Exit, cli::ExitRefused);
+    EXPECT_EQ(result.Out, "generations 201 time 40.2 fast 0 slow 0 ratio 0.0000000 failure 0\n");
+    const std::vector<std::string> lines = Lines(result.Err);
+    ASSERT_EQ(lines.size(), 2u) << result.Err;
+    EXPECT_EQ(lines[0], "lattisim-cli: cannot write " + Path("out.dta") + ": File too large");
+    EXPECT_EQ(lines[1], "lattisim-cli: cannot write " + Path("out.csv") + ": File too large");
+    EXPECT_EQ(ReadText(Path("out.dta")), "old");
+    EXPECT_EQ(ReadText(Path("out.csv")), "old");
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"out.csv", "out.dta"}));
+}
+
+TEST_F(RunnerTest, SummaryThatCannotBeWrittenIsAnError) {
+    const std::string meltdown = WriteMeltdownLayout();
+    const std::vector<std::string> cases[] = {
+        {"run", "--generations", "1"},
+        {"run", "--layout", meltdown, "--generations", "3"}, // a failing run exits 1 otherwise
+        {"--help"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(args.back());
+        RefusingBuffer refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+        EXPECT_EQ(cli::Main(args, out, err), cli::ExitRefused);
+        EXPECT_EQ(err.str(), "lattisim-cli: cannot write standard output: " +
+                                 std::string(std::strerror(EIO)) + "\n");
+    }
+}
+
+TEST_F(RunnerTest, BuiltProgramFailsOnAFullStandardOutput) {
+    // Said once, whether the summary or an output sent there failed; with an output there,
+    // the summary still follows on standard error.
+    const std::string full =
+        "lattisim-cli: cannot write standard output: No space left on device\n";
+    const struct {
+        const char* Arguments;
+        bool SummaryFollows;
+    } cases[] = {{"run --generations 7", false},
+                 {"run --generations 7 --csv -", true},
+                 {"run --generations 7 --save -", true},
+                 {"--help", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Arguments);
+        const ProgramResult result = RunProgram(c.Arguments, "/dev/full");
+        EXPECT_EQ(result.Exit, cli::ExitRefused);
+        if (c.SummaryFollows) {
+            EXPECT_TRUE(result.Err.starts_with(full + "generations 7 ")) << result.Err;
+        } else {
+            EXPECT_EQ(result.Err, full);
+        }
+    }
+}
+
+// The output sent to standard output is the file's bytes alone: the summary goes to standard
+// error then, so that a pipe gets whole records.
+TEST_F(RunnerTest, DashSendsOneOutputToStandardOutputAndTheSummaryToStandardError) {
+    const std::string pile = std::string(LATTISIM_EXAMPLES_DIR) + "/pile.mnt";
+    const std::string run = "run --layout '" + pile + "' --seed 5 --rod 0 --generations 41 ";
+    const RunResult reference =
+        Run({"run", "--layout", pile, "--seed", "5", "--rod", "0", "--generations", "41", "--save",
+             Path("ref.mnt"), "--history", Path("ref.dta"), "--csv", Path("ref.csv")});
+    ASSERT_EQ(reference.Exit, cli::ExitCompleted) << reference.Err;
+    struct Case {
+        const char* Output;
+        const char* Reference;
+    };
+    const Case cases[] = {
+        {"--save -", "ref.mnt"}, {"--history -", "ref.dta"}, {"--csv=-", "ref.csv"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Output);
+        const ProgramResult result = RunProgram(run + c.Output);
+        EXPECT_EQ(result.Exit, cli::ExitCompleted);
+        EXPECT_EQ(result.Err, reference.Out);
+        EXPECT_EQ(result.Out, ReadText(Path(c.Reference)));
+        EXPECT_FALSE(fs::exists(Path("-")));
+    }
+}
+
+TEST_F(RunnerTest, CsvOnStandardOutputFlowsAsTheRunGoesAndAStopLeavesNoFile) {
+    // A run that would last for days: the first records must come while it goes. However it
+    // is stopped, by a reader that leaves or by a signal, it drops its outputs and leaves no
+    // temporary file; a second signal would end it at once.
+    const RunResult reference = Run({"run", "--generations", "21", "--csv", Path("ref.csv")});
+    ASSERT_EQ(reference.Exit, cli::ExitCompleted) << reference.Err;
+    const std::string firstLines = ReadText(Path("ref.csv"));
+    struct Case {
+        const char* Name;
+        int Signal; // sent before the test stops reading; 0: the test only stops reading
+        int EndedBy;
+    };
+    const Case cases[] = {
+        {"reader-leaves", 0, SIGPIPE},
+        {"interrupt", SIGINT, SIGINT},
+        {"terminate", SIGTERM, SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string folder = Path(c.Name);
+        fs::create_directory(folder);
+        RunningProgram program({"run", "--generations", "2147483647", "--csv", "-", "--history",
+                                "out.dta", "--save", "out.mnt"},
+                               folder, Path(std::string(c.Name) + ".err"));
+        ASSERT_TRUE(program.Started());
+        EXPECT_EQ(program.ReadLines(3, std::chrono::seconds(30)), firstLines);
+        if (c.Signal != 0)
+            program.Send(c.Signal);
+        program.CloseOutput();
+        const std::optional<int> status = program.Wait(std::chrono::seconds(30));
+        ASSERT_TRUE(status) << "the run did not stop";
+        EXPECT_TRUE(WIFSIGNALED(*status)) << *status;
+        EXPECT_EQ(WTERMSIG(*status), c.EndedBy);
+        EXPECT_EQ(ReadText(Path(std::string(c.Name) + ".err")), "");
+        EXPECT_TRUE(fs::is_empty(folder));
     }
 }
 
