@@ -1,7 +1,5 @@
 #include "core/ui/LatticeView.h"
 
-#include "support/ui/DisplayText.h"
-
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,33 +10,18 @@ namespace lattisim {
 
 namespace {
 
-QColor ToQColor(Colour c) {
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
 // Letter and its colour for each material while temperatures are shown.
 struct Letter {
     const char* Text;
-    QColor Colour; // invalid: the font colour stays as it is
+    QColor Colour; // preferred; another is taken where it does not read on the fill
 };
 const Letter Letters[CellTypeCount] = {
-    {" ", QColor()},
-    {"U", QColor(255, 208, 208)},
-    {"M", QColor(0, 255, 255)},
-    {"A", QColor(255, 255, 0)},
-    {"N", QColor(255, 0, 255)},
-    {"D", QColor(255, 255, 255)},
+    {" ", QColor(255, 255, 255)}, {"U", QColor(255, 208, 208)}, {"M", QColor(0, 255, 255)},
+    {"A", QColor(255, 255, 0)},   {"N", QColor(255, 0, 255)},   {"D", QColor(255, 255, 255)},
     {"G", QColor(0, 0, 0)},
 };
 
 } // namespace
-
-QFont CellFont() {
-    QFont font("DejaVu Sans");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(9);
-    return font;
-}
 
 LatticeView::LatticeView(Simulation& simulation, QWidget* parent)
     : QWidget(parent), Simulation_(simulation) {
@@ -74,23 +57,30 @@ void LatticeView::PaintCell(QPainter& painter, const LatticeModel& model, const 
     };
     painter.drawPolygon(corners, 4);
 
-    // The texts stand on the cell's fill; what runs over the edge is covered by the next cell.
-    QString first;
-    QString second;
+    // Two lines on the cell's fill, each fitted to the cell's width and in a colour that
+    // reads on the fill.
+    const int width = corners[1].x() - corners[0].x() - CellTextIndent;
+    CellNumber first;
+    CellNumber second;
+    QColor firstColour;
     if (model.ShowTemperatures) {
-        first = Letters[kind].Text;
-        if (Letters[kind].Colour.isValid())
-            painter.setPen(Letters[kind].Colour);
-        second = WholeNumberText(cell.Temperature);
+        first = {Letters[kind].Text};
+        firstColour = Letters[kind].Colour;
+        second = FitCellNumber(cell.Temperature, true, width);
     } else {
-        painter.setPen(QColor(0, 255, 0));
-        first = WholeNumberText(cell.FastCount);
-        second = WholeNumberText(cell.SlowCount);
+        first = FitCellNumber(cell.FastCount, false, width);
+        firstColour = QColor(0, 255, 0);
+        second = FitCellNumber(cell.SlowCount, false, width);
     }
-    const int ascent = painter.fontMetrics().ascent();
-    painter.drawText(corners[0].x() + 2, corners[0].y() + 1 + ascent, first);
-    painter.setPen(Qt::white);
-    painter.drawText(corners[3].x() + 2, corners[3].y() - 10 + ascent, second);
+    const auto draw = [&](const CellNumber& text, const QColor& colour, int baselineFromTop) {
+        painter.setFont(CellFont(text.PixelSize));
+        painter.setPen(ReadableOn(fill, colour));
+        painter.drawText(corners[0].x() + CellTextIndent, baselineFromTop, text.Text);
+    };
+    const int ascent = CellTextAscent();
+    if (!first.Text.trimmed().isEmpty())
+        draw(first, firstColour, corners[0].y() + 1 + ascent);
+    draw(second, Qt::white, corners[3].y() - 10 + ascent);
 }
 
 void LatticeView::paintEvent(QPaintEvent* event) {

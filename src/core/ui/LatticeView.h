@@ -6,6 +6,7 @@
 // cell under it in red.
 
 #include "app/Simulation.h"
+#include "core/ui/CellText.h"
 
 #include <QWidget>
 
@@ -58,8 +59,5 @@ private:
 
     Simulation& Simulation_;
 };
-
-// The small sans-serif font of the cell texts and the plot's tick labels.
-QFont CellFont();
 
 } // namespace lattisim

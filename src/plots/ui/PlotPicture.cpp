@@ -1,6 +1,6 @@
 #include "plots/ui/PlotPicture.h"
 
-#include "core/ui/LatticeView.h"
+#include "core/ui/CellText.h"
 #include "plots/NumberText.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "plots/ui/PlotWindow.h"
 
 #include "app/SimulationDriver.h"
-#include "core/ui/LatticeView.h"
+#include "core/ui/CellText.h"
 #include "plots/NumberText.h"
 #include "plots/PlotAxes.h"
 #include "support/CatalogEntries.h"
