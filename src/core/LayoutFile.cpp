@@ -57,6 +57,9 @@ std::string CheckLayout(std::span<const std::uint8_t> bytes) {
         return "damaged layout (the selected cell lies outside the lattice)";
     if (!paramrecord::RealsFinite(p + ParametersAfterCells))
         return "damaged layout (a parameter is not finite)";
+    if (const std::optional<std::string> problem =
+            CheckPhysics(paramrecord::Decode(p + ParametersAfterCells)))
+        return "damaged layout (" + *problem + ")";
     return {};
 }
 

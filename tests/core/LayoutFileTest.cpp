@@ -488,6 +488,13 @@ TEST_F(LayoutFiles, RefusedFileChangesNothingAndTheMessageNamesTheFile) {
     const auto sized = [](int rows, int cols) {
         return [=] { return LayoutImage(60, rows, cols, StoredCell, {}); };
     };
+    const auto withParameters = [](const std::function<void(ParameterSet&)>& change) {
+        return [=] {
+            Trailer trailer;
+            change(trailer.Parameters);
+            return LayoutImage(60, 7, 10, StoredCell, trailer);
+        };
+    };
     struct Case {
         const char* Name;
         std::function<Bytes()> Image; // empty: no file at all
@@ -547,6 +554,13 @@ TEST_F(LayoutFiles, RefusedFileChangesNothingAndTheMessageNamesTheFile) {
         {"NaN first heat transfer", withTrailer(11 + 128, NaN)},
         {"infinite heat capacity", withTrailer(11 + 520 + 8, Inf)},
         {"infinite heat scale", withTrailer(11 + 624, -Inf)},
+        {"heat scale 0", withParameters([](ParameterSet& p) { p.HeatScale = 0; })},
+        {"moderator capacity 0",
+         withParameters([](ParameterSet& p) { p.HeatCapacity[ctModerator] = 0; })},
+        {"fission yield 1001",
+         withParameters([](ParameterSet& p) { p.FissionNeutronCount = 1001; })},
+        {"source yield 1e308",
+         withParameters([](ParameterSet& p) { p.SourceNeutronCount = 1e308; })},
         {"missing file", nullptr},
     };
 
@@ -589,6 +603,24 @@ TEST(LayoutLoad, RefusedImageMessageNamesTheGivenName) {
     EXPECT_FALSE(result);
     EXPECT_TRUE(Names(result, "harbour.mnt")) << result.Error;
     EXPECT_EQ(model->Pitch, 20);
+}
+
+TEST(LayoutLoad, PhysicsRefusalsSayWhy) {
+    Trailer unusable;
+    unusable.Parameters.HeatScale = 0;
+    Trailer runaway;
+    runaway.Parameters.SourceNeutronCount = 5000;
+    const std::pair<Bytes, std::string> cases[] = {
+        {LayoutImage(60, 7, 10, StoredCell, unusable),
+         "harbour.mnt: damaged layout (HeatScale is 0; it must be greater than 0)"},
+        {LayoutImage(60, 7, 10, StoredCell, runaway),
+         "harbour.mnt: damaged layout (the source neutron yield is 5000; it must be at most "
+         "1000)"},
+    };
+    for (const auto& [image, message] : cases) {
+        auto model = StartupLattice();
+        EXPECT_EQ(model->LoadLayout(image, "harbour.mnt").Error, message);
+    }
 }
 
 TEST_F(LayoutFiles, SaveThatCannotCompleteKeepsTheOldFile) {
