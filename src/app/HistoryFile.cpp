@@ -1,6 +1,8 @@
 #include "app/HistoryFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <sys/stat.h>
 
 namespace lattisim {
@@ -38,23 +40,79 @@ void HistoryFile::Erase() {
 }
 
 IoResult HistoryFile::ReadAll(std::vector<HistoryRecord>& records) const {
-    std::vector<std::uint8_t> bytes;
-    if (IoResult read = ReadHistoryImage(Path_, bytes); !read)
+    std::vector<HistoryRecord> decoded;
+    const IoResult read = ReadHistoryRecords(Path_, [&](std::span<const std::uint8_t> chunk) {
+        for (std::size_t at = 0; at < chunk.size(); at += HistoryRecord::Size)
+            decoded.push_back(HistoryRecord::Decode(chunk.data() + at));
+    });
+    if (!read)
         return read;
-    std::vector<HistoryRecord> decoded(bytes.size() / HistoryRecord::Size);
-    for (std::size_t i = 0; i < decoded.size(); ++i)
-        decoded[i] = HistoryRecord::Decode(bytes.data() + i * HistoryRecord::Size);
     records = std::move(decoded);
     return IoResult::Success();
 }
 
-IoResult ReadHistoryImage(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::vector<std::uint8_t> read;
-    if (IoResult result = ReadWholeFile(path, MaxHistoryFileSize, read); !result)
-        return IoResult::Failure("the history file: " + result.Error);
-    if (read.size() % HistoryRecord::Size != 0)
-        return IoResult::Failure("the history file " + path + " ends in a partial record");
-    bytes = std::move(read);
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+IoResult PartialRecord(const std::string& path, std::uint64_t size) {
+    return IoResult::Failure("the history file " + path + " ends in a partial record (" +
+                             std::to_string(size) + " bytes are not a whole number of " +
+                             std::to_string(HistoryRecord::Size) + "-byte records)");
+}
+
+IoResult TooLarge(const std::string& path, const std::string& size) {
+    return IoResult::Failure("the history file " + path + " is too large (" + size +
+                             " bytes; at most " + std::to_string(MaxHistoryFileSize) + ")");
+}
+
+} // namespace
+
+IoResult ReadHistoryRecords(const std::string& path,
+                            const std::function<void(std::span<const std::uint8_t>)>& take) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return IoResult::Failure("the history file: " + IoErrorText("cannot open", path, errno));
+    struct stat info {};
+    if (::fstat(::fileno(file.get()), &info) != 0)
+        return IoResult::Failure("the history file: " + IoErrorText("cannot read", path, errno));
+    if (S_ISDIR(info.st_mode))
+        return IoResult::Failure("the history file: cannot read " + path + ": it is a folder");
+
+    // A plain file is judged by its size and read no further than that size, so records a run
+    // appends meanwhile wait for the next read; anything else is read to its end.
+    const bool plain = S_ISREG(info.st_mode);
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (plain && size > MaxHistoryFileSize)
+        return TooLarge(path, std::to_string(size));
+    if (plain && size % HistoryRecord::Size != 0)
+        return PartialRecord(path, size);
+
+    std::vector<std::uint8_t> chunk(HistoryChunkRecords * HistoryRecord::Size);
+    std::uint64_t total = 0;
+    for (;;) {
+        std::size_t wanted = chunk.size();
+        if (plain)
+            wanted = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, size - total));
+        if (wanted == 0)
+            break;
+        const std::size_t got = std::fread(chunk.data(), 1, wanted, file.get());
+        if (std::ferror(file.get()))
+            return IoResult::Failure("the history file: " +
+                                     IoErrorText("cannot read", path, errno));
+        total += got;
+        if (total > MaxHistoryFileSize)
+            return TooLarge(path, "more than " + std::to_string(MaxHistoryFileSize));
+        // Only the end of the file cuts a read short, so a partial record here is the last.
+        if (got % HistoryRecord::Size != 0)
+            return PartialRecord(path, total);
+        if (got > 0)
+            take(std::span<const std::uint8_t>(chunk.data(), got));
+        if (got < wanted)
+            break;
+    }
     return IoResult::Success();
 }
 

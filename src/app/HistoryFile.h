@@ -4,6 +4,8 @@
 #include "support/FileIO.h"
 
 #include <cstdio>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,11 +38,17 @@ private:
     std::FILE* File_ = nullptr;
 };
 
-// The whole history file in one read: a whole number of 88-byte records.
-IoResult ReadHistoryImage(const std::string& path, std::vector<std::uint8_t>& bytes);
-
 // Far more than a lesson records (an hour of running writes 18 000 records).
 inline constexpr std::size_t MaxHistoryFileSize = std::size_t(1) << 30;
+// Records read at a time: the memory a read needs, whatever the size of the file.
+inline constexpr std::size_t HistoryChunkRecords = 4096;
+
+// Reads the records of a history file a chunk at a time, handing each chunk of whole 88-byte
+// records to take. A plain file larger than MaxHistoryFileSize, or not a whole number of
+// records, is refused from its size before anything is read; a file of another kind (a pipe)
+// is refused when it turns out so. After a refusal, what take was given must be dropped.
+IoResult ReadHistoryRecords(const std::string& path,
+                            const std::function<void(std::span<const std::uint8_t>)>& take);
 
 // Writes records in the history-file format as one complete file.
 IoResult WriteHistoryFile(const std::string& path, const std::vector<HistoryRecord>& records);

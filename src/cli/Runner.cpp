@@ -235,6 +235,8 @@ const char* FailureText(int code) {
         return "a uranium cell melted";
     case FailureBoiledThrough:
         return "a moderator cell boiled through";
+    case FailureOutOfRange:
+        return "neutron numbers out of range";
     default:
         return "unknown failure";
     }

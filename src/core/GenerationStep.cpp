@@ -35,6 +35,7 @@ bool LatticeModel::GenerationStep(RunState& run, RandomGenerator& random) {
     // An unacknowledged failure refuses every further generation.
     if (run.FailureCode != 0)
         return false;
+    const GenerationStatistics before = Statistics(run);
 
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColCount; ++c) {
@@ -57,6 +58,14 @@ bool LatticeModel::GenerationStep(RunState& run, RandomGenerator& random) {
     CoolingPass(run);
     StatePass(run);
 
+    if (run.FailureCode == FailureOutOfRange) {
+        // Nothing out of range is ever shown, saved or recorded: the generation is undone.
+        RestoreStatistics(before, run);
+        for (int r = 0; r < RowCount; ++r)
+            for (int c = 0; c < ColCount; ++c)
+                NextLattice[r][c] = CoreLattice[r][c];
+        return false;
+    }
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColCount; ++c) {
             const Cell& next = NextLattice[r][c];
@@ -70,6 +79,38 @@ bool LatticeModel::GenerationStep(RunState& run, RandomGenerator& random) {
         }
     // The failed generation is still completed and shown; the caller stops the run.
     return run.FailureCode == 0;
+}
+
+LatticeModel::GenerationStatistics LatticeModel::Statistics(const RunState& run) const {
+    return {FissionHeat,
+            MaxUraniumTemperature,
+            MinUraniumTemperature,
+            MaxModeratorTemperature,
+            MinModeratorTemperature,
+            MaxSteamFraction,
+            FastLeak,
+            SlowLeak,
+            SourceEmitted,
+            FastDetected,
+            SlowDetected,
+            DetectedTotal,
+            run.RemovedHeat};
+}
+
+void LatticeModel::RestoreStatistics(const GenerationStatistics& saved, RunState& run) {
+    FissionHeat = saved.FissionHeat;
+    MaxUraniumTemperature = saved.MaxUraniumTemperature;
+    MinUraniumTemperature = saved.MinUraniumTemperature;
+    MaxModeratorTemperature = saved.MaxModeratorTemperature;
+    MinModeratorTemperature = saved.MinModeratorTemperature;
+    MaxSteamFraction = saved.MaxSteamFraction;
+    FastLeak = saved.FastLeak;
+    SlowLeak = saved.SlowLeak;
+    SourceEmitted = saved.SourceEmitted;
+    FastDetected = saved.FastDetected;
+    SlowDetected = saved.SlowDetected;
+    DetectedTotal = saved.DetectedTotal;
+    run.RemovedHeat = saved.RemovedHeat;
 }
 
 LatticeModel::RowProbabilityTable LatticeModel::RowProbabilities() const {

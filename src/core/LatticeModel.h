@@ -21,6 +21,10 @@ namespace lattisim {
 inline constexpr double MovingThreshold = 50;
 inline constexpr double CoolantTemperature = 20;
 inline constexpr double MeltingLimit = 3000.0;
+// The largest magnitude a neutron population, heat content or temperature may reach in a run.
+// Far above anything a core computes, and far enough below the largest double that the sums of
+// a generation stay finite.
+inline constexpr double NumberRangeLimit = 1e300;
 // What the minimum temperature extremes hold until a generation has measured them: far above
 // the temperatures of a working core.
 inline constexpr double UnmeasuredMinimumTemperature = 32200.0;
@@ -110,7 +114,9 @@ public:
     void SetTemperatureWithBoiling(LatticeArray& lattice, const CellPos& pos, double t) const;
 
     // One neutron generation with its thermal passes. False when a failure stopped the run
-    // (found now, or left unacknowledged from before: then nothing changes).
+    // (found now, or left unacknowledged from before: then nothing changes). A generation
+    // that melts or boils through is completed; one whose numbers leave the range
+    // (FailureOutOfRange) is not: the lattice and the statistics stay as they were before it.
     bool GenerationStep(RunState& run, RandomGenerator& random);
 
     double NeutronTotal(bool fast) const;
@@ -155,6 +161,15 @@ private:
         std::array<double, 4> FastOut{};
         std::array<double, 4> SlowOut{};
     };
+
+    // What a generation writes besides the lattice, kept to undo a generation out of range.
+    struct GenerationStatistics {
+        double FissionHeat, MaxUraniumTemperature, MinUraniumTemperature, MaxModeratorTemperature,
+            MinModeratorTemperature, MaxSteamFraction, FastLeak, SlowLeak, SourceEmitted,
+            FastDetected, SlowDetected, DetectedTotal, RemovedHeat;
+    };
+    GenerationStatistics Statistics(const RunState& run) const;
+    void RestoreStatistics(const GenerationStatistics& saved, RunState& run);
 
     void FitToPitch(int pitch);
     // Probabilities of the table rows, divided out: [fast][kind][outcome].

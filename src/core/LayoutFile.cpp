@@ -41,6 +41,11 @@ std::string CheckLayout(std::span<const std::uint8_t> bytes) {
         return "not a layout file or damaged (" + std::to_string(bytes.size()) + " bytes where " +
                std::to_string(rows) + " x " + std::to_string(cols) + " cells need " +
                std::to_string(SizeFor(rows, cols)) + ")";
+    // A pitch the lattice cannot take would leave most of the drawn area blank.
+    const std::int32_t pitch = le::GetI32(bytes.data() + PitchOffset);
+    if (pitch < MinPitch || pitch > MaxPitch)
+        return "damaged layout (a cell pitch of " + std::to_string(pitch) + " pixels; it must be " +
+               std::to_string(MinPitch) + " to " + std::to_string(MaxPitch) + ")";
     const std::uint8_t* p = bytes.data() + CellsOffset;
     for (int i = 0; i < rows * cols; ++i, p += cellrecord::Size)
         if (!cellrecord::IsSound(p))
@@ -57,6 +62,9 @@ std::string CheckLayout(std::span<const std::uint8_t> bytes) {
         return "damaged layout (the selected cell lies outside the lattice)";
     if (!paramrecord::RealsFinite(p + ParametersAfterCells))
         return "damaged layout (a parameter is not finite)";
+    if (const std::optional<std::string> problem =
+            CheckPhysics(paramrecord::Decode(p + ParametersAfterCells)))
+        return "damaged layout (" + *problem + ")";
     return {};
 }
 

@@ -1,9 +1,25 @@
-// Heat flow between neighbours, cooling, and the derivation of temperatures with the two
-// failures of a run.
+// Heat flow between neighbours, cooling, and the derivation of temperatures with the failures
+// of a run.
 
 #include "core/LatticeModel.h"
 
+#include <cmath>
+
 namespace lattisim {
+
+namespace {
+
+bool InRange(double v) {
+    return std::abs(v) <= NumberRangeLimit; // false for NaN too
+}
+
+// Whether every number of a cell that a run computes is finite and within the range.
+bool NumbersInRange(const Cell& cell) {
+    return InRange(cell.FastCount) && InRange(cell.SlowCount) && InRange(cell.Energy) &&
+           InRange(cell.Temperature);
+}
+
+} // namespace
 
 double LatticeModel::MixedCapacity(CellType kind, double steam) const {
     const ParameterSet& p = Parameters.Set;
@@ -94,6 +110,7 @@ void LatticeModel::StatePass(RunState& run) {
     MaxModeratorTemperature = 0;
     MinModeratorTemperature = CoolantTemperature;
     MaxSteamFraction = 0;
+    CellPos outOfRange{-1, 0};
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColCount; ++c) {
             const CellType k = CoreLattice[r][c].Kind; // the material when the generation began
@@ -101,6 +118,9 @@ void LatticeModel::StatePass(RunState& run) {
             DeriveState(NextLattice, {r, c}, cell.Energy);
             const double t = cell.Temperature;
             const double s = cell.SteamFraction;
+            // Numbers out of range are reported at the first cell that holds one.
+            if (outOfRange.Row < 0 && !NumbersInRange(cell))
+                outOfRange = {r, c};
             // A later failing cell overwrites an earlier one: the report names the last.
             if (k == ctUranium) {
                 if (t < MinUraniumTemperature)
@@ -128,6 +148,13 @@ void LatticeModel::StatePass(RunState& run) {
                 }
             }
         }
+    // Whatever else this generation did, its numbers cannot be trusted.
+    if (outOfRange.Row >= 0) {
+        run.FailureCode = FailureOutOfRange;
+        run.FailureRow = outOfRange.Row;
+        run.FailureCol = outOfRange.Col;
+        run.FailureTime = run.SimTime;
+    }
 }
 
 } // namespace lattisim

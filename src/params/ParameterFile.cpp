@@ -102,7 +102,10 @@ IoResult LoadParameterFile(const std::string& path, ParameterSet& target) {
                                  std::to_string(paramrecord::Size) + ")");
     if (!paramrecord::RealsFinite(bytes.data()))
         return IoResult::Failure(path + ": damaged parameter file (a number is not finite)");
-    target = paramrecord::Decode(bytes.data());
+    const ParameterSet loaded = paramrecord::Decode(bytes.data());
+    if (const std::optional<std::string> problem = CheckPhysics(loaded))
+        return IoResult::Failure(path + ": " + *problem);
+    target = loaded;
     return IoResult::Success();
 }
 

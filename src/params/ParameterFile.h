@@ -45,8 +45,9 @@ bool RealsFinite(const std::uint8_t* in);
 
 namespace lattisim {
 
-// Reads a .prb file into target. A file that is not exactly 648 bytes, or holds a real that is
-// not finite, is refused and target is left unchanged.
+// Reads a .prb file into target. A file that is not exactly 648 bytes, holds a real that is
+// not finite, or a set that breaks the physics rules (CheckPhysics), is refused and target is
+// left unchanged.
 IoResult LoadParameterFile(const std::string& path, ParameterSet& target);
 IoResult SaveParameterFile(const std::string& path, const ParameterSet& set);
 

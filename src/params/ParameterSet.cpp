@@ -1,6 +1,11 @@
 #include "params/ParameterSet.h"
 
+#include "params/ParameterText.h"
+#include "plots/NumberText.h"
+
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace lattisim {
 
@@ -121,6 +126,79 @@ int PhysicsParameters::CurrentRodPosition() const {
     if (position > 100)
         return 100;
     return static_cast<int>(position);
+}
+
+std::optional<std::string> PhysicsRule(RealField field, double value) {
+    switch (field) {
+    case RealField::HeatScale:
+    case RealField::HeatCapacity:
+        if (!(value > 0))
+            return "must be greater than 0";
+        break;
+    case RealField::FissionNeutronCount:
+    case RealField::SourceNeutronCount:
+        if (std::isfinite(value) && value > MaxNeutronYield)
+            return "must be at most " + GeneralText(MaxNeutronYield);
+        break;
+    default:
+        break;
+    }
+    if (!std::isfinite(value))
+        return "must be a finite number";
+    return std::nullopt;
+}
+
+std::string RealName(const RealSlot& slot) {
+    const auto material = [](int kind) { return std::string(MaterialNames.at(kind)); };
+    switch (slot.Field) {
+    case RealField::HeatScale:
+        return "HeatScale";
+    case RealField::FissionNeutronCount:
+        return "fission neutron yield";
+    case RealField::SourceNeutronCount:
+        return "source neutron yield";
+    case RealField::HeatTransfer:
+        // Where the editor shows it: the column of the first material, the row of the second.
+        return "heat transfer factor in column " + material(slot.First) + ", row " +
+               material(slot.Second);
+    case RealField::HeatCapacity:
+        return "heat capacity of " + material(slot.First);
+    case RealField::FissionHeat:
+        return "fission heat";
+    case RealField::BoilingPoint:
+        return "boiling point";
+    case RealField::BoilingHeat:
+        return "boiling heat";
+    case RealField::CoolingFactor:
+        return "cooling factor";
+    }
+    return {};
+}
+
+std::optional<std::string> CheckPhysics(const ParameterSet& set) {
+    std::vector<std::pair<RealSlot, double>> reals = {
+        {{RealField::HeatScale}, set.HeatScale},
+        {{RealField::FissionNeutronCount}, set.FissionNeutronCount},
+        {{RealField::SourceNeutronCount}, set.SourceNeutronCount},
+    };
+    for (int i = 0; i < CellTypeCount; ++i)
+        for (int j = 0; j < CellTypeCount; ++j)
+            reals.push_back({{RealField::HeatTransfer, i, j}, set.HeatTransfer[i][j]});
+    for (int m = 0; m < CellTypeCount; ++m)
+        reals.push_back({{RealField::HeatCapacity, m}, set.HeatCapacity[m]});
+    reals.insert(reals.end(), {
+                                  {{RealField::FissionHeat}, set.FissionHeat},
+                                  {{RealField::BoilingPoint}, set.BoilingPoint},
+                                  {{RealField::BoilingHeat}, set.BoilingHeat},
+                                  {{RealField::CoolingFactor}, set.CoolingFactor},
+                              });
+    for (const auto& [slot, value] : reals)
+        if (const std::optional<std::string> rule = PhysicsRule(slot.Field, value)) {
+            const std::string name = RealName(slot);
+            const std::string subject = slot.Field == RealField::HeatScale ? name : "the " + name;
+            return subject + " is " + GeneralText(value) + "; it " + *rule;
+        }
+    return std::nullopt;
 }
 
 } // namespace lattisim

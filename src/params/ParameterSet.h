@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace lattisim {
 
@@ -46,6 +48,44 @@ struct ParameterSet {
     std::uint32_t Padding = 0;    // no meaning; carried unchanged through files
     friend bool operator==(const ParameterSet&, const ParameterSet&) = default;
 };
+
+// The physics a set must allow, whichever way it comes in: the editor's OK, a .prb file, a
+// layout file. A probability needs no rule: every 16-bit value is a count of 1/10000, and a row
+// that does not sum to 10000 is the teacher's choice.
+
+// The most neutron a fission, or a source cell in one generation, may yield: far beyond a real
+// core, and far below the yields that overflow the sums of a single generation.
+inline constexpr double MaxNeutronYield = 1000;
+
+// A real of a ParameterSet, in the order the editor checks them.
+enum class RealField {
+    HeatScale,
+    FissionNeutronCount,
+    SourceNeutronCount,
+    HeatTransfer, // HeatTransfer[First][Second]
+    HeatCapacity, // HeatCapacity[First]
+    FissionHeat,
+    BoilingPoint,
+    BoilingHeat,
+    CoolingFactor,
+};
+
+struct RealSlot {
+    RealField Field = RealField::HeatScale;
+    int First = 0;
+    int Second = 0;
+};
+
+// The rule a value breaks in a field, as the end of a sentence about it ("must be greater
+// than 0"), or nothing. Every real must be finite; HeatScale divides every temperature and each
+// heat capacity enters a quotient, so they must be greater than 0; the two neutron yields may
+// be at most MaxNeutronYield.
+std::optional<std::string> PhysicsRule(RealField field, double value);
+// The name of a real in messages: "heat capacity of Gőz", "fission neutron yield", "HeatScale".
+std::string RealName(const RealSlot& slot);
+// The first real of the set, in the order of RealField, that breaks its rule, described for
+// the user ("the heat capacity of Gőz is -0.5; it must be greater than 0"), or nothing.
+std::optional<std::string> CheckPhysics(const ParameterSet& set);
 
 // A preset: the fast and slow rows of one material.
 struct PresetSlot {

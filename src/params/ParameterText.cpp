@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 namespace lattisim {
@@ -14,6 +15,14 @@ namespace {
 
 constexpr EditorControl Slow = EditorControl::SlowGrid;
 constexpr EditorControl Fast = EditorControl::FastGrid;
+
+// The single values of the thermal grid, in the order they are read.
+constexpr std::pair<TextPlace, RealField> ThermalSingles[] = {
+    {FissionHeatPlace, RealField::FissionHeat},
+    {BoilingPointPlace, RealField::BoilingPoint},
+    {BoilingHeatPlace, RealField::BoilingHeat},
+    {CoolingFactorPlace, RealField::CoolingFactor},
+};
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -40,11 +49,15 @@ ConversionResult TakeProbability(const ParameterTexts& texts, const TextPlace& p
     return {};
 }
 
-ConversionResult TakeReal(const ParameterTexts& texts, const TextPlace& place, double& value) {
+// One text into the real of a slot, which must keep to its physics rule.
+ConversionResult TakeReal(const ParameterTexts& texts, const TextPlace& place, const RealSlot& slot,
+                          double& value) {
     const std::string text = texts.Text(place);
     const std::optional<double> parsed = ParseReal(text);
     if (!parsed)
         return Failure(Quoted(text) + " is not a valid floating point value", place);
+    if (const std::optional<std::string> rule = PhysicsRule(slot.Field, *parsed))
+        return Failure(Quoted(text) + " is not a valid " + RealName(slot) + ": it " + *rule, place);
     value = *parsed;
     return {};
 }
@@ -57,8 +70,11 @@ ConversionResult TakeProbTable(const ParameterTexts& texts, EditorControl grid, 
     return {};
 }
 
-const std::string HeatScaleRule = "HeatScale, which the editor does not show, must be greater "
-                                  "than 0; load a parameter file that sets it";
+// What is wrong with HeatScale, which no text can mend.
+std::string HeatScaleProblem(const std::string& rule) {
+    return "HeatScale, which the editor does not show, " + rule +
+           "; load a parameter file that sets it";
+}
 
 CheckResult Invalid(const TextPlace& place, std::string message) {
     return {CheckResult::Invalid, place, std::move(message)};
@@ -66,6 +82,21 @@ CheckResult Invalid(const TextPlace& place, std::string message) {
 
 CheckResult InvalidText(const TextPlace& place, const std::string& text) {
     return Invalid(place, InvalidDataPrefix + text);
+}
+
+// A real text the check reads: it must convert, and its value keep to the rule of its slot.
+CheckResult CheckRealText(const ParameterCheckView& view, const TextPlace& place,
+                          const RealSlot& slot, double* value = nullptr) {
+    const std::string text = view.Text(place);
+    const std::optional<double> parsed = ParseReal(text);
+    if (!parsed)
+        return InvalidText(place, text);
+    if (const std::optional<std::string> rule = PhysicsRule(slot.Field, *parsed))
+        return Invalid(place,
+                       InvalidDataPrefix + text + "\nThe " + RealName(slot) + " " + *rule + ".");
+    if (value)
+        *value = *parsed;
+    return {};
 }
 
 // One probability grid: each material column, its four cells selected in turn, then the sum.
@@ -95,26 +126,20 @@ CheckResult CheckProbGrid(ParameterCheckView& view, EditorControl grid) {
     return {};
 }
 
-CheckResult CheckRealField(ParameterCheckView& view, const TextPlace& place) {
+CheckResult CheckRealField(ParameterCheckView& view, const TextPlace& place, const RealSlot& slot) {
     view.Enter(place.Control);
-    const std::string text = view.Text(place);
-    if (!ParseReal(text))
-        return InvalidText(place, text);
-    return {};
+    return CheckRealText(view, place, slot);
 }
 
 CheckResult CheckHeatGrid(ParameterCheckView& view) {
     view.Enter(EditorControl::HeatGrid);
     std::array<std::array<double, CellTypeCount>, CellTypeCount> values{}; // [col - 1][row - 1]
     for (int i = 0; i < CellTypeCount; ++i)
-        for (int j = 0; j < CellTypeCount; ++j) {
-            const TextPlace place = HeatPlace(i, j);
-            const std::string text = view.Text(place);
-            const std::optional<double> value = ParseReal(text);
-            if (!value)
-                return InvalidText(place, text);
-            values[i][j] = *value;
-        }
+        for (int j = 0; j < CellTypeCount; ++j)
+            if (CheckResult r = CheckRealText(view, HeatPlace(i, j),
+                                              {RealField::HeatTransfer, i, j}, &values[i][j]);
+                r.Result != CheckResult::Passed)
+                return r;
     for (int i = 0; i < CellTypeCount; ++i)
         for (int j = i; j < CellTypeCount; ++j) {
             view.SelectCell(i + 1, j + 1);
@@ -126,22 +151,13 @@ CheckResult CheckHeatGrid(ParameterCheckView& view) {
 
 CheckResult CheckThermalGrid(ParameterCheckView& view) {
     view.Enter(EditorControl::ThermalGrid);
-    for (int m = 0; m < CellTypeCount; ++m) {
-        const TextPlace place = CapacityPlace(m);
-        const std::string text = view.Text(place);
-        const std::optional<double> value = ParseReal(text);
-        if (!value)
-            return InvalidText(place, text);
-        if (!(*value > 0))
-            return Invalid(place, InvalidDataPrefix + text + "\nThe heat capacity of " +
-                                      MaterialNames[m] + " must be greater than 0.");
-    }
-    for (const TextPlace& place :
-         {FissionHeatPlace, BoilingPointPlace, BoilingHeatPlace, CoolingFactorPlace}) {
-        const std::string text = view.Text(place);
-        if (!ParseReal(text))
-            return InvalidText(place, text);
-    }
+    for (int m = 0; m < CellTypeCount; ++m)
+        if (CheckResult r = CheckRealText(view, CapacityPlace(m), {RealField::HeatCapacity, m});
+            r.Result != CheckResult::Passed)
+            return r;
+    for (const auto& [place, field] : ThermalSingles)
+        if (CheckResult r = CheckRealText(view, place, {field}); r.Result != CheckResult::Passed)
+            return r;
     return {};
 }
 
@@ -253,30 +269,29 @@ ConversionResult TakeParameterTexts(const ParameterTexts& texts, ParameterSet& s
         return r;
     for (int i = 0; i < CellTypeCount; ++i)
         for (int j = 0; j < CellTypeCount; ++j)
-            if (ConversionResult r = TakeReal(texts, HeatPlace(i, j), taken.HeatTransfer[i][j]); !r)
+            if (ConversionResult r =
+                    TakeReal(texts, HeatPlace(i, j), {RealField::HeatTransfer, i, j},
+                             taken.HeatTransfer[i][j]);
+                !r)
                 return r;
-    for (int m = 0; m < CellTypeCount; ++m) {
-        const TextPlace place = CapacityPlace(m);
-        if (ConversionResult r = TakeReal(texts, place, taken.HeatCapacity[m]); !r)
+    for (int m = 0; m < CellTypeCount; ++m)
+        if (ConversionResult r = TakeReal(texts, CapacityPlace(m), {RealField::HeatCapacity, m},
+                                          taken.HeatCapacity[m]);
+            !r)
             return r;
-        if (!(taken.HeatCapacity[m] > 0))
-            return Failure(Quoted(texts.Text(place)) + " is not a valid heat capacity of " +
-                               MaterialNames[m] + ": it must be greater than 0",
-                           place);
-    }
-    const std::pair<TextPlace, double*> reals[] = {
-        {FissionHeatPlace, &taken.FissionHeat},
-        {BoilingPointPlace, &taken.BoilingPoint},
-        {BoilingHeatPlace, &taken.BoilingHeat},
-        {CoolingFactorPlace, &taken.CoolingFactor},
-        {FissionNeutronPlace, &taken.FissionNeutronCount},
-        {SourceNeutronPlace, &taken.SourceNeutronCount},
+    const std::tuple<TextPlace, RealField, double*> reals[] = {
+        {FissionHeatPlace, RealField::FissionHeat, &taken.FissionHeat},
+        {BoilingPointPlace, RealField::BoilingPoint, &taken.BoilingPoint},
+        {BoilingHeatPlace, RealField::BoilingHeat, &taken.BoilingHeat},
+        {CoolingFactorPlace, RealField::CoolingFactor, &taken.CoolingFactor},
+        {FissionNeutronPlace, RealField::FissionNeutronCount, &taken.FissionNeutronCount},
+        {SourceNeutronPlace, RealField::SourceNeutronCount, &taken.SourceNeutronCount},
     };
-    for (const auto& [place, value] : reals)
-        if (ConversionResult r = TakeReal(texts, place, *value); !r)
+    for (const auto& [place, field, value] : reals)
+        if (ConversionResult r = TakeReal(texts, place, {field}, *value); !r)
             return r;
-    if (!(taken.HeatScale > 0))
-        return Failure(HeatScaleRule, {EditorControl::LoadButton, 0, 0});
+    if (const std::optional<std::string> rule = PhysicsRule(RealField::HeatScale, taken.HeatScale))
+        return Failure(HeatScaleProblem(*rule), {EditorControl::LoadButton, 0, 0});
     set = taken;
     return {};
 }
@@ -295,26 +310,19 @@ ConversionResult TakePresetSlot(const ParameterTexts& texts, int kind, PresetSlo
     return {};
 }
 
-std::optional<std::string> PhysicsProblem(const ParameterSet& set) {
-    if (!(set.HeatScale > 0))
-        return "HeatScale is " + RealText(set.HeatScale) + "; it must be greater than 0";
-    for (int m = 0; m < CellTypeCount; ++m)
-        if (!(set.HeatCapacity[m] > 0))
-            return "the heat capacity of " + std::string(MaterialNames[m]) + " is " +
-                   RealText(set.HeatCapacity[m]) + "; it must be greater than 0";
-    return std::nullopt;
-}
-
 CheckResult CheckParameterTexts(ParameterCheckView& view, const ParameterSet& set) {
     // No text can mend HeatScale, so there is no point in checking the texts first.
-    if (!(set.HeatScale > 0))
-        return Invalid({EditorControl::LoadButton, 0, 0},
-                       InvalidDataPrefix + RealText(set.HeatScale) + "\n" + HeatScaleRule + ".");
+    if (const std::optional<std::string> rule = PhysicsRule(RealField::HeatScale, set.HeatScale))
+        return Invalid({EditorControl::LoadButton, 0, 0}, InvalidDataPrefix +
+                                                              RealText(set.HeatScale) + "\n" +
+                                                              HeatScaleProblem(*rule) + ".");
     for (EditorControl grid : {Slow, Fast})
         if (CheckResult r = CheckProbGrid(view, grid); r.Result != CheckResult::Passed)
             return r;
-    for (const TextPlace& place : {FissionNeutronPlace, SourceNeutronPlace})
-        if (CheckResult r = CheckRealField(view, place); r.Result != CheckResult::Passed)
+    for (const auto& [place, field] :
+         {std::pair{FissionNeutronPlace, RealField::FissionNeutronCount},
+          std::pair{SourceNeutronPlace, RealField::SourceNeutronCount}})
+        if (CheckResult r = CheckRealField(view, place, {field}); r.Result != CheckResult::Passed)
             return r;
     if (CheckResult r = CheckHeatGrid(view); r.Result != CheckResult::Passed)
         return r;

@@ -115,18 +115,13 @@ struct ConversionResult {
 
 // Converts every text in the order slow grid, fast grid, heat grid, heat capacities,
 // FissionHeat, BoilingPoint, BoilingHeat, CoolingFactor, FissionNeutronCount,
-// SourceNeutronCount, and stores the values only when all of them convert and leave the
-// physics defined (PhysicsProblem).
+// SourceNeutronCount, and stores the values only when all of them convert and keep to their
+// physics rules (PhysicsRule), HeatScale included.
 ConversionResult TakeParameterTexts(const ParameterTexts& texts, ParameterSet& set);
 // The two probability grids alone, slow then fast; all or nothing.
 ConversionResult TakeProbabilityTexts(const ParameterTexts& texts, ParameterSet& set);
 // The column of material kind in both probability grids into a preset, fast row first.
 ConversionResult TakePresetSlot(const ParameterTexts& texts, int kind, PresetSlot& slot);
-
-// The first value of the set that makes the thermal arithmetic undefined, described for the
-// user, or nothing. HeatScale divides every temperature and every heat capacity enters a
-// quotient, so each must be greater than 0.
-std::optional<std::string> PhysicsProblem(const ParameterSet& set);
 
 // What the check needs from the dialog besides the texts.
 class ParameterCheckView : public ParameterTexts {
@@ -153,8 +148,9 @@ struct CheckResult {
 // The check OK runs, stopping at the first failure: the set's HeatScale, the slow grid column
 // by column (a sum other than 10000 asks whether to go on; in this grid a sum of exactly
 // 100001 fails even after Yes), the fast grid the same way, the two number fields, the heat
-// grid (all values, then one question per unequal pair about the diagonal), the thermal grid
-// (capacities must be greater than 0).
+// grid (all values, then one question per unequal pair about the diagonal), the thermal grid.
+// Every real text must convert and its value keep to its physics rule (PhysicsRule: capacities
+// greater than 0, the neutron yields at most MaxNeutronYield).
 CheckResult CheckParameterTexts(ParameterCheckView& view, const ParameterSet& set);
 
 } // namespace lattisim

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 
 namespace lattisim {
 
@@ -60,17 +61,20 @@ IoResult PlotSeries::BuildPlotData(const LatticeModel& model, const std::string&
     IoResult result;
     if (PlotMode == pmTimeFunctions) {
         // The history is appended to with every record flushed, so it reads whole while a
-        // run keeps it open.
-        std::vector<std::uint8_t> bytes;
-        result = ReadHistoryImage(historyPath, bytes);
-        const std::size_t count = bytes.size() / HistoryRecord::Size;
+        // run keeps it open. Only the quantity's two values of each record are kept.
         const std::size_t offset = 8 * QuantityField(Quantity);
-        PlotData.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint8_t* values = bytes.data() + i * HistoryRecord::Size + offset;
-            TakeIn({le::GetF64(values), le::GetF64(values + 8)});
+        result = ReadHistoryRecords(historyPath, [&](std::span<const std::uint8_t> chunk) {
+            for (std::size_t at = 0; at < chunk.size(); at += HistoryRecord::Size) {
+                const std::uint8_t* values = chunk.data() + at + offset;
+                TakeIn({le::GetF64(values), le::GetF64(values + 8)});
+            }
+        });
+        if (!result) {
+            ClearPlotData();
+            DataYMin = NoDataMin;
+            DataYMax = NoDataMax;
         }
-        DataXMax = std::max(DataXMax, static_cast<double>(count));
+        DataXMax = std::max(DataXMax, static_cast<double>(PlotData.size()));
     } else {
         DataXMax = 2.0;
         const bool alongColumn = PlotMode == pmXSection;

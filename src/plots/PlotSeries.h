@@ -65,8 +65,8 @@ public:
 
     void ClearPlotData();
     // Rebuilds the points and the extents for the current mode: the time functions from the
-    // whole history file, read at once; a section from the lattice. An unreadable history
-    // leaves an empty series and says why.
+    // whole history file, read a chunk of records at a time; a section from the lattice. An
+    // unreadable history leaves an empty series and says why.
     IoResult BuildPlotData(const LatticeModel& model, const std::string& historyPath);
     // Adds the record of a run's 20th generation while the time functions are shown.
     void AppendHistoryPoint(const HistoryRecord& record, bool windowVisible);

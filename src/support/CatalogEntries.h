@@ -145,6 +145,7 @@ inline constexpr int FailureCaption = 266;
 inline constexpr int FailureMeltingText = 267;  // failure 1: uranium above 3000 degrees
 inline constexpr int FailureBoilingLine1 = 268; // failure 2: moderator boiled through
 inline constexpr int FailureBoilingLine2 = 269;
+inline constexpr int FailureRangeText = 270; // failure 3: neutron numbers out of range
 
 // Tabs of the status strip: quantity (300..304) and lattice colouring (305, 306)
 inline constexpr int TabNeutrons = 300;
@@ -191,7 +192,7 @@ inline constexpr int AllCaptionEntries[] = {
     EnrichmentLabel, FuelTitleLine1, FuelTitleLine2,
     OverwriteQuestion, SaveLayoutFailed, LoadLayoutFailed, InvalidBaseValue,
     FailureLeadLine, FailurePositionLine, FailureCaption,
-    FailureMeltingText, FailureBoilingLine1, FailureBoilingLine2,
+    FailureMeltingText, FailureBoilingLine1, FailureBoilingLine2, FailureRangeText,
     TabNeutrons, TabPower, TabUranium, TabModerator, TabDetectors,
     TabNeutronView, TabTemperatureView,
     AboutCaption, AboutTitle, AboutTranslation,

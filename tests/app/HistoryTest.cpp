@@ -21,6 +21,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace lattisim {
@@ -158,6 +160,81 @@ TEST_F(HistoryFiles, ReadAllRefusesAPartialRecordOrAMissingFile) {
         EXPECT_FALSE(result);
         EXPECT_TRUE(Names(result, path)) << result.Error;
         EXPECT_EQ(records, std::vector<HistoryRecord>{Numbered(-1)});
+    }
+}
+
+TEST_F(HistoryFiles, ReadAllTakesRecordsAcrossChunksInOrder) {
+    std::vector<HistoryRecord> written;
+    for (std::size_t i = 0; i < HistoryChunkRecords + 3; ++i)
+        written.push_back(Numbered(static_cast<double>(i)));
+    const std::string path = Folder.File("long.dta");
+    ASSERT_TRUE(WriteHistoryFile(path, written));
+    std::vector<HistoryRecord> records;
+    ASSERT_TRUE(HistoryFile(path).ReadAll(records));
+    EXPECT_EQ(records, written);
+}
+
+// Sparse files: their size costs no disk, and the reader looks at nothing but the size.
+TEST_F(HistoryFiles, FileTooLargeOrNotOfWholeRecordsIsRefusedFromItsSizeAlone) {
+    struct Case {
+        const char* Name;
+        std::uintmax_t Size;
+        std::string Reason;
+    };
+    const std::string limit = std::to_string(MaxHistoryFileSize);
+    const Case cases[] = {
+        {"two GiB", std::uintmax_t(2) << 30,
+         "is too large (2147483648 bytes; at most " + limit + ")"},
+        {"one byte over the limit", MaxHistoryFileSize + 1,
+         "is too large (" + std::to_string(MaxHistoryFileSize + 1) + " bytes; at most " + limit +
+             ")"},
+        {"the limit, not whole records", MaxHistoryFileSize,
+         "ends in a partial record (" + limit +
+             " bytes are not a whole number of 88-byte records)"},
+        {"one record and a byte", 89,
+         "ends in a partial record (89 bytes are not a whole number of 88-byte records)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = Folder.File(std::string(c.Name) + ".dta");
+        WriteBytes(path, NumberedImage(1));
+        fs::resize_file(path, c.Size);
+        int chunks = 0;
+        const IoResult result =
+            ReadHistoryRecords(path, [&](std::span<const std::uint8_t>) { ++chunks; });
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.Error, "the history file " + path + " " + c.Reason);
+        EXPECT_EQ(chunks, 0);
+        std::vector<HistoryRecord> records{Numbered(-1)};
+        EXPECT_EQ(HistoryFile(path).ReadAll(records).Error, result.Error);
+        EXPECT_EQ(records, std::vector<HistoryRecord>{Numbered(-1)});
+    }
+}
+
+// A pipe has no size to look at: it is read to its end and judged by what came.
+TEST_F(HistoryFiles, PipeIsReadToItsEnd) {
+    const std::string path = Folder.File("pipe.dta");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+    for (const bool partial : {false, true}) {
+        SCOPED_TRACE(partial ? "ending in a partial record" : "whole records");
+        std::thread writer([&] {
+            Bytes image = Concatenated({NumberedImage(1), NumberedImage(2)});
+            if (partial)
+                image.resize(image.size() + 40, 0);
+            WriteBytes(path, image);
+        });
+        std::vector<HistoryRecord> records;
+        const IoResult result = HistoryFile(path).ReadAll(records);
+        writer.join();
+        if (partial) {
+            EXPECT_EQ(result.Error, "the history file " + path +
+                                        " ends in a partial record (216 bytes are not a whole "
+                                        "number of 88-byte records)");
+            EXPECT_TRUE(records.empty());
+        } else {
+            ASSERT_TRUE(result) << result.Error;
+            EXPECT_EQ(records, (std::vector<HistoryRecord>{Numbered(1), Numbered(2)}));
+        }
     }
 }
 

@@ -993,5 +993,43 @@ TEST_F(RunnerTest, BuiltProgramReportsThroughExitStatusAndStdout) {
     }
 }
 
+// A uranium cell in which every slow neutron fissions with a yield of 1000 and every fast one
+// slows down, without fission heat: 2 000 000 slow neutron become 2e9 fast ones, then 2e9 slow
+// ones, and so on, a thousandfold every second generation. Generation 195 would make 2e300
+// fast neutron: the run stops there with numbers out of range, and what it shows and saves is
+// the state before it, 2e297 slow neutron.
+TEST_F(RunnerTest, NeutronNumbersOutOfRangeStopTheRunAsAFailure) {
+    auto model = StartupLattice();
+    model->SetCellKind(Middle, ctUranium);
+    model->SetCellPopulation(Middle, false, 2e6);
+    const std::string layout = WriteLayout("multiplier.mnt", *model);
+    ParameterSet set = PhysicsParameters().Set;
+    set.FastProb[ctUranium] = {0, 0, 0, 10000};
+    set.SlowProb[ctUranium] = {0, 10000, 0, 0};
+    set.FissionNeutronCount = 1000;
+    set.FissionHeat = 0;
+    set.EnrichmentIndex = -1;
+    const std::string params = WriteParameters("multiplier.prb", set);
+
+    const RunResult result = Run({"run", "--layout", layout, "--params", params, "--generations",
+                                  "400", "--save", Path("out.mnt"), "--csv", Path("out.csv")});
+    EXPECT_EQ(result.Exit, cli::ExitCoreFailure);
+    const std::vector<std::string> lines = Lines(result.Out);
+    ASSERT_EQ(lines.size(), 2u) << result.Out;
+    EXPECT_TRUE(lines[0].starts_with("generations 195 time 39.0 fast 0 slow 2000")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(" ratio 0.0000000 failure 3")) << lines[0];
+    char failure[128];
+    std::snprintf(failure, sizeof failure,
+                  "failure code 3 (neutron numbers out of range) at row %d column %d time %.15g",
+                  Middle.Row, Middle.Col, ClockAfter(195));
+    EXPECT_EQ(lines[1], failure);
+    double slow = 2e6;
+    for (int k = 0; k < 97; ++k)
+        slow = slow * 1000;
+    EXPECT_EQ(ReadText(Path("out.csv")).find("inf"), std::string::npos);
+    EXPECT_EQ(ReadText(Path("out.csv")).find("nan"), std::string::npos);
+    EXPECT_EQ(LoadSaved(Path("out.mnt"))->CellPopulation(Middle, false), slow);
+}
+
 } // namespace
 } // namespace lattisim

@@ -393,16 +393,16 @@ TEST(LayoutLoad, StoredSizeDecidesWhichCellsAreTakenAndTheTrailerIsStillFound) {
     }
 }
 
-TEST(LayoutLoad, StoredPitchIsLimitedTo20To60) {
+TEST(LayoutLoad, StoredPitchFrom20To60IsTaken) {
     struct Case {
-        int Stored, Pitch, Rows, Cols;
+        int Pitch, Rows, Cols;
     };
-    const Case cases[] = {{10, 20, 19, 28}, {-7, 20, 19, 28}, {100, 60, 7, 10}, {45, 45, 9, 13}};
+    const Case cases[] = {{20, 19, 28}, {45, 9, 13}, {60, 7, 10}};
     for (const Case& k : cases) {
-        SCOPED_TRACE("stored pitch " + std::to_string(k.Stored));
+        SCOPED_TRACE("stored pitch " + std::to_string(k.Pitch));
         auto model = StartupLattice();
         const IoResult result =
-            model->LoadLayout(LayoutImage(k.Stored, k.Rows, k.Cols, StoredCell, {}), "pitch.mnt");
+            model->LoadLayout(LayoutImage(k.Pitch, k.Rows, k.Cols, StoredCell, {}), "pitch.mnt");
         ASSERT_TRUE(result) << result.Error;
         EXPECT_EQ(model->Pitch, k.Pitch);
         EXPECT_EQ(model->RowCount, k.Rows);
@@ -488,6 +488,16 @@ TEST_F(LayoutFiles, RefusedFileChangesNothingAndTheMessageNamesTheFile) {
     const auto sized = [](int rows, int cols) {
         return [=] { return LayoutImage(60, rows, cols, StoredCell, {}); };
     };
+    const auto pitched = [](int pitch) {
+        return [=] { return LayoutImage(pitch, 7, 10, StoredCell, {}); };
+    };
+    const auto withParameters = [](const std::function<void(ParameterSet&)>& change) {
+        return [=] {
+            Trailer trailer;
+            change(trailer.Parameters);
+            return LayoutImage(60, 7, 10, StoredCell, trailer);
+        };
+    };
     struct Case {
         const char* Name;
         std::function<Bytes()> Image; // empty: no file at all
@@ -547,6 +557,18 @@ TEST_F(LayoutFiles, RefusedFileChangesNothingAndTheMessageNamesTheFile) {
         {"NaN first heat transfer", withTrailer(11 + 128, NaN)},
         {"infinite heat capacity", withTrailer(11 + 520 + 8, Inf)},
         {"infinite heat scale", withTrailer(11 + 624, -Inf)},
+        {"pitch 19", pitched(19)},
+        {"pitch 61", pitched(61)},
+        {"pitch 1000", pitched(1000)},
+        {"pitch 0", pitched(0)},
+        {"pitch -7", pitched(-7)},
+        {"heat scale 0", withParameters([](ParameterSet& p) { p.HeatScale = 0; })},
+        {"moderator capacity 0",
+         withParameters([](ParameterSet& p) { p.HeatCapacity[ctModerator] = 0; })},
+        {"fission yield 1001",
+         withParameters([](ParameterSet& p) { p.FissionNeutronCount = 1001; })},
+        {"source yield 1e308",
+         withParameters([](ParameterSet& p) { p.SourceNeutronCount = 1e308; })},
         {"missing file", nullptr},
     };
 
@@ -589,6 +611,26 @@ TEST(LayoutLoad, RefusedImageMessageNamesTheGivenName) {
     EXPECT_FALSE(result);
     EXPECT_TRUE(Names(result, "harbour.mnt")) << result.Error;
     EXPECT_EQ(model->Pitch, 20);
+}
+
+TEST(LayoutLoad, PitchAndPhysicsRefusalsSayWhy) {
+    Trailer unusable;
+    unusable.Parameters.HeatScale = 0;
+    Trailer runaway;
+    runaway.Parameters.SourceNeutronCount = 5000;
+    const std::pair<Bytes, std::string> cases[] = {
+        {LayoutImage(1000, 7, 10, StoredCell, {}),
+         "harbour.mnt: damaged layout (a cell pitch of 1000 pixels; it must be 20 to 60)"},
+        {LayoutImage(60, 7, 10, StoredCell, unusable),
+         "harbour.mnt: damaged layout (HeatScale is 0; it must be greater than 0)"},
+        {LayoutImage(60, 7, 10, StoredCell, runaway),
+         "harbour.mnt: damaged layout (the source neutron yield is 5000; it must be at most "
+         "1000)"},
+    };
+    for (const auto& [image, message] : cases) {
+        auto model = StartupLattice();
+        EXPECT_EQ(model->LoadLayout(image, "harbour.mnt").Error, message);
+    }
 }
 
 TEST_F(LayoutFiles, SaveThatCannotCompleteKeepsTheOldFile) {

@@ -1,8 +1,15 @@
 // Heat exchange between neighbours, cooling, and the state pass with its failures.
 
+#include "core/CellRecord.h"
 #include "core/LatticeModel.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
 
 namespace lattisim {
 namespace {
@@ -159,6 +166,116 @@ TEST(Thermal, ModeratorBoiledThroughFails) {
     EXPECT_EQ(run.FailureRow, 6);
     EXPECT_EQ(run.FailureCol, 8);
     EXPECT_EQ(model->CellSteam({6, 8}), 1.0);
+}
+
+// The cells in use as their file records: compared byte for byte, a NaN equals itself.
+std::vector<std::uint8_t> CellImages(const LatticeModel& model, const LatticeArray& lattice) {
+    std::vector<std::uint8_t> bytes;
+    for (int r = 0; r < model.RowCount; ++r)
+        for (int c = 0; c < model.ColCount; ++c) {
+            std::uint8_t record[cellrecord::Size];
+            cellrecord::Encode(lattice[r][c], record);
+            bytes.insert(bytes.end(), record, record + cellrecord::Size);
+        }
+    return bytes;
+}
+
+// Numbers past the range stop the run like a failure of the core, at the first such cell in
+// row-major order, and the generation is undone: no number out of range reaches the lattice,
+// the statistics, a saved layout or a history record.
+TEST(Thermal, NumbersOutOfRangeStopTheRunAtTheFirstCellAndUndoTheGeneration) {
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    const auto slowNeutrons = [](CellPos pos, double n) {
+        return [=](LatticeModel& m) {
+            m.SetCellKind(pos, ctUranium);
+            m.SetCellPopulation(pos, false, n);
+        };
+    };
+    const auto heat = [](CellPos pos, CellType kind, double e) {
+        return [=](LatticeModel& m) {
+            m.SetCellKind(pos, kind);
+            m.CoreLattice[pos.Row][pos.Col].Energy = e;
+            m.NextLattice[pos.Row][pos.Col].Energy = e;
+        };
+    };
+    struct Case {
+        const char* Name;
+        std::function<void(LatticeModel&)> Furnish;
+        CellPos Failing;
+    };
+    // With a fission yield of 1000, natural uranium turns 1e299 slow neutron into
+    // 0.1205 * 1e299 * 1000 = 1.2e301 fast ones in one generation.
+    const Case cases[] = {
+        {"slow neutron multiplied past 1e300", slowNeutrons({5, 6}, 1e299), {5, 6}},
+        {"two such cells: the first in row order",
+         [&](LatticeModel& m) {
+             slowNeutrons({7, 3}, 1e299)(m);
+             slowNeutrons({5, 20}, 1e299)(m);
+         },
+         {5, 20}},
+        {"1e297 stays in range", slowNeutrons({5, 6}, 1e297), {-1, 0}},
+        {"infinite heat content", heat({4, 4}, ctAbsorber, Inf), {4, 4}},
+        {"NaN heat content", heat({8, 8}, ctEmpty, NaN), {8, 8}},
+        {"heat content below -1e300", heat({2, 11}, ctModerator, -2e300), {2, 11}},
+        {"past the range beside a melting uranium cell",
+         [&](LatticeModel& m) {
+             heat({2, 2}, ctUranium, 3100 * 0.7 / 0.001)(m);
+             heat({10, 10}, ctEmpty, 2e300)(m);
+         },
+         {10, 10}},
+        {"a temperature past 1e300 from a heat content within it",
+         [&](LatticeModel& m) {
+             m.Parameters.Set.HeatCapacity[ctDetector] = 1e-300;
+             heat({6, 1}, ctDetector, 1e10)(m);
+         },
+         {6, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto model = Uncooled();
+        for (auto& row : model->Parameters.Set.HeatTransfer)
+            row.fill(0);
+        model->Parameters.Set.FissionNeutronCount = 1000;
+        model->Parameters.Set.FissionHeat = 0; // the neutron cases do not melt
+        c.Furnish(*model);
+        // Statistics of an earlier generation, to be kept.
+        model->FissionHeat = 11;
+        model->MaxUraniumTemperature = 321;
+        model->MinUraniumTemperature = 21;
+        model->FastDetected = 7;
+        model->FastLeak = 3;
+        RandomGenerator random(1);
+        RunState run;
+        run.SimTime = 3.4;
+        run.RemovedHeat = 5;
+        const auto before = std::make_unique<LatticeModel>(*model);
+
+        const bool completed = model->GenerationStep(run, random);
+        if (c.Failing.Row < 0) {
+            EXPECT_TRUE(completed);
+            EXPECT_EQ(run.FailureCode, 0);
+            EXPECT_GT(model->NeutronTotal(true), 1e299);
+            continue;
+        }
+        EXPECT_FALSE(completed);
+        EXPECT_EQ(run.FailureCode, FailureOutOfRange);
+        EXPECT_EQ(run.FailureRow, c.Failing.Row);
+        EXPECT_EQ(run.FailureCol, c.Failing.Col);
+        EXPECT_EQ(run.FailureTime, 3.4);
+        EXPECT_EQ(model->SaveLayout(), before->SaveLayout());
+        EXPECT_EQ(CellImages(*model, model->NextLattice), CellImages(*before, before->CoreLattice));
+        EXPECT_EQ(model->FissionHeat, 11);
+        EXPECT_EQ(model->MaxUraniumTemperature, 321);
+        EXPECT_EQ(model->MinUraniumTemperature, 21);
+        EXPECT_EQ(model->FastDetected, 7);
+        EXPECT_EQ(model->FastLeak, 3);
+        EXPECT_EQ(model->SourceEmitted, 0);
+        EXPECT_EQ(run.RemovedHeat, 5);
+        // Like the other failures it refuses the next step until acknowledged.
+        EXPECT_FALSE(model->GenerationStep(run, random));
+        EXPECT_EQ(run.FailureCode, FailureOutOfRange);
+    }
 }
 
 } // namespace

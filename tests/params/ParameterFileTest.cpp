@@ -243,6 +243,49 @@ TEST(ParameterFile, RefusedFileLeavesTheSetAsItWasAndNamesTheFile) {
     }
 }
 
+// A whole, finite image whose values break a physics rule would give a run of NaN, or a false
+// failure in its first generation: the runner's --params and the editor's Load refuse it.
+TEST(ParameterFile, SetThatBreaksAPhysicsRuleIsRefusedWithTheReason) {
+    struct Case {
+        const char* Name;
+        std::size_t At;
+        double Value;
+        const char* Reason;
+    };
+    const Case cases[] = {
+        {"heat scale 0", 624, 0.0, "HeatScale is 0; it must be greater than 0"},
+        {"uranium capacity negative", 520 + 8, -0.7,
+         "the heat capacity of Urán rúd is -0.7; it must be greater than 0"},
+        {"fission yield 1001", 576, 1001.0,
+         "the fission neutron yield is 1001; it must be at most 1000"},
+        {"source yield 1e308", 616, 1e308,
+         "the source neutron yield is 1E308; it must be at most 1000"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Bytes image = DistinctImage();
+        Put(image, c.At, c.Value);
+        const std::string path = folder.File(std::string(c.Name) + ".prb");
+        WriteBytes(path, image);
+        ParameterSet target = PhysicsParameters().Set;
+        const IoResult result = LoadParameterFile(path, target);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.Error, path + ": " + c.Reason);
+        EXPECT_EQ(target, PhysicsParameters().Set);
+    }
+    // Both yields at the limit load.
+    Bytes image = DistinctImage();
+    Put(image, 576, 1000.0);
+    Put(image, 616, 1000.0);
+    const std::string path = folder.File("limit.prb");
+    WriteBytes(path, image);
+    ParameterSet target;
+    const IoResult result = LoadParameterFile(path, target);
+    ASSERT_TRUE(result) << result.Error;
+    EXPECT_EQ(target.SourceNeutronCount, 1000.0);
+}
+
 TEST(ParameterFile, AFolderIsNotAParameterFile) {
     TempFolder folder;
     fs::create_directory(folder.File("sub.prb"));

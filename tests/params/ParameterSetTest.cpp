@@ -1,8 +1,13 @@
-// Default parameters, presets and the control rod.
+// Default parameters, presets, the control rod and the physics rules of a set.
 
 #include "params/ParameterSet.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
 
 namespace lattisim {
 namespace {
@@ -118,6 +123,77 @@ TEST(ParameterSet, IndicesOutsideThePresetTablesApplyNothing) {
         params.ApplyEnrichmentPreset(index);
         params.ApplyModeratorPreset(index);
         EXPECT_EQ(params.Set, before) << index;
+    }
+}
+
+// Every way a set comes in (the editor's OK, a .prb file, a layout file) is judged by these
+// rules, so the message names the first offending value in the order the editor reads them.
+TEST(PhysicsCheck, NamesTheFirstValueThatBreaksItsRule) {
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* Name;
+        std::function<void(ParameterSet&)> Change;
+        std::optional<std::string> Problem; // nothing: the set is accepted
+    };
+    const Case cases[] = {
+        {"defaults", [](ParameterSet&) {}, std::nullopt},
+        {"HeatScale 0", [](ParameterSet& s) { s.HeatScale = 0; },
+         "HeatScale is 0; it must be greater than 0"},
+        {"HeatScale negative", [](ParameterSet& s) { s.HeatScale = -0.001; },
+         "HeatScale is -0.001; it must be greater than 0"},
+        {"HeatScale NaN", [](ParameterSet& s) { s.HeatScale = NaN; },
+         "HeatScale is NaN; it must be greater than 0"},
+        {"HeatScale infinite", [](ParameterSet& s) { s.HeatScale = Inf; },
+         "HeatScale is Inf; it must be a finite number"},
+        {"steam capacity negative", [](ParameterSet& s) { s.HeatCapacity[ctSteam] = -0.5; },
+         "the heat capacity of Gőz is -0.5; it must be greater than 0"},
+        {"empty capacity 0", [](ParameterSet& s) { s.HeatCapacity[ctEmpty] = 0; },
+         "the heat capacity of Üres is 0; it must be greater than 0"},
+        {"fission yield at the limit", [](ParameterSet& s) { s.FissionNeutronCount = 1000; },
+         std::nullopt},
+        {"fission yield over the limit", [](ParameterSet& s) { s.FissionNeutronCount = 1000.5; },
+         "the fission neutron yield is 1000.5; it must be at most 1000"},
+        {"source yield 1e308", [](ParameterSet& s) { s.SourceNeutronCount = 1e308; },
+         "the source neutron yield is 1E308; it must be at most 1000"},
+        {"source yield minus infinity", [](ParameterSet& s) { s.SourceNeutronCount = -Inf; },
+         "the source neutron yield is -Inf; it must be a finite number"},
+        {"heat transfer NaN", [](ParameterSet& s) { s.HeatTransfer[2][5] = NaN; },
+         "the heat transfer factor in column Moderátor, row Detektor is NaN; it must be a finite "
+         "number"},
+        {"cooling factor infinite", [](ParameterSet& s) { s.CoolingFactor = Inf; },
+         "the cooling factor is Inf; it must be a finite number"},
+        // Values a teacher may want for a lesson, however odd: no rule refuses them.
+        {"odd but allowed",
+         [](ParameterSet& s) {
+             s.CoolingFactor = 1.5;
+             s.BoilingHeat = 0;
+             s.BoilingPoint = 15;
+             s.FissionHeat = 0;
+             s.SourceNeutronCount = 0;
+             s.HeatTransfer[0][1] = -0.5;
+             s.FastProb[ctUranium] = {65535, 65535, 0, 0};
+         },
+         std::nullopt},
+        // Two offences: the one the editor reaches first is named.
+        {"HeatScale before the capacities",
+         [](ParameterSet& s) {
+             s.HeatCapacity[ctUranium] = 0;
+             s.HeatScale = 0;
+         },
+         "HeatScale is 0; it must be greater than 0"},
+        {"yields before the capacities",
+         [](ParameterSet& s) {
+             s.HeatCapacity[ctUranium] = 0;
+             s.SourceNeutronCount = 2000;
+         },
+         "the source neutron yield is 2000; it must be at most 1000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ParameterSet set = PhysicsParameters().Set;
+        c.Change(set);
+        EXPECT_EQ(CheckPhysics(set), c.Problem);
     }
 }
 

@@ -164,6 +164,10 @@ TEST_F(ParameterTextWithDefaults, RefusedConversionNamesTheTextAndStoresNothing)
          "'0' is not a valid heat capacity of Moderátor: it must be greater than 0"},
         {CapacityPlace(ctSteam), "-1",
          "'-1' is not a valid heat capacity of Gőz: it must be greater than 0"},
+        {FissionNeutronPlace, "1000.5",
+         "'1000.5' is not a valid fission neutron yield: it must be at most 1000"},
+        {SourceNeutronPlace, "1e308",
+         "'1e308' is not a valid source neutron yield: it must be at most 1000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -214,22 +218,6 @@ TEST_F(ParameterTextWithDefaults, ProbabilityGridsAndPresetsUseTheirColumns) {
     EXPECT_EQ(View.Text({EditorControl::FastGrid, 3, 4}), "4");
     EXPECT_EQ(View.Text({EditorControl::SlowGrid, 3, 2}), "6");
     EXPECT_EQ(View.Text({EditorControl::SlowGrid, 2, 2}), "1205"); // other columns untouched
-}
-
-TEST(ParameterTextPhysics, UndefinedThermalArithmeticIsNamed) {
-    PhysicsParameters parameters;
-    EXPECT_FALSE(PhysicsProblem(parameters.Set).has_value());
-    ParameterSet set = parameters.Set;
-    set.HeatScale = 0;
-    ASSERT_TRUE(PhysicsProblem(set).has_value());
-    EXPECT_NE(PhysicsProblem(set)->find("HeatScale"), std::string::npos);
-    set = parameters.Set;
-    set.HeatCapacity[ctSteam] = -0.5;
-    ASSERT_TRUE(PhysicsProblem(set).has_value());
-    EXPECT_NE(PhysicsProblem(set)->find("Gőz"), std::string::npos);
-    set = parameters.Set;
-    set.HeatCapacity[ctEmpty] = 0; // two empty neighbours would divide 0 by 0
-    EXPECT_TRUE(PhysicsProblem(set).has_value());
 }
 
 TEST_F(ParameterTextWithDefaults, DefaultsPassVisitingEveryControlInOrder) {
@@ -352,6 +340,14 @@ TEST_F(ParameterTextWithDefaults, FirstBadTextInCheckOrderFails) {
          CapacityPlace(ctModerator),
          "Invalid data:0\nThe heat capacity of Moderátor must be greater than 0."},
         {"bad boiling heat", {{BoilingHeatPlace, "1e999"}}, BoilingHeatPlace, "Invalid data:1e999"},
+        {"fission yield over the limit",
+         {{FissionNeutronPlace, "1001"}},
+         FissionNeutronPlace,
+         "Invalid data:1001\nThe fission neutron yield must be at most 1000."},
+        {"source yield over the limit, before the heat grid",
+         {{HeatPlace(0, 0), "?"}, {SourceNeutronPlace, "1e308"}},
+         SourceNeutronPlace,
+         "Invalid data:1e308\nThe source neutron yield must be at most 1000."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -364,6 +360,16 @@ TEST_F(ParameterTextWithDefaults, FirstBadTextInCheckOrderFails) {
         EXPECT_EQ(result.Message, c.Message);
         EXPECT_EQ(view.Entered.back(), c.Place.Control);
     }
+}
+
+TEST_F(ParameterTextWithDefaults, YieldsAtTheLimitPassAndAreTaken) {
+    Type(EditorControl::FissionNeutronField, 0, 0, "1000");
+    Type(EditorControl::SourceNeutronField, 0, 0, " 1e3");
+    EXPECT_EQ(Check().Result, CheckResult::Passed);
+    ParameterSet set = Parameters.Set;
+    ASSERT_TRUE(TakeParameterTexts(View, set));
+    EXPECT_EQ(set.FissionNeutronCount, 1000);
+    EXPECT_EQ(set.SourceNeutronCount, 1000);
 }
 
 TEST_F(ParameterTextWithDefaults, HeatScaleIsCheckedBeforeAnyText) {

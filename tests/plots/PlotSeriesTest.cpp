@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace lattisim {
 namespace {
 
@@ -128,6 +130,34 @@ TEST_F(PlotSeriesTest, UnreadableHistoryGivesAnEmptySeriesAndTheReason) {
     WriteBytes(History, Bytes(100, 0)); // not a whole number of records
     EXPECT_FALSE(Series.BuildPlotData(*Model, History).Ok);
     EXPECT_TRUE(Series.PlotData.empty());
+}
+
+TEST_F(PlotSeriesTest, LongHistoryIsReadChunkByChunkIntoEveryPoint) {
+    const int records = 2 * static_cast<int>(HistoryChunkRecords) + 5;
+    WriteHistory(records, 1);
+    Series.Quantity = pqUranium;
+    ASSERT_TRUE(Series.BuildPlotData(*Model, History));
+    ASSERT_EQ(Series.PlotData.size(), static_cast<std::size_t>(records));
+    for (int k : {0, static_cast<int>(HistoryChunkRecords) - 1,
+                  static_cast<int>(HistoryChunkRecords), records - 1})
+        EXPECT_EQ(Series.PlotData[k], (PlotPoint{k + 5.0, k + 6.0})) << k;
+    EXPECT_EQ(Series.DataXMax, records);
+    EXPECT_EQ(Series.DataYMin, 5);
+    EXPECT_EQ(Series.DataYMax, records - 1 + 6);
+}
+
+TEST_F(PlotSeriesTest, OversizedHistoryIsRefusedFromItsSize) {
+    // A sparse file: two GiB that cost no disk. Read whole it would take a gigabyte of memory.
+    WriteHistory(3);
+    ASSERT_TRUE(Series.BuildPlotData(*Model, History));
+    std::filesystem::resize_file(History, std::uintmax_t(2) << 30);
+    const IoResult result = Series.BuildPlotData(*Model, History);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.Error, "the history file " + History +
+                                " is too large (2147483648 bytes; at most 1073741824)");
+    EXPECT_TRUE(Series.PlotData.empty());
+    EXPECT_EQ(Series.PointCount, 0);
+    EXPECT_EQ(Series.DataYMin, NoDataMin);
 }
 
 TEST(PlotSeriesSections, XSectionTakesEveryRowOfTheColumnIncludingTheOuterOne) {

@@ -30,6 +30,7 @@ TEST_F(FailureDialogTest, ShowsTheCauseAndWhereAndWhen) {
     } cases[] = {
         {FailureBoiledThrough, {catalog::FailureBoilingLine1, catalog::FailureBoilingLine2}},
         {FailureMelting, {catalog::FailureMeltingText}},
+        {FailureOutOfRange, {catalog::FailureRangeText}},
         {7, {}}, // a code the dialog does not know adds no text
     };
     FailureDialog dialog(Texts);

@@ -220,6 +220,10 @@ TEST_F(ParameterEditorTest, BadTextIsNamedAndItsCellOrFieldGetsTheFocus) {
         {"infinite heat transfer", Heat, 6, 2, "inf", "Invalid data:inf", 1},
         {"moderator capacity 0", Thermal, 3, 0, "0",
          "Invalid data:0\nThe heat capacity of Moderátor must be greater than 0.", 1},
+        {"fission yield over 1000", EditorControl::FissionNeutronField, 0, 0, "1000.5",
+         "Invalid data:1000.5\nThe fission neutron yield must be at most 1000.", 0},
+        {"source yield 1e308", EditorControl::SourceNeutronField, 0, 0, "1e308",
+         "Invalid data:1e308\nThe source neutron yield must be at most 1000.", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -295,16 +299,30 @@ TEST_F(ParameterEditorTest, SaveThenCancelKeepsTheTypedValues) {
 }
 
 TEST_F(ParameterEditorTest, SaveRefusesTextsThatDoNotConvertAndWritesNothing) {
-    Open();
-    Type(Slow, 1, 1, "1");
-    Type(Thermal, 7, 0, "0"); // steam capacity
-    SavePath = QString::fromStdString(Folder.File("refused.prb"));
-    const ParameterSet before = Parameters.Set;
-    Click(Dialog.SaveButton());
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text, "'0' is not a valid heat capacity of Gőz: it must be greater than 0");
-    EXPECT_EQ(Parameters.Set, before);
-    EXPECT_TRUE(Folder.Names().empty());
+    // Save has no check of OK, but it writes no file that Load would refuse.
+    const std::pair<EditorControl, const char*> refusals[] = {
+        {Thermal, "'0' is not a valid heat capacity of Gőz: it must be greater than 0"},
+        {EditorControl::SourceNeutronField,
+         "'5000' is not a valid source neutron yield: it must be at most 1000"},
+    };
+    for (const auto& [control, message] : refusals) {
+        SCOPED_TRACE(message);
+        Boxes.clear();
+        Open();
+        Type(Slow, 1, 1, "1");
+        if (control == Thermal)
+            Type(Thermal, 7, 0, "0"); // steam capacity
+        else
+            Dialog.Field(control)->setText("5000");
+        SavePath = QString::fromStdString(Folder.File("refused.prb"));
+        const ParameterSet before = Parameters.Set;
+        Click(Dialog.SaveButton());
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, QString::fromUtf8(message));
+        EXPECT_EQ(Parameters.Set, before);
+        EXPECT_TRUE(Folder.Names().empty());
+        Dialog.reject();
+    }
 }
 
 TEST_F(ParameterEditorTest, LoadReplacesTheSetAndCancelDoesNotUndoIt) {
@@ -345,11 +363,17 @@ TEST_F(ParameterEditorTest, RefusedFileIsNamedAndChangesNothing) {
     set = defaults.Set;
     set.HeatCapacity[ctModerator] = 0;
     paramrecord::Encode(set, zeroCapacity.data());
+    Bytes hugeYield(paramrecord::Size);
+    set = defaults.Set;
+    set.FissionNeutronCount = 2000;
+    paramrecord::Encode(set, hugeYield.data());
     const Case cases[] = {
         {"ten bytes", Bytes(10, 1), "10 bytes"},
         {"one byte too many", Bytes(paramrecord::Size + 1, 0), "more than 648 bytes"},
         {"HeatScale 0", zeroHeatScale, "HeatScale"},
         {"moderator capacity 0", zeroCapacity, "Moderátor"},
+        {"fission yield 2000", hugeYield,
+         "the fission neutron yield is 2000; it must be at most 1000"},
     };
     Open();
     Type(Slow, 1, 1, "123"); // typed text stays too

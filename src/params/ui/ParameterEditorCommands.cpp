@@ -88,14 +88,10 @@ void ParameterEditor::PrintCommand() {
 
 void ParameterEditor::LoadFrom(const QString& path) {
     // The file replaces the set at once (Cancel does not undo it), but only when it is whole
-    // and its values leave the physics defined.
+    // and its values keep to the physics rules (the loader checks both).
     ParameterSet loaded = Parameters_.Set;
     if (IoResult read = LoadParameterFile(path.toStdString(), loaded); !read) {
         Error(Utf8Text(read.Error));
-        return;
-    }
-    if (const std::optional<std::string> problem = PhysicsProblem(loaded)) {
-        Error(path + ": " + Utf8Text(*problem));
         return;
     }
     Parameters_.Set = loaded;

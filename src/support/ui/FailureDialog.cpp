@@ -92,6 +92,8 @@ void FailureDialog::Prepare(const RunState& run) {
         lines << text(catalog::FailureMeltingText);
     else if (run.FailureCode == FailureBoiledThrough)
         lines << text(catalog::FailureBoilingLine1) << text(catalog::FailureBoilingLine2);
+    else if (run.FailureCode == FailureOutOfRange)
+        lines << text(catalog::FailureRangeText);
     FailureTextBox_->setPlainText(lines.join('\n'));
 
     RowField_->setText(QString::number(run.FailureRow));
