@@ -39,7 +39,7 @@ TEST_F(FailureDialogTest, ShowsTheCauseAndWhereAndWhen) {
         run.FailureCode = c.Code;
         run.FailureRow = 3;
         run.FailureCol = 7;
-        run.FailureTime = 12.4;
+        run.FailureTime = 130.800000000001; // the sum of 0.2 steps drifts
         dialog.Prepare(run);
         QStringList expected;
         for (int entry : c.Lines)
@@ -48,7 +48,9 @@ TEST_F(FailureDialogTest, ShowsTheCauseAndWhereAndWhen) {
         EXPECT_EQ(dialog.FailureText()->document()->blockCount(), std::max<int>(1, c.Lines.size()));
         EXPECT_EQ(dialog.RowField()->text(), "3");
         EXPECT_EQ(dialog.ColumnField()->text(), "7");
-        EXPECT_EQ(dialog.TimeField()->text(), "12.4");
+        EXPECT_EQ(dialog.TimeField()->text(), "130.8 ms");
+        EXPECT_GE(dialog.TimeField()->width(),
+                  dialog.TimeField()->fontMetrics().horizontalAdvance("99999.9 ms"));
     }
     EXPECT_EQ(dialog.windowTitle(), Text(catalog::FailureCaption));
     EXPECT_EQ(dialog.LeadLine()->text(), Text(catalog::FailureLeadLine));

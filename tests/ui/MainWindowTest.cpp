@@ -285,6 +285,11 @@ TEST_F(MainWindowTest, FailureStopsTheRunAndIsReported) {
     Model().CoreLattice[6][8].Energy = Model().NextLattice[6][8].Energy = 1300000;
     FailureDialog& dialog = *Window->FailureBox();
     QString shown;
+    QColor markWhileShown;
+    // The edge of the failed cell, inside its outline.
+    const auto edgeOfFailedCell = [this] {
+        return Lattice().grab().toImage().pixelColor(8 * 20 + 10, 6 * 20 + 2);
+    };
     // Read the report once it is up, then acknowledge it.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -293,6 +298,7 @@ TEST_F(MainWindowTest, FailureStopsTheRunAndIsReported) {
         poll.stop();
         shown = dialog.FailureText()->toPlainText() + "|" + dialog.RowField()->text() + "|" +
                 dialog.ColumnField()->text();
+        markWhileShown = edgeOfFailedCell();
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     });
     poll.start(10);
@@ -301,6 +307,16 @@ TEST_F(MainWindowTest, FailureStopsTheRunAndIsReported) {
                          Text(catalog::FailureBoilingLine2) + "|6|8");
     EXPECT_TRUE(Window->StartButton()->isVisible());
     EXPECT_EQ(Window->Driver().Run.FailureCode, 0); // acknowledged
+    // The failed cell was marked while the report was up, and is no longer.
+    EXPECT_EQ(markWhileShown, FailureMarkColour);
+    EXPECT_NE(edgeOfFailedCell(), FailureMarkColour);
+}
+
+TEST(FailureMark, NoMaterialIsFilledWithItsColour) {
+    const auto model = StartupLattice();
+    for (int kind = 0; kind < CellTypeCount; ++kind)
+        for (int i = 0; i < ColourRampLength; ++i)
+            ASSERT_NE(ToQColor(model->ColourTable[kind][i]), FailureMarkColour) << kind << " " << i;
 }
 
 TEST_F(MainWindowTest, ControlShiftPOpensTheParameterEditor) {

@@ -99,7 +99,10 @@ void MainWindow::RunBatch() {
 void MainWindow::ReportFailure() {
     // Its OK acknowledges the failure and lets the run go on; until then every further step
     // is refused and reports it again.
+    // The failed cell is marked on the lattice while the report is up.
+    Lattice_->update();
     Failure_->ShowFailure(Driver().Run);
+    Lattice_->update();
 }
 
 void MainWindow::GenerationShown(const HistoryRecord& record, double ratio) {

@@ -106,6 +106,17 @@ void LatticeView::paintEvent(QPaintEvent* event) {
         painter.setBrush(Qt::NoBrush);
         painter.drawPolygon(outline);
     }
+    // The cell where the run failed, until the failure is acknowledged.
+    const RunState& run = Simulation_.Driver().Run;
+    if (run.FailureCode != 0 && run.FailureRow >= 0 && run.FailureRow < model.RowCount &&
+        run.FailureCol >= 0 && run.FailureCol < model.ColCount) {
+        const Cell& cell = model.CoreLattice[run.FailureRow][run.FailureCol];
+        const QRect square(QPoint(cell.Corners[0].x, cell.Corners[0].y),
+                           QPoint(cell.Corners[2].x, cell.Corners[2].y));
+        painter.setPen(QPen(FailureMarkColour, FailureMarkWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(square.adjusted(1, 1, -1, -1));
+    }
 }
 
 QRect LatticeView::CellRect(const CellPos& pos) const {

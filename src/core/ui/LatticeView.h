@@ -15,6 +15,11 @@
 
 namespace lattisim {
 
+// The thick outline of the cell where the run failed, shown until the failure is
+// acknowledged; no material's fill has this colour.
+inline const QColor FailureMarkColour{255, 140, 0};
+inline constexpr int FailureMarkWidth = 3;
+
 class LatticeView : public QWidget {
     Q_OBJECT
 public:

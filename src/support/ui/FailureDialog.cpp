@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lattisim {
 
 namespace {
@@ -43,6 +45,9 @@ FailureDialog::FailureDialog(Catalog& texts, QWidget* parent) : QDialog(parent),
     RowField_ = ReadOnlyField(bevel);
     ColumnField_ = ReadOnlyField(bevel);
     TimeField_ = ReadOnlyField(bevel);
+    TimeField_->setFixedWidth(
+        std::max(TimeField_->width(), TimeField_->fontMetrics().horizontalAdvance("00000000.0 ms") +
+                                          2 * TimeField_->fontMetrics().averageCharWidth()));
 
     auto* position = new QGridLayout;
     position->addWidget(RowLabel_, 0, 0);
@@ -98,7 +103,8 @@ void FailureDialog::Prepare(const RunState& run) {
 
     RowField_->setText(QString::number(run.FailureRow));
     ColumnField_->setText(QString::number(run.FailureCol));
-    TimeField_->setText(QString::fromStdString(GeneralText(run.FailureTime)));
+    // Rounded as the main window's clock shows it.
+    TimeField_->setText(QString::fromStdString(FixedText(run.FailureTime, 1)) + " ms");
     TimeField_->setCursorPosition(0); // a long time shows its beginning, not its last digits
 }
 
