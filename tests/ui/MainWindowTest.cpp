@@ -2,6 +2,7 @@
 
 #include "app/ui/MainWindow.h"
 #include "TestFiles.h"
+#include "app/ui/ClickableLabel.h"
 #include "app/ui/FloatingPanels.h"
 #include "app/ui/LayoutDialogs.h"
 #include "app/ui/StatusStrip.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -122,6 +124,24 @@ TEST_F(MainWindowTest, CellsAreFilledByMaterialAndTemperature) {
     EXPECT_EQ(PixelOfCell(2, 2), QColor(245, 0, 0));
     EXPECT_EQ(PixelOfCell(2, 4), QColor(244, 0, 0));
     EXPECT_EQ(PixelOfCell(2, 6), QColor(100, 0, 0));
+}
+
+// Each palette swatch shows the colour the lattice draws the material in.
+TEST_F(MainWindowTest, PaletteShowsTheLatticesColours) {
+    for (int kind = 0; kind <= ctDetector; ++kind)
+        Model().SetCellKind({2, 2 + 2 * kind}, static_cast<CellType>(kind));
+    Lattice().update();
+    QApplication::processEvents();
+    const auto swatches = Window->findChildren<ClickableLabel*>();
+    for (int kind = 0; kind <= ctDetector; ++kind) {
+        const QString name = Window->findChildren<QRadioButton*>().at(kind)->text();
+        const auto swatch =
+            std::find_if(swatches.begin(), swatches.end(),
+                         [&](ClickableLabel* label) { return label->text() == name; });
+        ASSERT_NE(swatch, swatches.end()) << kind;
+        EXPECT_EQ((*swatch)->palette().color(QPalette::Window), PixelOfCell(2, 2 + 2 * kind))
+            << name.toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, StartAndStopSwitchTheRunButtons) {

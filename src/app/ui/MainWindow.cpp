@@ -38,19 +38,9 @@ namespace {
 constexpr int HostWidth = StartupLatticeWidth + 5;
 constexpr int HostHeight = StartupLatticeHeight + 5;
 
-struct PaletteEntry {
-    int Entry;
-    QColor Background;
-    QColor TextColour;
-};
-const PaletteEntry Palette[6] = {
-    {MaterialEmpty, QColor(0, 128, 0), Qt::white},
-    {MaterialUranium, QColor(255, 0, 0), Qt::black},
-    {MaterialModerator, QColor(0, 0, 255), Qt::white},
-    {MaterialAbsorber, Qt::black, Qt::white},
-    {MaterialSource, QColor(255, 0, 255), Qt::white},
-    {MaterialDetector, QColor(128, 0, 128), Qt::white},
-};
+// The catalogue entries of the materials' names, by material.
+constexpr int PaletteNames[] = {MaterialEmpty,    MaterialUranium, MaterialModerator,
+                                MaterialAbsorber, MaterialSource,  MaterialDetector};
 
 QLabel* Caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -208,13 +198,17 @@ QWidget* MainWindow::BuildPalette() {
     auto* group = new QButtonGroup(panel);
     auto* grid = new QGridLayout;
     for (int kind = 0; kind < 6; ++kind) {
-        MaterialButtons_[kind] = new QRadioButton(Text(Palette[kind].Entry), panel);
+        MaterialButtons_[kind] = new QRadioButton(Text(PaletteNames[kind]), panel);
         group->addButton(MaterialButtons_[kind], kind);
-        auto* label = new ClickableLabel(Text(Palette[kind].Entry), panel);
+        auto* label = new ClickableLabel(Text(PaletteNames[kind]), panel);
         label->setAutoFillBackground(true);
+        // The swatch has the colour the lattice fills a cold cell of the material with.
+        const CellType material = static_cast<CellType>(kind);
+        const QColor swatch =
+            ToQColor(Model().ColourTable[material][RampIndex(material, CoolantTemperature)]);
         QPalette colours = label->palette();
-        colours.setColor(QPalette::Window, Palette[kind].Background);
-        colours.setColor(QPalette::WindowText, Palette[kind].TextColour);
+        colours.setColor(QPalette::Window, swatch);
+        colours.setColor(QPalette::WindowText, ReadableOn(swatch, Qt::white));
         label->setPalette(colours);
         label->setMinimumWidth(80);
         connect(label, &ClickableLabel::Clicked, this, [this, kind] { SetPaintKind(kind); });

@@ -73,7 +73,13 @@ QString CompactNumber(double value, int significantDigits) {
     if (unit < 0)
         return WholeNumberText(value);
     for (;;) {
-        const int integerDigits = mantissa < 10 ? 1 : mantissa < 100 ? 2 : 3;
+        int integerDigits = mantissa < 10 ? 1 : mantissa < 100 ? 2 : 3;
+        // Fewer digits than the whole part has: a fraction of the next unit (0.6G).
+        if (integerDigits > significantDigits && unit + 1 < static_cast<int>(sizeof Units)) {
+            mantissa /= 1000;
+            ++unit;
+            integerDigits = 0;
+        }
         const int decimals = std::max(0, significantDigits - integerDigits);
         char digits[32];
         const auto end = std::to_chars(digits, digits + sizeof digits, mantissa,
