@@ -56,6 +56,37 @@ TEST_F(CellInspectorTest, ShowsRoundedValuesAndSteamInPercent) {
     EXPECT_EQ(Window.Value(CellInspector::FastRow)->text(), "77");
 }
 
+// Every caption and value is drawn whole, each caption with a colon, the values in one column.
+TEST_F(CellInspectorTest, TextsFitAndValuesAlign) {
+    for (CellType kind : {ctModerator, ctUranium, ctDetector}) {
+        Model.SetCellKind({2, 2}, kind);
+        Model.SetCellPopulation({2, 2}, false, 1234567890);
+        Window.Open(Model, {2, 2}, {0, 0});
+        int valueColumn = -1;
+        for (QLabel* label : Window.findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(&Window))
+                continue;
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                << label->text().toStdString();
+            EXPECT_LE(label->mapTo(&Window, QPoint(label->width(), 0)).x(), Window.width())
+                << label->text().toStdString();
+        }
+        for (int row = 0; row < CellInspector::RowCount; ++row) {
+            QLabel* value = Window.Value(static_cast<CellInspector::Row>(row));
+            if (valueColumn < 0)
+                valueColumn = value->x();
+            EXPECT_EQ(value->x(), valueColumn) << row;
+        }
+        const auto captions = Window.findChildren<QLabel*>();
+        for (QLabel* label : captions) {
+            if (label->x() < valueColumn) {
+                EXPECT_TRUE(label->text().endsWith(':')) << label->text().toStdString();
+            }
+        }
+    }
+    Window.hide();
+}
+
 TEST(CellInspectorOnTheLattice, OpensOnARightPressOnlyWhileNoRunGoesOn) {
     TempFolder folder("inspector");
     Catalog texts(std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini");

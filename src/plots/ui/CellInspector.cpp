@@ -3,9 +3,12 @@
 #include "support/CatalogEntries.h"
 #include "support/ui/DisplayText.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace lattisim {
 
@@ -14,7 +17,8 @@ using namespace catalog;
 namespace {
 
 constexpr int RowHeight = 20;
-constexpr int RowWidth = 154;
+// Space at the left, between the two columns and at the right of a row.
+constexpr int Margin = 8;
 
 // Material text and the optional rows (heat, temperature, steam) by material.
 struct KindRows {
@@ -36,20 +40,35 @@ CellInspector::CellInspector(Catalog& texts, QWidget* parent)
     const int captions[RowCount] = {InspectorMaterialLabel, FastNeutronsLabel,
                                     SlowNeutronsLabel,      InspectorHeatLabel,
                                     TabTemperatureView,     InspectorSteamLabel};
+    // Two columns as wide as their widest texts: every caption with its colon, and the
+    // longest material name or number a value can be.
+    const QFontMetrics metrics = fontMetrics();
+    QStringList captionTexts;
+    int captionWidth = 0;
+    for (int entry : captions) {
+        QString text = CatalogQText(Texts_, entry).trimmed();
+        if (!text.endsWith(':'))
+            text += ':';
+        captionTexts << text;
+        captionWidth = std::max(captionWidth, metrics.horizontalAdvance(text));
+    }
+    int valueWidth = metrics.horizontalAdvance("-0000000000 %");
+    for (const KindRows& rows : ByKind)
+        valueWidth =
+            std::max(valueWidth, metrics.horizontalAdvance(CatalogQText(Texts_, rows.Text)));
+    const int rowWidth = Margin + captionWidth + Margin + valueWidth + Margin;
     for (int row = 0; row < RowCount; ++row) {
         auto* panel = new QFrame(this);
         panel->setFrameShape(QFrame::Panel);
         panel->setFrameShadow(QFrame::Raised);
-        panel->setGeometry(0, row * RowHeight, RowWidth, RowHeight);
-        auto* caption =
-            new QLabel(QString::fromStdString(Texts_.CatalogText(captions[row])), panel);
-        caption->setGeometry(8, 2, 88, 16);
-        ValueLabels_[row] = new QLabel("0000", panel);
-        ValueLabels_[row]->setGeometry(96, 2, 56, 16);
+        panel->setGeometry(0, row * RowHeight, rowWidth, RowHeight);
+        auto* caption = new QLabel(captionTexts[row], panel);
+        caption->setGeometry(Margin, 2, captionWidth, 16);
+        ValueLabels_[row] = new QLabel(panel);
+        ValueLabels_[row]->setGeometry(2 * Margin + captionWidth, 2, valueWidth, 16);
         RowPanels_[row] = panel;
     }
-    ValueLabels_[MaterialRow]->setText(QString::fromStdString(Texts_.CatalogText(MaterialUranium)));
-    resize(RowWidth - 2, 6 * RowHeight);
+    resize(rowWidth, 6 * RowHeight);
 }
 
 void CellInspector::CopyCell(const LatticeModel& model) {
@@ -83,7 +102,7 @@ bool CellInspector::RowShown(Row row) const {
 void CellInspector::ShowCellData() {
     if (Kind >= 0 && Kind < CellTypeCount) {
         const KindRows& rows = ByKind[Kind];
-        ValueLabels_[MaterialRow]->setText(QString::fromStdString(Texts_.CatalogText(rows.Text)));
+        ValueLabels_[MaterialRow]->setText(CatalogQText(Texts_, rows.Text));
         RowPanels_[HeatRow]->setVisible(rows.Heat);
         RowPanels_[TemperatureRow]->setVisible(rows.Temperature);
         RowPanels_[SteamRow]->setVisible(rows.Steam);
