@@ -40,14 +40,14 @@ inline bool StrictUtf8(std::string_view s) {
     return true;
 }
 
-// A file in the temporary folder, named after the process so that parallel jobs do not meet;
-// removed when the fuzzer exits normally.
+// A file named after the process, so that parallel jobs do not meet, and removed when the
+// fuzzer exits normally. It lies in /dev/shm where there is one: the program's writers sync
+// every file they save, and a disk would take that hundreds of times a second.
 class ScratchFile {
 public:
     explicit ScratchFile(const std::string& name)
-        : Path_((std::filesystem::temp_directory_path() /
-                 ("lattisim-fuzz-" + std::to_string(::getpid()) + "-" + name))
-                    .string()) {}
+        : Path_(
+              (Folder() / ("lattisim-fuzz-" + std::to_string(::getpid()) + "-" + name)).string()) {}
     ~ScratchFile() { std::remove(Path_.c_str()); }
     ScratchFile(const ScratchFile&) = delete;
     ScratchFile& operator=(const ScratchFile&) = delete;
@@ -64,6 +64,11 @@ public:
     }
 
 private:
+    static std::filesystem::path Folder() {
+        return ::access("/dev/shm", W_OK | X_OK) == 0 ? std::filesystem::path("/dev/shm")
+                                                      : std::filesystem::temp_directory_path();
+    }
+
     std::string Path_;
 };
 

@@ -9,9 +9,14 @@
 //   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DLATTISIM_FUZZ=ON \
 //       -DLATTISIM_BUILD_TESTS=OFF -DLATTISIM_BUILD_BENCH=OFF
 //   cmake --build build-fuzz -j2 --target layout_reader_fuzz
-//   mkdir -p fuzz-corpus/layout && cp examples/*.mnt fuzz-corpus/layout/
+//   mkdir -p fuzz-corpus/layout && cp examples/*.mnt fuzz/seeds/layout/* fuzz-corpus/layout/
 //   build-fuzz/bin/layout_reader_fuzz -max_total_time=300 -timeout=5 -rss_limit_mb=2048 \
 //       fuzz-corpus/layout
+// The examples all hold 19 x 28 cells at the smallest pitch, and a mutation seldom makes
+// another consistent size, so two seeds at pitch 60 come beside them: pile.mnt loaded into a
+// model of the window's area and into one 200 x 600 pixels, resized to pitch 60 and saved
+// (7 x 10 and 11 x 4 cells; the second has more rows and fewer columns than the startup model
+// takes at that pitch, so loading it skips stored rows and keeps the model's own columns).
 
 #include "core/LatticeModel.h"
 #include "core/LayoutFile.h"
