@@ -84,9 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (std::memcmp(bytes, data + i * HistoryRecord::Size, sizeof bytes) != 0)
                 std::abort();
         }
+        // Written again and read back in chunks, the records give the input's bytes.
         std::vector<std::uint8_t> image;
+        const auto take = [&](std::span<const std::uint8_t> chunk) {
+            if (chunk.size() % HistoryRecord::Size != 0)
+                std::abort();
+            image.insert(image.end(), chunk.begin(), chunk.end());
+        };
         if (!WriteHistoryFile(rewritten.Path(), records) ||
-            !ReadHistoryImage(rewritten.Path(), image) || image.size() != size ||
+            !ReadHistoryRecords(rewritten.Path(), take) || image.size() != size ||
             (size > 0 && std::memcmp(image.data(), data, size) != 0))
             std::abort();
     }

@@ -1,7 +1,8 @@
 // libFuzzer target for the parameter-file reader, LoadParameterFile (it reads from a path, so
 // each input is written to a scratch file first). For any bytes:
 // - the file is taken exactly when it holds 648 bytes whose reals are all finite (the
-//   exponent test here is written apart from the reader's);
+//   exponent test here is written apart from the reader's) and whose physics passes the
+//   model's check;
 // - a refused file leaves the target set as it was and the message starts with the path;
 // - a taken file encodes back to the very bytes read (every bit of the image is a field), and
 //   saving the set and loading that file gives the same image again.
@@ -17,6 +18,7 @@
 
 #include "FuzzSupport.h"
 #include "params/ParameterFile.h"
+#include "params/ParameterSet.h"
 
 #include <array>
 #include <cstddef>
@@ -58,7 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Image before = Encoded(target);
     const IoResult loaded = LoadParameterFile(input.Path(), target);
 
-    const bool sound = size == paramrecord::Size && AllRealsFinite(data);
+    bool sound = size == paramrecord::Size && AllRealsFinite(data);
+    if (sound) {
+        sound = !CheckPhysics(paramrecord::Decode(data));
+    }
     if (loaded.Ok != sound)
         std::abort();
     if (!loaded) {
