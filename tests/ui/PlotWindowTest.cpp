@@ -6,6 +6,8 @@
 #include "app/HistoryFile.h"
 #include "support/CatalogEntries.h"
 
+#include <QApplication>
+#include <QFrame>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSpinBox>
@@ -205,6 +207,56 @@ TEST_F(PlotWindowTest, ReadoutLabelsFitTheirTextsAndFollowTheNames) {
     QuantityTab = 0; // neutron
     Dialog.Activate();
     EXPECT_EQ(Dialog.VerticalReadout()->text(), Dialog.VerticalAxisName()->text() + "=");
+    Dialog.hide();
+}
+
+// In every mode the controls stand apart: the legends clear of each other and of the
+// selector, the selector's arrows shown, the Auto boxes clear of their arrows.
+TEST_F(PlotWindowTest, ControlsDoNotCollide) {
+    WriteHistory({Neutron(1, 2), Neutron(3, 4)});
+    Dialog.show();
+    const auto inWindow = [this](QWidget* widget) {
+        return QRect(widget->mapTo(&Dialog, QPoint()), widget->size());
+    };
+    const struct {
+        int Mode, Quantity, View;
+    } cases[] = {{pmTimeFunctions, 0, 0},
+                 {pmTimeFunctions, 3, 0},
+                 {pmXSection, 0, 0},
+                 {pmXSection, 0, 1},
+                 {pmYSection, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << c.Mode << " quantity " << c.Quantity << " view " << c.View);
+        Dialog.Series.PlotMode = c.Mode;
+        QuantityTab = c.Quantity;
+        ViewTab = c.View;
+        Dialog.Activate();
+        QApplication::processEvents();
+        const QRect first = inWindow(Dialog.FirstLegend());
+        const QRect key = inWindow(Dialog.SecondCurveKey());
+        const QRect second = inWindow(Dialog.SecondLegend());
+        EXPECT_GE(first.width(), Dialog.FirstLegend()->fontMetrics().horizontalAdvance(
+                                     Dialog.FirstLegend()->text()));
+        EXPECT_LT(first.right(), key.left());
+        EXPECT_GE(second.width(), Dialog.SecondLegend()->fontMetrics().horizontalAdvance(
+                                      Dialog.SecondLegend()->text()));
+        EXPECT_LE(second.right(), Dialog.width());
+        if (Dialog.SectionSelectorPanel()->isVisible()) {
+            const QRect selector = inWindow(Dialog.SectionSelectorPanel());
+            EXPECT_FALSE(selector.intersects(second));
+            EXPECT_FALSE(selector.intersects(first));
+            EXPECT_LE(selector.right(), Dialog.width());
+            EXPECT_GE(Dialog.SectionSelector()->width(),
+                      Dialog.SectionSelector()->sizeHint().width());
+        }
+        for (auto end : {PlotWindow::YUpper, PlotWindow::YLower}) {
+            const QRect box = inWindow(Dialog.AutoBox(end));
+            const QRect arrows = inWindow(Dialog.Arrows(end));
+            EXPECT_FALSE(box.adjusted(-2, -2, 2, 2).intersects(arrows))
+                << end << " box " << box.y() << "+" << box.height() << " arrows " << arrows.y();
+        }
+    }
     Dialog.hide();
 }
 

@@ -32,6 +32,11 @@ namespace {
 constexpr int SecondKeyLeft = 192;
 // The section selector keeps its right edge here, however long its caption.
 constexpr int SelectorPanelRight = 441;
+// The section selector stands in the row of the horizontal axis's controls, which a section
+// does not have.
+constexpr int SelectorPanelTop = 252;
+// The least room between two controls.
+constexpr int ControlGap = 3;
 // The read-out's row under the axis controls, and the gap between its two labels.
 constexpr int ReadoutLeft = 32;
 constexpr int ReadoutTop = 276;
@@ -98,6 +103,7 @@ PlotWindow::PlotWindow(Catalog& texts, QWidget* parent)
         up->setGeometry(horizontal ? QRect(w, 0, w, h) : QRect(0, 0, w, h));
         connect(down, &QToolButton::clicked, this, [this, end] { StepAxisEnd(end, false); });
         connect(up, &QToolButton::clicked, this, [this, end] { StepAxisEnd(end, true); });
+        Arrows_[end] = pair;
         return pair;
     };
     auto autoBox = [this](AxisEnd end, QPoint at, const QString& text) {
@@ -113,19 +119,23 @@ PlotWindow::PlotWindow(Catalog& texts, QWidget* parent)
     XControls_[2] = arrows(XUpper, {400, 256, 33, 16}, true);
     XControls_[3] = autoBox(XUpper, {352, 254}, "Auto");
     Auto_[XUpper]->setLayoutDirection(Qt::RightToLeft);
+    // Each vertical end's box and caption stand clear of its arrows: below the upper ones,
+    // above the lower ones.
     arrows(YUpper, {8, 24, 16, 25}, false);
-    autoBox(YUpper, {8, 49}, "");
-    (new QLabel("Auto", this))->move(4, 68);
+    QCheckBox* upperBox = autoBox(YUpper, {8, 24 + 25 + ControlGap}, "");
+    (new QLabel("Auto", this))->move(4, upperBox->y() + upperBox->sizeHint().height());
     arrows(YLower, {8, 224, 16, 25}, false);
-    autoBox(YLower, {8, 201}, "");
-    (new QLabel("Auto", this))->move(4, 188);
+    QCheckBox* lowerBox = autoBox(YLower, {8, 0}, "");
+    lowerBox->move(8, 224 - ControlGap - lowerBox->sizeHint().height());
+    auto* lowerCaption = new QLabel("Auto", this);
+    lowerCaption->move(4, lowerBox->y() - lowerCaption->sizeHint().height());
 
     HorizontalReadout_ = new QLabel(this);
     HorizontalReadout_->move(ReadoutLeft, ReadoutTop);
     VerticalReadout_ = new QLabel(this);
 
     SectionSelectorPanel_ = new QFrame(this);
-    SectionSelectorPanel_->setGeometry(344, 2, SelectorPanelRight - 344, 24);
+    SectionSelectorPanel_->setGeometry(344, SelectorPanelTop, SelectorPanelRight - 344, 24);
     SectionSelectorPanel_->setAutoFillBackground(true);
     QPalette shadow = SectionSelectorPanel_->palette();
     shadow.setColor(QPalette::Window, QColor(160, 160, 160));
@@ -231,9 +241,12 @@ void PlotWindow::PlaceSectionSelector() {
     const int captionWidth =
         SelectorCaption_->fontMetrics().horizontalAdvance(SelectorCaption_->text()) + 8;
     SelectorCaption_->resize(captionWidth, SelectorCaption_->height());
+    // Wide enough for the largest row or column and for its arrows.
+    SectionSelector_->resize(SectionSelector_->sizeHint().width(), SectionSelector_->height());
     SectionSelector_->move(SelectorCaption_->x() + captionWidth, 0);
     const int panelWidth = SectionSelector_->x() + SectionSelector_->width();
-    SectionSelectorPanel_->setGeometry(SelectorPanelRight - panelWidth, 2, panelWidth, 24);
+    SectionSelectorPanel_->setGeometry(SelectorPanelRight - panelWidth, SelectorPanelTop,
+                                       panelWidth, 24);
 }
 
 void PlotWindow::DrawPlot() {

@@ -57,6 +57,11 @@ public:
     enum AxisEnd { XLower, XUpper, YUpper, YLower };
     void StepAxisEnd(AxisEnd end, bool upward);
     QCheckBox* AutoBox(AxisEnd end) const { return Auto_[end]; }
+    QWidget* Arrows(AxisEnd end) const { return Arrows_[end]; }
+    QFrame* SectionSelectorPanel() const { return SectionSelectorPanel_; }
+    QLabel* FirstLegend() const { return FirstLegend_; }
+    QLabel* SecondLegend() const { return SecondLegend_; }
+    QFrame* SecondCurveKey() const { return SecondCurveKey_; }
     QSpinBox* SectionSelector() const { return SectionSelector_; }
     QLabel* VerticalAxisName() const { return VerticalAxisName_; }
     QLabel* HorizontalAxisName() const { return HorizontalAxisName_; }
@@ -98,6 +103,7 @@ private:
     QSpinBox* SectionSelector_ = nullptr; // the column or row a section shows
     QCheckBox* Auto_[4] = {};
     QWidget* XControls_[4] = {}; // arrows and boxes of the horizontal axis
+    QWidget* Arrows_[4] = {};
 };
 
 } // namespace lattisim
