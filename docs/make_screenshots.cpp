@@ -4,6 +4,7 @@
 
 #include "app/ui/MainWindow.h"
 #include "core/ui/LatticeView.h"
+#include "params/ui/ParameterEditor.h"
 #include "plots/ui/PlotWindow.h"
 #include "support/ui/FailureDialog.h"
 #include "support/ui/RunPacer.h"
@@ -98,6 +99,20 @@ int main(int argc, char** argv) {
     QTest::qWait(500);
     ok = Save(plot, out + "/plot-y-section.png") && ok;
     plot.hide();
+    window.Stop();
+
+    // The teacher's parameter editor, shown without its modal loop for the picture.
+    window.Editor()->show();
+    QTest::qWait(200);
+    ok = Save(*window.Editor(), out + "/editor.png") && ok;
+    window.Editor()->hide();
+
+    // The runaway pile at the smallest cells, hot and full of large numbers.
+    window.LoadLayoutFrom(examples + "/runaway.mnt");
+    window.Start();
+    window.findChildren<QTabBar*>().at(1)->setCurrentIndex(1); // temperatures
+    QTest::qWait(6000);
+    ok = Save(window, out + "/runaway.png") && ok;
     window.Stop();
 
     window.LoadLayoutFrom(examples + "/runaway.mnt");
