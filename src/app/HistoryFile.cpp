@@ -90,7 +90,11 @@ IoResult ReadHistoryRecords(const std::string& path,
     if (plain && size % HistoryRecord::Size != 0)
         return PartialRecord(path, size);
 
-    std::vector<std::uint8_t> chunk(HistoryChunkRecords * HistoryRecord::Size);
+    // A small file needs no more than its own size.
+    std::size_t chunkSize = HistoryChunkRecords * HistoryRecord::Size;
+    if (plain)
+        chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize, size));
+    std::vector<std::uint8_t> chunk(chunkSize);
     std::uint64_t total = 0;
     for (;;) {
         std::size_t wanted = chunk.size();
