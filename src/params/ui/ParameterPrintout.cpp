@@ -4,25 +4,36 @@
 #include "support/CatalogEntries.h"
 #include "support/ui/DisplayText.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QPrinter>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextOption>
 
+#include <memory>
 #include <utility>
 
 namespace lattisim {
 
 namespace {
 
+// The margin QTextDocument::print keeps around a document that has no page size of its own.
+constexpr double PrintMarginPoints = 2 / 2.54 * 72;
+
 class Printout {
 public:
     Printout(const ParameterSet& set, Catalog& texts) : Set_(set), Texts_(texts) {}
 
-    QString Html() {
+    QString Html(CellBreaks breaks) {
         QString html = "<html><head><style>"
                        "table { border-collapse: collapse; margin-bottom: 12px; }"
                        "th, td { border: 1px solid #808080; padding: 3px 6px; }"
-                       "td { text-align: right; } th { background-color: #e0e0e0; }"
-                       "</style></head><body>";
+                       "td { text-align: right; } th { background-color: #e0e0e0; }";
+        // Numbers never break; titles may break between words when they must.
+        html += breaks == CellBreaks::Never ? "th, td { white-space: nowrap; }"
+                                            : "td { white-space: nowrap; }";
+        html += "</style></head><body>";
         html += "<h2>" + Text(catalog::EditorCaption).toHtmlEscaped() + "</h2>";
         html += ProbTable(catalog::SlowGridTitle, Set_.SlowProb, Set_.RodSlowProb);
         html += ProbTable(catalog::FastGridTitle, Set_.FastProb, Set_.RodFastProb);
@@ -107,13 +118,53 @@ private:
 
 } // namespace
 
-QString ParameterSetHtml(const ParameterSet& set, Catalog& texts) {
-    return Printout(set, texts).Html();
+QString ParameterSetHtml(const ParameterSet& set, Catalog& texts, CellBreaks breaks) {
+    return Printout(set, texts).Html(breaks);
+}
+
+double PrintoutTextWidth(const QPageLayout& page, QPageLayout::Orientation orientation) {
+    QPageLayout turned = page;
+    turned.setOrientation(orientation);
+    return turned.paintRect(QPageLayout::Point).width() - 2 * PrintMarginPoints;
+}
+
+double PrintoutNeededWidth(const QTextDocument& document) {
+    // Laid out as narrow as it goes, every table keeps the width of its unbroken cells. The
+    // layout measures on a device of a printer's resolution, where fonts scale as on paper.
+    constexpr int Dpi = 1200;
+    QImage device(1, 1, QImage::Format_Mono);
+    device.setDotsPerMeterX(qRound(Dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(Dpi / 0.0254));
+    const std::unique_ptr<QTextDocument> narrow(document.clone());
+    narrow->documentLayout()->setPaintDevice(&device);
+    QTextFrameFormat frame = narrow->rootFrame()->frameFormat();
+    frame.setMargin(0);
+    narrow->rootFrame()->setFrameFormat(frame);
+    narrow->setTextWidth(1);
+    return narrow->idealWidth() * 72.0 / Dpi;
+}
+
+QPageLayout::Orientation PreparePrintout(const ParameterSet& set, Catalog& texts,
+                                         const QPageLayout& page, QTextDocument& document) {
+    document.setHtml(ParameterSetHtml(set, texts));
+    const double needed = PrintoutNeededWidth(document);
+    if (needed <= PrintoutTextWidth(page, QPageLayout::Portrait))
+        return QPageLayout::Portrait;
+    if (needed > PrintoutTextWidth(page, QPageLayout::Landscape)) {
+        QTextOption wrapBetweenWords = document.defaultTextOption();
+        wrapBetweenWords.setWrapMode(QTextOption::WordWrap);
+        document.setDefaultTextOption(wrapBetweenWords);
+        document.setHtml(ParameterSetHtml(set, texts, CellBreaks::BetweenWords));
+    }
+    return QPageLayout::Landscape;
 }
 
 void PrintParameterSet(const ParameterSet& set, Catalog& texts, QPrinter& printer) {
+    // QTextDocument::print gives a printer without margins ones of 2 mm; measure with them.
+    if (printer.pageLayout().margins().isNull())
+        printer.setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
     QTextDocument document;
-    document.setHtml(ParameterSetHtml(set, texts));
+    printer.setPageOrientation(PreparePrintout(set, texts, printer.pageLayout(), document));
     document.print(&printer);
 }
 
