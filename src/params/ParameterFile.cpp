@@ -92,19 +92,20 @@ bool RealsFinite(const std::uint8_t* in) {
 
 namespace lattisim {
 
-IoResult LoadParameterFile(const std::string& path, ParameterSet& target) {
+IoResult LoadParameterFile(const std::string& path, ParameterSet& target, const TextSource& words) {
     std::vector<std::uint8_t> bytes;
     if (IoResult read = ReadWholeFile(path, paramrecord::Size, bytes); !read)
         return read;
     if (bytes.size() != paramrecord::Size)
-        return IoResult::Failure(path + ": not a parameter file (it holds " +
-                                 std::to_string(bytes.size()) + " bytes, a parameter file " +
-                                 std::to_string(paramrecord::Size) + ")");
+        return IoResult::Failure(
+            path + ": " +
+            FillIn(words(catalog::NotAParameterFile),
+                   {std::to_string(bytes.size()), std::to_string(paramrecord::Size)}));
     if (!paramrecord::RealsFinite(bytes.data()))
-        return IoResult::Failure(path + ": damaged parameter file (a number is not finite)");
+        return IoResult::Failure(path + ": " + words(catalog::DamagedParameterFile));
     const ParameterSet loaded = paramrecord::Decode(bytes.data());
-    if (const std::optional<std::string> problem = CheckPhysics(loaded))
-        return IoResult::Failure(path + ": " + *problem);
+    if (const std::optional<PhysicsProblem> problem = FindPhysicsProblem(loaded))
+        return IoResult::Failure(path + ": " + PhysicsProblemText(*problem, words));
     target = loaded;
     return IoResult::Success();
 }

@@ -4,6 +4,7 @@
 // layout file.
 
 #include "params/ParameterSet.h"
+#include "params/ParameterText.h"
 #include "support/FileIO.h"
 
 #include <cstddef>
@@ -46,9 +47,10 @@ bool RealsFinite(const std::uint8_t* in);
 namespace lattisim {
 
 // Reads a .prb file into target. A file that is not exactly 648 bytes, holds a real that is
-// not finite, or a set that breaks the physics rules (CheckPhysics), is refused and target is
-// left unchanged.
-IoResult LoadParameterFile(const std::string& path, ParameterSet& target);
+// not finite, or a set that breaks the physics rules (FindPhysicsProblem), is refused and target
+// is left unchanged. The reason is told in the words given, the built-in English by default.
+IoResult LoadParameterFile(const std::string& path, ParameterSet& target,
+                           const TextSource& words = BuiltInEnglishText);
 IoResult SaveParameterFile(const std::string& path, const ParameterSet& set);
 
 } // namespace lattisim

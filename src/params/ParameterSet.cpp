@@ -1,7 +1,6 @@
 #include "params/ParameterSet.h"
 
 #include "params/ParameterText.h"
-#include "plots/NumberText.h"
 
 #include <cmath>
 #include <utility>
@@ -128,54 +127,27 @@ int PhysicsParameters::CurrentRodPosition() const {
     return static_cast<int>(position);
 }
 
-std::optional<std::string> PhysicsRule(RealField field, double value) {
+std::optional<PhysicsRule> BrokenRule(RealField field, double value) {
     switch (field) {
     case RealField::HeatScale:
     case RealField::HeatCapacity:
         if (!(value > 0))
-            return "must be greater than 0";
+            return PhysicsRule::GreaterThanZero;
         break;
     case RealField::FissionNeutronCount:
     case RealField::SourceNeutronCount:
         if (std::isfinite(value) && value > MaxNeutronYield)
-            return "must be at most " + GeneralText(MaxNeutronYield);
+            return PhysicsRule::AtMostMaxYield;
         break;
     default:
         break;
     }
     if (!std::isfinite(value))
-        return "must be a finite number";
+        return PhysicsRule::Finite;
     return std::nullopt;
 }
 
-std::string RealName(const RealSlot& slot) {
-    const auto material = [](int kind) { return std::string(MaterialNames.at(kind)); };
-    switch (slot.Field) {
-    case RealField::HeatScale:
-        return "HeatScale";
-    case RealField::FissionNeutronCount:
-        return "fission neutron yield";
-    case RealField::SourceNeutronCount:
-        return "source neutron yield";
-    case RealField::HeatTransfer:
-        // Where the editor shows it: the column of the first material, the row of the second.
-        return "heat transfer factor in column " + material(slot.First) + ", row " +
-               material(slot.Second);
-    case RealField::HeatCapacity:
-        return "heat capacity of " + material(slot.First);
-    case RealField::FissionHeat:
-        return "fission heat";
-    case RealField::BoilingPoint:
-        return "boiling point";
-    case RealField::BoilingHeat:
-        return "boiling heat";
-    case RealField::CoolingFactor:
-        return "cooling factor";
-    }
-    return {};
-}
-
-std::optional<std::string> CheckPhysics(const ParameterSet& set) {
+std::optional<PhysicsProblem> FindPhysicsProblem(const ParameterSet& set) {
     std::vector<std::pair<RealSlot, double>> reals = {
         {{RealField::HeatScale}, set.HeatScale},
         {{RealField::FissionNeutronCount}, set.FissionNeutronCount},
@@ -193,11 +165,14 @@ std::optional<std::string> CheckPhysics(const ParameterSet& set) {
                                   {{RealField::CoolingFactor}, set.CoolingFactor},
                               });
     for (const auto& [slot, value] : reals)
-        if (const std::optional<std::string> rule = PhysicsRule(slot.Field, value)) {
-            const std::string name = RealName(slot);
-            const std::string subject = slot.Field == RealField::HeatScale ? name : "the " + name;
-            return subject + " is " + GeneralText(value) + "; it " + *rule;
-        }
+        if (const std::optional<PhysicsRule> rule = BrokenRule(slot.Field, value))
+            return PhysicsProblem{slot, value, *rule};
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckPhysics(const ParameterSet& set) {
+    if (const std::optional<PhysicsProblem> problem = FindPhysicsProblem(set))
+        return PhysicsProblemText(*problem, BuiltInEnglishText);
     return std::nullopt;
 }
 

@@ -76,15 +76,29 @@ struct RealSlot {
     int Second = 0;
 };
 
-// The rule a value breaks in a field, as the end of a sentence about it ("must be greater
-// than 0"), or nothing. Every real must be finite; HeatScale divides every temperature and each
-// heat capacity enters a quotient, so they must be greater than 0; the two neutron yields may
-// be at most MaxNeutronYield.
-std::optional<std::string> PhysicsRule(RealField field, double value);
-// The name of a real in messages: "heat capacity of Gőz", "fission neutron yield", "HeatScale".
-std::string RealName(const RealSlot& slot);
-// The first real of the set, in the order of RealField, that breaks its rule, described for
-// the user ("the heat capacity of Gőz is -0.5; it must be greater than 0"), or nothing.
+// A rule of the physics, as a value of a field can break it. Every real must be finite;
+// HeatScale divides every temperature and each heat capacity enters a quotient, so they must
+// be greater than 0; the two neutron yields may be at most MaxNeutronYield.
+enum class PhysicsRule {
+    GreaterThanZero,
+    AtMostMaxYield,
+    Finite,
+};
+
+// The rule a value breaks in a field, or nothing.
+std::optional<PhysicsRule> BrokenRule(RealField field, double value);
+
+// A value of a set that breaks a rule; ParameterText.h puts it into words.
+struct PhysicsProblem {
+    RealSlot Slot;
+    double Value = 0;
+    PhysicsRule Rule = PhysicsRule::Finite;
+};
+
+// The first real of the set, in the order of RealField, that breaks its rule, or nothing.
+std::optional<PhysicsProblem> FindPhysicsProblem(const ParameterSet& set);
+// The same problem described in the program's built-in English ("the heat capacity of Steam is
+// -0.5; it must be greater than 0"), for the readers that have no catalogue at hand.
 std::optional<std::string> CheckPhysics(const ParameterSet& set);
 
 // A preset: the fast and slow rows of one material.

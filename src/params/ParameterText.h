@@ -5,9 +5,13 @@
 // OK checks them. The dialog (params/ui/ParameterEditor) holds the texts and asks the questions.
 
 #include "params/ParameterSet.h"
+#include "support/Catalog.h"
+#include "support/CatalogEntries.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,21 +58,37 @@ inline constexpr TextPlace CoolingFactorPlace{EditorControl::ThermalGrid, 3, 4};
 inline constexpr TextPlace FissionNeutronPlace{EditorControl::FissionNeutronField, 0, 0};
 inline constexpr TextPlace SourceNeutronPlace{EditorControl::SourceNeutronField, 0, 0};
 
-// Header texts, UTF-8: the materials in CellType order, the outcomes in Outcome order, and
-// the row names of the thermal grid (with their trailing blanks).
-inline constexpr std::array<const char*, CellTypeCount> MaterialNames{
-    "Üres", "Urán rúd", "Moderátor", "Abszorbens", "n-forrás", "Detektor", "Gőz"};
-inline constexpr std::array<const char*, OutcomeCount> OutcomeNames{"Továbblép", "Hasadás",
-                                                                    "Elnyelődés", "Lassulás"};
-inline constexpr std::array<const char*, ThermalGridRows> ThermalRowNames{
-    "Hőkapac.", "Hasadási hő ", "Forráspont ", "Forráshő ", "Hűt.tényező "};
+// Where the model's messages get their words: the text of a catalogue entry (CatalogEntries.h).
+using TextSource = std::function<std::string(int entry)>;
+// The words of a catalogue.
+TextSource CatalogWords(Catalog& texts);
+// The built-in English of the entries CheckPhysics and the parameter-file reader need, the same
+// as in data/Lattisim.ini, for the readers that run without a catalogue (layout files, the
+// command-line runner); MissingText for every other entry.
+std::string BuiltInEnglishText(int entry);
+// A catalogue text with %1 .. %9 replaced by the values, in one pass: what a value holds is
+// never replaced in turn. A number without its value stays as it is.
+std::string FillIn(std::string_view pattern, std::initializer_list<std::string> values);
 
-// Texts of the checks.
-inline constexpr const char* WarningCaption = "*** WARNING ***";
-inline constexpr const char* ErrorCaption = "***ERROR***";
-inline constexpr const char* SumQuestion = "Sum of probs<>10000 !   Continue?";
-inline constexpr const char* SymmetryQuestion = "Heat transfer matrix is not symmetric! Continue?";
-inline constexpr const char* InvalidDataPrefix = "Invalid data:";
+// The catalogue entries of the header texts: the materials in CellType order, the outcomes in
+// Outcome order, and the row names of the thermal grid.
+inline constexpr std::array<int, CellTypeCount> MaterialNameEntries{
+    catalog::EditorEmpty,    catalog::EditorUranium, catalog::EditorModerator,
+    catalog::EditorAbsorber, catalog::EditorSource,  catalog::EditorDetector,
+    catalog::EditorSteam};
+inline constexpr std::array<int, OutcomeCount> OutcomeNameEntries{
+    catalog::OutcomePassName, catalog::OutcomeFissionName, catalog::OutcomeAbsorbName,
+    catalog::OutcomeSlowDownName};
+inline constexpr std::array<int, ThermalGridRows> ThermalRowEntries{
+    catalog::HeatCapacityRow, catalog::FissionHeatRow, catalog::BoilingPointRow,
+    catalog::BoilingHeatRow, catalog::CoolingFactorRow};
+
+// A rule as the end of a sentence about a value ("must be greater than 0").
+std::string RuleText(PhysicsRule rule, const TextSource& words);
+// The name of a real in messages: "heat capacity of Steam", "fission neutron yield".
+std::string RealName(const RealSlot& slot, const TextSource& words);
+// A problem as a sentence: "the heat capacity of Steam is -0.5; it must be greater than 0".
+std::string PhysicsProblemText(const PhysicsProblem& problem, const TextSource& words);
 
 // A probability text: leading blanks, an optional sign, decimal digits and nothing after. A
 // whole number outside 0..65535 (a negative one included) is not a probability: it would not
@@ -116,12 +136,15 @@ struct ConversionResult {
 // Converts every text in the order slow grid, fast grid, heat grid, heat capacities,
 // FissionHeat, BoilingPoint, BoilingHeat, CoolingFactor, FissionNeutronCount,
 // SourceNeutronCount, and stores the values only when all of them convert and keep to their
-// physics rules (PhysicsRule), HeatScale included.
-ConversionResult TakeParameterTexts(const ParameterTexts& texts, ParameterSet& set);
+// physics rules (BrokenRule), HeatScale included. A failure is told in the words given.
+ConversionResult TakeParameterTexts(const ParameterTexts& texts, ParameterSet& set,
+                                    const TextSource& words);
 // The two probability grids alone, slow then fast; all or nothing.
-ConversionResult TakeProbabilityTexts(const ParameterTexts& texts, ParameterSet& set);
+ConversionResult TakeProbabilityTexts(const ParameterTexts& texts, ParameterSet& set,
+                                      const TextSource& words);
 // The column of material kind in both probability grids into a preset, fast row first.
-ConversionResult TakePresetSlot(const ParameterTexts& texts, int kind, PresetSlot& slot);
+ConversionResult TakePresetSlot(const ParameterTexts& texts, int kind, PresetSlot& slot,
+                                const TextSource& words);
 
 // What the check needs from the dialog besides the texts.
 class ParameterCheckView : public ParameterTexts {
@@ -130,7 +153,7 @@ public:
     virtual void Enter(EditorControl control) = 0;
     // Makes a cell of the grid last entered its current cell.
     virtual void SelectCell(int col, int row) = 0;
-    // Asks a Yes/No question captioned WarningCaption; true for Yes.
+    // Asks a Yes/No question under the catalogue's warning caption; true for Yes.
     virtual bool Confirm(const std::string& question) = 0;
 };
 
@@ -146,11 +169,13 @@ struct CheckResult {
 };
 
 // The check OK runs, stopping at the first failure: the set's HeatScale, the slow grid column
-// by column (a sum other than 10000 asks whether to go on; in this grid a sum of exactly
-// 100001 fails even after Yes), the fast grid the same way, the two number fields, the heat
-// grid (all values, then one question per unequal pair about the diagonal), the thermal grid.
-// Every real text must convert and its value keep to its physics rule (PhysicsRule: capacities
-// greater than 0, the neutron yields at most MaxNeutronYield).
-CheckResult CheckParameterTexts(ParameterCheckView& view, const ParameterSet& set);
+// by column (a sum other than 10000 asks whether to go on, naming the column, the grid and the
+// sum; in this grid a sum of exactly 100001 fails even after Yes), the fast grid the same way,
+// the two number fields, the heat grid (all values, then one question per unequal pair about
+// the diagonal), the thermal grid. Every real text must convert and its value keep to its
+// physics rule (BrokenRule: capacities greater than 0, the neutron yields at most
+// MaxNeutronYield). Questions and messages are made of the words given.
+CheckResult CheckParameterTexts(ParameterCheckView& view, const ParameterSet& set,
+                                const TextSource& words);
 
 } // namespace lattisim

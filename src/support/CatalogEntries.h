@@ -161,6 +161,87 @@ inline constexpr int AboutCaption = 401;
 inline constexpr int AboutTitle = 402;
 inline constexpr int AboutTranslation = 406;
 
+// Parameter editor (it also uses 1 and 2 for its OK and Cancel): window, pages and captions
+inline constexpr int EditorCaption = 500; // also the printout's heading and the hidden menu item
+inline constexpr int NeutronPage = 501;
+inline constexpr int ThermalPage = 502;
+inline constexpr int SlowGridTitle = 503;
+inline constexpr int FastGridTitle = 504;
+inline constexpr int FissionNeutronLabel = 505; // also a row of the printout, without its colon
+inline constexpr int SourceNeutronLabel = 506;  // likewise
+inline constexpr int HeatTransferTitle = 507;
+inline constexpr int OtherThermalTitle = 508;
+inline constexpr int EditorSaveButton = 509; // the file's Save and the presets' Save
+inline constexpr int EditorLoadButton = 510; // likewise
+inline constexpr int EditorPrintButton = 511;
+inline constexpr int ParameterFileFilter = 512; // Qt's form: "name (*.prb);;name (*)"
+// Parameter editor: the preset lists (the moderator list starts with 517 as its initial text)
+inline constexpr int PresetNaturalUranium = 513;
+inline constexpr int Preset3Percent = 514;
+inline constexpr int Preset100Percent = 515;
+inline constexpr int PresetEnrichmentInitial = 516;
+inline constexpr int PresetLightWater = 517;
+inline constexpr int PresetHeavyWater = 518;
+inline constexpr int PresetGraphiteWater = 519;
+// Parameter editor: material names by CellType 0..6, the headers of its grids and the names
+// its messages use
+inline constexpr int EditorEmpty = 520;
+inline constexpr int EditorUranium = 521;
+inline constexpr int EditorModerator = 522;
+inline constexpr int EditorAbsorber = 523;
+inline constexpr int EditorSource = 524;
+inline constexpr int EditorDetector = 525;
+inline constexpr int EditorSteam = 526;
+// Parameter editor: outcomes of a neutron in a cell, by Outcome 0..3 (row headers)
+inline constexpr int OutcomePassName = 527;
+inline constexpr int OutcomeFissionName = 528;
+inline constexpr int OutcomeAbsorbName = 529;
+inline constexpr int OutcomeSlowDownName = 530;
+// Parameter editor: row headers of the thermal grid; the printout drops their colons
+inline constexpr int HeatCapacityRow = 531;
+inline constexpr int FissionHeatRow = 532;
+inline constexpr int BoilingPointRow = 533;
+inline constexpr int BoilingHeatRow = 534;
+inline constexpr int CoolingFactorRow = 535;
+// Parameter printout
+inline constexpr int PrintoutRodColumn = 536;
+inline constexpr int HeatScaleName = 537; // a row of the printout and a name in the messages
+
+// Parameter editor: captions and messages of its checks
+inline constexpr int EditorWarningCaption = 540;
+inline constexpr int EditorErrorCaption = 541;
+inline constexpr int SumQuestion = 542;
+inline constexpr int SumDetail = 543; // %1 material, %2 grid (544 or 545), %3 the sum
+inline constexpr int SlowGridName = 544;
+inline constexpr int FastGridName = 545;
+inline constexpr int SymmetryQuestion = 546;
+inline constexpr int InvalidDataPrefix = 547; // the bad text follows it directly
+inline constexpr int ProbabilityRangeHint = 548;
+inline constexpr int NotAnIntegerText = 549;         // %1 the text
+inline constexpr int NotAProbabilityText = 550;      // %1 the text
+inline constexpr int NotARealText = 551;             // %1 the text
+inline constexpr int NotAValidValueText = 552;       // %1 the text, %2 a name (560..567), %3 a rule
+inline constexpr int ValueBreaksRule = 553;          // %1 a name, %2 a rule
+inline constexpr int PhysicsProblemSentence = 554;   // %1 a name, %2 the value, %3 a rule
+inline constexpr int HeatScaleProblemSentence = 555; // %1 the name 537, %2 the value, %3 a rule
+inline constexpr int HeatScaleHidden = 556;          // %1 the name 537, %2 a rule
+// The physics rules a value can break (%1 of 558: the limit)
+inline constexpr int RuleGreaterThanZero = 557;
+inline constexpr int RuleAtMost = 558;
+inline constexpr int RuleFinite = 559;
+// Names of the values in messages (%1 and %2: material names 520..526)
+inline constexpr int FissionYieldName = 560;
+inline constexpr int SourceYieldName = 561;
+inline constexpr int HeatTransferName = 562; // %1 the column's material, %2 the row's
+inline constexpr int HeatCapacityName = 563; // %1 the material
+inline constexpr int FissionHeatName = 564;
+inline constexpr int BoilingPointName = 565;
+inline constexpr int BoilingHeatName = 566;
+inline constexpr int CoolingFactorName = 567;
+// Why a parameter file is refused (the file's path and ": " come first)
+inline constexpr int NotAParameterFile = 568; // %1 the file's size, %2 the size of a good one
+inline constexpr int DamagedParameterFile = 569;
+
 // Every entry a catalogue file must hold, in ascending order (all but DataDirectory).
 // clang-format off
 inline constexpr int AllCaptionEntries[] = {
@@ -196,6 +277,24 @@ inline constexpr int AllCaptionEntries[] = {
     TabNeutrons, TabPower, TabUranium, TabModerator, TabDetectors,
     TabNeutronView, TabTemperatureView,
     AboutCaption, AboutTitle, AboutTranslation,
+    EditorCaption, NeutronPage, ThermalPage, SlowGridTitle, FastGridTitle,
+    FissionNeutronLabel, SourceNeutronLabel, HeatTransferTitle, OtherThermalTitle,
+    EditorSaveButton, EditorLoadButton, EditorPrintButton, ParameterFileFilter,
+    PresetNaturalUranium, Preset3Percent, Preset100Percent, PresetEnrichmentInitial,
+    PresetLightWater, PresetHeavyWater, PresetGraphiteWater,
+    EditorEmpty, EditorUranium, EditorModerator, EditorAbsorber, EditorSource,
+    EditorDetector, EditorSteam,
+    OutcomePassName, OutcomeFissionName, OutcomeAbsorbName, OutcomeSlowDownName,
+    HeatCapacityRow, FissionHeatRow, BoilingPointRow, BoilingHeatRow, CoolingFactorRow,
+    PrintoutRodColumn, HeatScaleName,
+    EditorWarningCaption, EditorErrorCaption, SumQuestion, SumDetail, SlowGridName,
+    FastGridName, SymmetryQuestion, InvalidDataPrefix, ProbabilityRangeHint,
+    NotAnIntegerText, NotAProbabilityText, NotARealText, NotAValidValueText, ValueBreaksRule,
+    PhysicsProblemSentence, HeatScaleProblemSentence, HeatScaleHidden,
+    RuleGreaterThanZero, RuleAtMost, RuleFinite,
+    FissionYieldName, SourceYieldName, HeatTransferName, HeatCapacityName, FissionHeatName,
+    BoilingPointName, BoilingHeatName, CoolingFactorName,
+    NotAParameterFile, DamagedParameterFile,
 };
 // clang-format on
 

@@ -255,7 +255,7 @@ TEST(ParameterFile, SetThatBreaksAPhysicsRuleIsRefusedWithTheReason) {
     const Case cases[] = {
         {"heat scale 0", 624, 0.0, "HeatScale is 0; it must be greater than 0"},
         {"uranium capacity negative", 520 + 8, -0.7,
-         "the heat capacity of Urán rúd is -0.7; it must be greater than 0"},
+         "the heat capacity of Uranium is -0.7; it must be greater than 0"},
         {"fission yield 1001", 576, 1001.0,
          "the fission neutron yield is 1001; it must be at most 1000"},
         {"source yield 1e308", 616, 1e308,
@@ -274,6 +274,16 @@ TEST(ParameterFile, SetThatBreaksAPhysicsRuleIsRefusedWithTheReason) {
         EXPECT_EQ(result.Error, path + ": " + c.Reason);
         EXPECT_EQ(target, PhysicsParameters().Set);
     }
+    // The editor's Load says it in its catalogue's words.
+    Catalog hungarian(std::string(LATTISIM_DATA_DIR) + "/lang/hu/Lattisim.ini");
+    Bytes refused = DistinctImage();
+    Put(refused, 520 + 8, -0.7);
+    const std::string refusedPath = folder.File("hungarian.prb");
+    WriteBytes(refusedPath, refused);
+    ParameterSet unchanged = PhysicsParameters().Set;
+    EXPECT_EQ(LoadParameterFile(refusedPath, unchanged, CatalogWords(hungarian)).Error,
+              refusedPath + ": the heat capacity of Urán rúd is -0.7; it must be greater than 0");
+
     // Both yields at the limit load.
     Bytes image = DistinctImage();
     Put(image, 576, 1000.0);

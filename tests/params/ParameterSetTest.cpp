@@ -2,6 +2,9 @@
 
 #include "params/ParameterSet.h"
 
+#include "params/ParameterText.h"
+#include "support/CatalogEntries.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -128,6 +131,7 @@ TEST(ParameterSet, IndicesOutsideThePresetTablesApplyNothing) {
 
 // Every way a set comes in (the editor's OK, a .prb file, a layout file) is judged by these
 // rules, so the message names the first offending value in the order the editor reads them.
+// CheckPhysics says it in the built-in English of the readers that have no catalogue.
 TEST(PhysicsCheck, NamesTheFirstValueThatBreaksItsRule) {
     constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
     constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -147,9 +151,9 @@ TEST(PhysicsCheck, NamesTheFirstValueThatBreaksItsRule) {
         {"HeatScale infinite", [](ParameterSet& s) { s.HeatScale = Inf; },
          "HeatScale is Inf; it must be a finite number"},
         {"steam capacity negative", [](ParameterSet& s) { s.HeatCapacity[ctSteam] = -0.5; },
-         "the heat capacity of Gőz is -0.5; it must be greater than 0"},
+         "the heat capacity of Steam is -0.5; it must be greater than 0"},
         {"empty capacity 0", [](ParameterSet& s) { s.HeatCapacity[ctEmpty] = 0; },
-         "the heat capacity of Üres is 0; it must be greater than 0"},
+         "the heat capacity of Empty is 0; it must be greater than 0"},
         {"fission yield at the limit", [](ParameterSet& s) { s.FissionNeutronCount = 1000; },
          std::nullopt},
         {"fission yield over the limit", [](ParameterSet& s) { s.FissionNeutronCount = 1000.5; },
@@ -159,7 +163,7 @@ TEST(PhysicsCheck, NamesTheFirstValueThatBreaksItsRule) {
         {"source yield minus infinity", [](ParameterSet& s) { s.SourceNeutronCount = -Inf; },
          "the source neutron yield is -Inf; it must be a finite number"},
         {"heat transfer NaN", [](ParameterSet& s) { s.HeatTransfer[2][5] = NaN; },
-         "the heat transfer factor in column Moderátor, row Detektor is NaN; it must be a finite "
+         "the heat transfer factor in column Moderator, row Detector is NaN; it must be a finite "
          "number"},
         {"cooling factor infinite", [](ParameterSet& s) { s.CoolingFactor = Inf; },
          "the cooling factor is Inf; it must be a finite number"},
@@ -195,6 +199,45 @@ TEST(PhysicsCheck, NamesTheFirstValueThatBreaksItsRule) {
         c.Change(set);
         EXPECT_EQ(CheckPhysics(set), c.Problem);
     }
+}
+
+// The same problem in a catalogue's words: the Hungarian one names the materials as the
+// Hungarian editor's grids do.
+TEST(PhysicsCheck, ProblemIsToldInTheCataloguesWords) {
+    Catalog hungarian(std::string(LATTISIM_DATA_DIR) + "/lang/hu/Lattisim.ini");
+    ParameterSet set = PhysicsParameters().Set;
+    set.HeatCapacity[ctSteam] = -0.5;
+    const std::optional<PhysicsProblem> problem = FindPhysicsProblem(set);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->Slot.Field, RealField::HeatCapacity);
+    EXPECT_EQ(problem->Slot.First, ctSteam);
+    EXPECT_EQ(problem->Value, -0.5);
+    EXPECT_EQ(problem->Rule, PhysicsRule::GreaterThanZero);
+    EXPECT_EQ(PhysicsProblemText(*problem, CatalogWords(hungarian)),
+              "the heat capacity of Gőz is -0.5; it must be greater than 0");
+
+    const PhysicsProblem heatTransfer{
+        {RealField::HeatTransfer, ctModerator, ctDetector}, 7, PhysicsRule::Finite};
+    EXPECT_EQ(PhysicsProblemText(heatTransfer, CatalogWords(hungarian)),
+              "the heat transfer factor in column Moderátor, row Detektor is 7; it must be a "
+              "finite number");
+}
+
+// The built-in English is the shipped English catalogue's, word for word.
+TEST(PhysicsCheck, BuiltInEnglishIsTheEnglishCatalogues) {
+    Catalog english(std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini");
+    for (int entry : catalog::AllCaptionEntries) {
+        if (const std::string builtIn = BuiltInEnglishText(entry); builtIn != MissingText) {
+            EXPECT_EQ(builtIn, english.CatalogText(entry)) << "entry " << entry;
+        }
+    }
+    // Every word CheckPhysics and the file reader need is among them.
+    for (int entry : {catalog::PhysicsProblemSentence, catalog::HeatScaleProblemSentence,
+                      catalog::HeatScaleName, catalog::RuleGreaterThanZero, catalog::RuleAtMost,
+                      catalog::RuleFinite, catalog::HeatCapacityName, catalog::HeatTransferName,
+                      catalog::CoolingFactorName, catalog::EditorSteam, catalog::NotAParameterFile,
+                      catalog::DamagedParameterFile})
+        EXPECT_NE(BuiltInEnglishText(entry), MissingText) << "entry " << entry;
 }
 
 } // namespace

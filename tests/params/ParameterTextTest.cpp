@@ -3,6 +3,8 @@
 
 #include "params/ParameterText.h"
 
+#include "support/CatalogEntries.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -37,15 +39,43 @@ struct FakeView : ParameterCheckView {
     }
 };
 
+// The shipped English catalogue gives the words; expected messages take the texts of single
+// entries from it, and spell out in full what the model composes.
 struct ParameterTextWithDefaults : ::testing::Test {
+    Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
+    TextSource Words = CatalogWords(Texts);
     PhysicsParameters Parameters;
     FakeView View;
     ParameterTextWithDefaults() { ShowParameterSet(Parameters.Set, View); }
     void Type(EditorControl control, int col, int row, const std::string& text) {
         View.SetText({control, col, row}, text);
     }
-    CheckResult Check() { return CheckParameterTexts(View, Parameters.Set); }
+    CheckResult Check() { return CheckParameterTexts(View, Parameters.Set, Words); }
+    std::string Text(int entry) { return Texts.CatalogText(entry); }
 };
+
+TEST(ParameterTextWords, FillInReplacesEachNumberOnce) {
+    struct Case {
+        const char* Pattern;
+        std::initializer_list<std::string> Values;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"'%1' is not a valid %2: it %3",
+         {"0", "heat capacity", "must be"},
+         "'0' is not a valid heat capacity: it must be"},
+        {"%2 before %1", {"a", "b"}, "b before a"},
+        {"%1%1", {"x"}, "xx"},
+        // A value is not read again, even when it holds a number sign of its own.
+        {"%1 and %2", {"%2", "y"}, "%2 and y"},
+        // Numbers without a value, and signs that are no number, stay as they are.
+        {"%3 of %1", {"a"}, "%3 of a"},
+        {"100% %0 %", {"a"}, "100% %0 %"},
+        {"", {"a"}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FillIn(c.Pattern, c.Values), c.Expected) << c.Pattern;
+}
 
 TEST(ParameterTextParse, ProbabilityTexts) {
     struct Case {
@@ -134,7 +164,7 @@ TEST_F(ParameterTextWithDefaults, ValuesStandInTheirCells) {
     ParameterSet taken;
     taken.HeatScale = 0.5;
     taken.RodPosition = 40;
-    ASSERT_TRUE(TakeParameterTexts(View, taken));
+    ASSERT_TRUE(TakeParameterTexts(View, taken, Words));
     ParameterSet expected = changed;
     expected.HeatScale = 0.5;
     expected.RodFastProb = {};
@@ -161,9 +191,9 @@ TEST_F(ParameterTextWithDefaults, RefusedConversionNamesTheTextAndStoresNothing)
         {SourceNeutronPlace, "nan", "'nan' is not a valid floating point value"},
         {CoolingFactorPlace, "inf", "'inf' is not a valid floating point value"},
         {CapacityPlace(ctModerator), "0",
-         "'0' is not a valid heat capacity of Moderátor: it must be greater than 0"},
+         "'0' is not a valid heat capacity of Moderator: it must be greater than 0"},
         {CapacityPlace(ctSteam), "-1",
-         "'-1' is not a valid heat capacity of Gőz: it must be greater than 0"},
+         "'-1' is not a valid heat capacity of Steam: it must be greater than 0"},
         {FissionNeutronPlace, "1000.5",
          "'1000.5' is not a valid fission neutron yield: it must be at most 1000"},
         {SourceNeutronPlace, "1e308",
@@ -176,7 +206,7 @@ TEST_F(ParameterTextWithDefaults, RefusedConversionNamesTheTextAndStoresNothing)
         view.SetText({EditorControl::SlowGrid, 1, 1}, "1");
         view.SetText(c.Place, c.Text);
         ParameterSet set = Parameters.Set;
-        const ConversionResult result = TakeParameterTexts(view, set);
+        const ConversionResult result = TakeParameterTexts(view, set, Words);
         EXPECT_FALSE(result);
         EXPECT_EQ(result.Error, c.Error);
         EXPECT_EQ(result.Place, c.Place);
@@ -187,9 +217,10 @@ TEST_F(ParameterTextWithDefaults, RefusedConversionNamesTheTextAndStoresNothing)
     ParameterSet set = Parameters.Set;
     set.HeatScale = 0;
     const ParameterSet before = set;
-    const ConversionResult result = TakeParameterTexts(View, set);
+    const ConversionResult result = TakeParameterTexts(View, set, Words);
     EXPECT_FALSE(result);
-    EXPECT_NE(result.Error.find("HeatScale"), std::string::npos);
+    EXPECT_EQ(result.Error, "HeatScale, which the editor does not show, must be greater than 0; "
+                            "load a parameter file that sets it");
     EXPECT_EQ(result.Place.Control, EditorControl::LoadButton);
     EXPECT_EQ(set, before);
 }
@@ -199,19 +230,19 @@ TEST_F(ParameterTextWithDefaults, ProbabilityGridsAndPresetsUseTheirColumns) {
     Type(EditorControl::FastGrid, 7, 4, "11");
     Type(EditorControl::HeatGrid, 1, 1, "what"); // not read by these
     ParameterSet set = Parameters.Set;
-    ASSERT_TRUE(TakeProbabilityTexts(View, set));
+    ASSERT_TRUE(TakeProbabilityTexts(View, set, Words));
     EXPECT_EQ(set.SlowProb[ctUranium][opPass], 8000);
     EXPECT_EQ(set.FastProb[ctSteam][opSlowDown], 11);
 
     // A preset takes the material's column of both grids, fast row and slow row.
     PresetSlot slot;
-    ASSERT_TRUE(TakePresetSlot(View, ctUranium, slot));
+    ASSERT_TRUE(TakePresetSlot(View, ctUranium, slot, Words));
     EXPECT_EQ(slot.Fast, (ProbRow{9460, 10, 500, 30}));
     EXPECT_EQ(slot.Slow, (ProbRow{8000, 1205, 500, 0}));
     Type(EditorControl::SlowGrid, 2, 4, "x");
-    EXPECT_FALSE(TakePresetSlot(View, ctUranium, slot));
+    EXPECT_FALSE(TakePresetSlot(View, ctUranium, slot, Words));
     EXPECT_EQ(slot.Slow, (ProbRow{8000, 1205, 500, 0}));
-    EXPECT_FALSE(TakeProbabilityTexts(View, set));
+    EXPECT_FALSE(TakeProbabilityTexts(View, set, Words));
 
     ShowPresetSlot({{1, 2, 3, 4}, {5, 6, 7, 8}}, ctModerator, View);
     EXPECT_EQ(View.Text({EditorControl::FastGrid, 3, 1}), "1");
@@ -233,40 +264,47 @@ TEST_F(ParameterTextWithDefaults, DefaultsPassVisitingEveryControlInOrder) {
     EXPECT_EQ(View.Entered, order);
 }
 
+// The question names the column's material, the grid and the sum under its usual words.
 TEST_F(ParameterTextWithDefaults, ColumnSumsAskAndTheSlowGridRefuses100001) {
     struct Case {
         const char* Name;
         EditorControl Grid;
-        std::vector<const char*> Column; // material 5, rows 1..4
+        std::vector<const char*> Column; // material 5 (source), rows 1..4
         bool Answer;
         CheckResult::Outcome Expected;
+        const char* Detail;
     };
     const Case cases[] = {
         {"slow 9999, Yes",
          EditorControl::SlowGrid,
          {"9899", "0", "100", "0"},
          true,
-         CheckResult::Passed},
+         CheckResult::Passed,
+         "Source, slow neutrons: 9999"},
         {"slow 9999, No",
          EditorControl::SlowGrid,
          {"9899", "0", "100", "0"},
          false,
-         CheckResult::Declined},
+         CheckResult::Declined,
+         "Source, slow neutrons: 9999"},
         {"slow 100001, Yes",
          EditorControl::SlowGrid,
          {"65535", "34466", "0", "0"},
          true,
-         CheckResult::Declined},
+         CheckResult::Declined,
+         "Source, slow neutrons: 100001"},
         {"fast 100001, Yes",
          EditorControl::FastGrid,
          {"65535", "34466", "0", "0"},
          true,
-         CheckResult::Passed},
+         CheckResult::Passed,
+         "Source, fast neutrons: 100001"},
         {"fast 100001, No",
          EditorControl::FastGrid,
          {"65535", "34466", "0", "0"},
          false,
-         CheckResult::Declined},
+         CheckResult::Declined,
+         "Source, fast neutrons: 100001"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -274,9 +312,10 @@ TEST_F(ParameterTextWithDefaults, ColumnSumsAskAndTheSlowGridRefuses100001) {
         for (int row = 1; row <= 4; ++row)
             view.SetText({c.Grid, 5, row}, c.Column[row - 1]);
         view.Answer = c.Answer;
-        const CheckResult result = CheckParameterTexts(view, Parameters.Set);
+        const CheckResult result = CheckParameterTexts(view, Parameters.Set, Words);
         EXPECT_EQ(result.Result, c.Expected);
-        ASSERT_EQ(view.Questions, std::vector<std::string>{SumQuestion});
+        ASSERT_EQ(view.Questions,
+                  std::vector<std::string>{Text(catalog::SumQuestion) + "\n" + c.Detail});
         // Asked with the column's last cell current.
         EXPECT_EQ(view.CurrentAtQuestion[0], std::make_pair(5, 4));
         if (c.Expected == CheckResult::Declined) {
@@ -289,7 +328,7 @@ TEST_F(ParameterTextWithDefaults, AsymmetricHeatCellAsksOnceWithItsCellCurrent) 
     Type(EditorControl::HeatGrid, 2, 3, "0.7");
     View.Answer = true;
     EXPECT_EQ(Check().Result, CheckResult::Passed);
-    EXPECT_EQ(View.Questions, std::vector<std::string>{SymmetryQuestion});
+    EXPECT_EQ(View.Questions, std::vector<std::string>{Text(catalog::SymmetryQuestion)});
     EXPECT_EQ(View.CurrentAtQuestion[0], std::make_pair(2, 3));
 
     View.Questions.clear();
@@ -311,50 +350,51 @@ TEST_F(ParameterTextWithDefaults, FirstBadTextInCheckOrderFails) {
         const char* Name;
         std::vector<std::pair<TextPlace, const char*>> Typed;
         TextPlace Place;
-        const char* Message;
+        std::string Message;
     };
+    const std::string invalid = Text(catalog::InvalidDataPrefix);
     const Case cases[] = {
         {"letters in a fast cell",
          {{{EditorControl::FastGrid, 3, 2}, "12a"}},
          {EditorControl::FastGrid, 3, 2},
-         "Invalid data:12a"},
+         invalid + "12a"},
         {"slow grid before the thermal grid",
          {{CapacityPlace(ctUranium), "x"}, {{EditorControl::SlowGrid, 7, 1}, "y"}},
          {EditorControl::SlowGrid, 7, 1},
-         "Invalid data:y"},
+         invalid + "y"},
         {"probability out of range",
          {{{EditorControl::SlowGrid, 1, 1}, "70000"}},
          {EditorControl::SlowGrid, 1, 1},
-         "Invalid data:70000\nA probability is a whole number from 0 to 65535."},
+         invalid + "70000\nA probability is a whole number from 0 to 65535."},
         {"negative probability",
          {{{EditorControl::FastGrid, 1, 3}, "-5"}},
          {EditorControl::FastGrid, 1, 3},
-         "Invalid data:-5\nA probability is a whole number from 0 to 65535."},
-        {"nan in a field", {{SourceNeutronPlace, "nan"}}, SourceNeutronPlace, "Invalid data:nan"},
+         invalid + "-5\nA probability is a whole number from 0 to 65535."},
+        {"nan in a field", {{SourceNeutronPlace, "nan"}}, SourceNeutronPlace, invalid + "nan"},
         {"fields before the heat grid",
          {{HeatPlace(0, 0), "?"}, {FissionNeutronPlace, "inf"}},
          FissionNeutronPlace,
-         "Invalid data:inf"},
+         invalid + "inf"},
         {"moderator capacity 0",
          {{CapacityPlace(ctModerator), "0"}},
          CapacityPlace(ctModerator),
-         "Invalid data:0\nThe heat capacity of Moderátor must be greater than 0."},
-        {"bad boiling heat", {{BoilingHeatPlace, "1e999"}}, BoilingHeatPlace, "Invalid data:1e999"},
+         invalid + "0\nThe heat capacity of Moderator must be greater than 0."},
+        {"bad boiling heat", {{BoilingHeatPlace, "1e999"}}, BoilingHeatPlace, invalid + "1e999"},
         {"fission yield over the limit",
          {{FissionNeutronPlace, "1001"}},
          FissionNeutronPlace,
-         "Invalid data:1001\nThe fission neutron yield must be at most 1000."},
+         invalid + "1001\nThe fission neutron yield must be at most 1000."},
         {"source yield over the limit, before the heat grid",
          {{HeatPlace(0, 0), "?"}, {SourceNeutronPlace, "1e308"}},
          SourceNeutronPlace,
-         "Invalid data:1e308\nThe source neutron yield must be at most 1000."},
+         invalid + "1e308\nThe source neutron yield must be at most 1000."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         FakeView view = View;
         for (const auto& [place, text] : c.Typed)
             view.SetText(place, text);
-        const CheckResult result = CheckParameterTexts(view, Parameters.Set);
+        const CheckResult result = CheckParameterTexts(view, Parameters.Set, Words);
         EXPECT_EQ(result.Result, CheckResult::Invalid);
         EXPECT_EQ(result.Place, c.Place);
         EXPECT_EQ(result.Message, c.Message);
@@ -367,7 +407,7 @@ TEST_F(ParameterTextWithDefaults, YieldsAtTheLimitPassAndAreTaken) {
     Type(EditorControl::SourceNeutronField, 0, 0, " 1e3");
     EXPECT_EQ(Check().Result, CheckResult::Passed);
     ParameterSet set = Parameters.Set;
-    ASSERT_TRUE(TakeParameterTexts(View, set));
+    ASSERT_TRUE(TakeParameterTexts(View, set, Words));
     EXPECT_EQ(set.FissionNeutronCount, 1000);
     EXPECT_EQ(set.SourceNeutronCount, 1000);
 }
@@ -378,8 +418,9 @@ TEST_F(ParameterTextWithDefaults, HeatScaleIsCheckedBeforeAnyText) {
     const CheckResult result = Check();
     EXPECT_EQ(result.Result, CheckResult::Invalid);
     EXPECT_EQ(result.Place.Control, EditorControl::LoadButton);
-    EXPECT_EQ(result.Message.rfind("Invalid data:0\n", 0), 0u);
-    EXPECT_NE(result.Message.find("HeatScale"), std::string::npos);
+    EXPECT_EQ(result.Message, Text(catalog::InvalidDataPrefix) +
+                                  "0\nHeatScale, which the editor does not show, must be greater "
+                                  "than 0; load a parameter file that sets it.");
     EXPECT_TRUE(View.Entered.empty());
 }
 

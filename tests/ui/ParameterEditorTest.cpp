@@ -4,9 +4,11 @@
 #include "params/ui/ParameterEditor.h"
 #include "TestFiles.h"
 #include "params/ParameterFile.h"
+#include "support/CatalogEntries.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 namespace lattisim {
@@ -32,10 +35,13 @@ struct ShownBox {
     QMessageBox::StandardButtons Buttons;
 };
 
+// The editor with the shipped English catalogue, whose single texts the expectations read;
+// what the model composes of them is spelt out.
 struct ParameterEditorTest : ::testing::Test {
     TempFolder Folder{"editor"};
     PhysicsParameters Parameters;
-    ParameterEditor Dialog{Parameters, Folder.Path().string() + "/"};
+    Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
+    ParameterEditor Dialog{Parameters, Texts, Folder.Path().string() + "/"};
     std::vector<ShownBox> Boxes;
     std::deque<QMessageBox::StandardButton> Answers; // then Yes
     QString OpenPath;
@@ -96,6 +102,7 @@ struct ParameterEditorTest : ::testing::Test {
     }
     bool AllShown() const { return Shown().size() == 6; }
     bool Closed() const { return !Dialog.isVisible(); }
+    QString Text(int entry) { return QString::fromStdString(Texts.CatalogText(entry)); }
 };
 
 constexpr auto Slow = EditorControl::SlowGrid;
@@ -105,7 +112,7 @@ constexpr auto Thermal = EditorControl::ThermalGrid;
 
 TEST_F(ParameterEditorTest, OpensWithTheDefaultsAndOkKeepsThem) {
     Open();
-    EXPECT_EQ(Dialog.windowTitle(), "Testreszabás");
+    EXPECT_EQ(Dialog.windowTitle(), Text(catalog::EditorCaption));
     EXPECT_EQ(Dialog.Field(EditorControl::FissionNeutronField)->text(), "2.5");
     EXPECT_EQ(Dialog.Field(EditorControl::SourceNeutronField)->text(), "500");
     EXPECT_EQ(Cell(Slow, 2, 2), "1205");
@@ -113,18 +120,18 @@ TEST_F(ParameterEditorTest, OpensWithTheDefaultsAndOkKeepsThem) {
     EXPECT_EQ(Cell(Heat, 7, 7), "0.8");
     EXPECT_EQ(Cell(Thermal, 1, 0), "0.001");
     EXPECT_EQ(Cell(Thermal, 3, 2), "300");
-    // Headers: the fixed cells, with their accents.
-    EXPECT_EQ(Cell(Slow, 7, 0), "Gőz");
-    EXPECT_EQ(Cell(Fast, 0, 3), "Elnyelődés");
-    EXPECT_EQ(Cell(Heat, 0, 3), "Moderátor");
-    EXPECT_EQ(Cell(Thermal, 0, 4), "Hűt.tényező ");
+    // Headers: the fixed cells.
+    EXPECT_EQ(Cell(Slow, 7, 0), Text(catalog::EditorSteam));
+    EXPECT_EQ(Cell(Fast, 0, 3), Text(catalog::OutcomeAbsorbName));
+    EXPECT_EQ(Cell(Heat, 0, 3), Text(catalog::EditorModerator));
+    EXPECT_EQ(Cell(Thermal, 0, 4), Text(catalog::CoolingFactorRow));
     EXPECT_FALSE(Grid(Slow)->item(0, 1)->flags() & Qt::ItemIsEditable);
     EXPECT_TRUE(Grid(Slow)->item(1, 1)->flags() & Qt::ItemIsEditable);
     EXPECT_EQ(Dialog.Pages()->tabPosition(), QTabWidget::South);
     EXPECT_EQ(Dialog.EnrichmentList()->currentIndex(), -1);
-    EXPECT_EQ(Dialog.EnrichmentList()->placeholderText(), "Nat.U");
+    EXPECT_EQ(Dialog.EnrichmentList()->placeholderText(), Text(catalog::PresetEnrichmentInitial));
     EXPECT_EQ(Dialog.ModeratorList()->currentIndex(), -1);
-    EXPECT_EQ(Dialog.ModeratorList()->placeholderText(), "Light water");
+    EXPECT_EQ(Dialog.ModeratorList()->placeholderText(), Text(catalog::PresetLightWater));
     EXPECT_TRUE(AllShown());
 
     const ParameterSet before = Parameters.Set;
@@ -136,6 +143,68 @@ TEST_F(ParameterEditorTest, OpensWithTheDefaultsAndOkKeepsThem) {
     // The main window's second take of the probability grids changes nothing more.
     EXPECT_TRUE(Dialog.TakeProbabilityGrids());
     EXPECT_EQ(Parameters.Set, before);
+}
+
+// The editor speaks its catalogue's language: the English of the shipped catalogue, or the
+// Hungarian one's, whose texts are the editor's of old.
+TEST(ParameterEditorLanguage, TextsComeFromTheCatalogue) {
+    struct Case {
+        const char* File;
+        const char* Title;
+        const char* NeutronPage;
+        const char* ThermalPage;
+        const char* FirstOutcome; // row title of the probability grids
+        const char* FirstThermalRow;
+        const char* FissionLabel;
+        const char* Cancel;
+        const char* CapacityMessage; // OK with a moderator capacity of 0
+        const char* SumMessage;      // OK with a slow detector column of 9999
+    };
+    const Case cases[] = {
+        {"Lattisim.ini", "Customise", "Neutron physics parameters", "Thermal parameters",
+         "Passes through", "Heat capacity", "Fission neutron yield:", "Cancel",
+         "Invalid data:0\nThe heat capacity of Moderator must be greater than 0.",
+         "Sum of probs<>10000 !   Continue?\nDetector, slow neutrons: 9999"},
+        {"lang/hu/Lattisim.ini", "Testreszabás", "Neutronfizikai paraméterek", "Hőtani paraméterek",
+         "Továbblép", "Hőkapac.", "Hasadási neutronok száma:  ", "Mégse",
+         "Invalid data:0\nThe heat capacity of Moderátor must be greater than 0.",
+         "Sum of probs<>10000 !   Continue?\nDetektor, lassú neutronok: 9999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        TempFolder folder("editor");
+        PhysicsParameters parameters;
+        Catalog texts(std::string(LATTISIM_DATA_DIR) + "/" + c.File);
+        ParameterEditor dialog(parameters, texts, folder.Path().string() + "/");
+        std::vector<QString> messages;
+        dialog.ShowMessage = [&](QMessageBox::Icon, const QString&, const QString& text,
+                                 QMessageBox::StandardButtons) {
+            messages.push_back(text);
+            return QMessageBox::No;
+        };
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.Title));
+        EXPECT_EQ(dialog.Pages()->tabText(0), QString::fromUtf8(c.NeutronPage));
+        EXPECT_EQ(dialog.Pages()->tabText(1), QString::fromUtf8(c.ThermalPage));
+        EXPECT_EQ(dialog.Grid(EditorControl::SlowGrid)->item(1, 0)->text(),
+                  QString::fromUtf8(c.FirstOutcome));
+        EXPECT_EQ(dialog.Grid(EditorControl::ThermalGrid)->item(0, 0)->text(),
+                  QString::fromUtf8(c.FirstThermalRow));
+        EXPECT_EQ(dialog.CancelButton()->text(), QString::fromUtf8(c.Cancel));
+        const auto labels = dialog.findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+            return label->text() == QString::fromUtf8(c.FissionLabel);
+        }));
+
+        dialog.Grid(EditorControl::ThermalGrid)->item(0, 3)->setText("0");
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        dialog.Grid(EditorControl::ThermalGrid)->item(0, 3)->setText("1");
+        dialog.Grid(EditorControl::SlowGrid)->item(1, 6)->setText("9899");
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        EXPECT_EQ(messages, (std::vector<QString>{QString::fromUtf8(c.CapacityMessage),
+                                                  QString::fromUtf8(c.SumMessage)}));
+        dialog.hide();
+    }
 }
 
 TEST_F(ParameterEditorTest, ExecShowsTheSetAtEveryOpeningAndEscapeCancels) {
@@ -163,8 +232,8 @@ TEST_F(ParameterEditorTest, SlowColumnOf9999StaysOpenAfterNoAndPassesAfterYes) {
     Answers = {QMessageBox::No};
     Click(Dialog.OkButton());
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Caption, "*** WARNING ***");
-    EXPECT_EQ(Boxes[0].Text, "Sum of probs<>10000 !   Continue?");
+    EXPECT_EQ(Boxes[0].Caption, Text(catalog::EditorWarningCaption));
+    EXPECT_EQ(Boxes[0].Text, Text(catalog::SumQuestion) + "\nDetector, slow neutrons: 9999");
     EXPECT_EQ(Boxes[0].Buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_FALSE(Closed());
     EXPECT_EQ(Shown(), std::vector<EditorControl>{Slow});
@@ -209,21 +278,22 @@ TEST_F(ParameterEditorTest, BadTextIsNamedAndItsCellOrFieldGetsTheFocus) {
         EditorControl Control;
         int Col, Row;
         const char* Text;
-        const char* Message;
+        QString Message;
         int Page;
     };
+    const QString invalid = Text(catalog::InvalidDataPrefix);
     const Case cases[] = {
-        {"letters", Fast, 3, 2, "12a", "Invalid data:12a", 0},
+        {"letters", Fast, 3, 2, "12a", invalid + "12a", 0},
         {"too large", Slow, 4, 3, "70000",
-         "Invalid data:70000\nA probability is a whole number from 0 to 65535.", 0},
-        {"not a number", EditorControl::SourceNeutronField, 0, 0, "nan", "Invalid data:nan", 0},
-        {"infinite heat transfer", Heat, 6, 2, "inf", "Invalid data:inf", 1},
+         invalid + "70000\nA probability is a whole number from 0 to 65535.", 0},
+        {"not a number", EditorControl::SourceNeutronField, 0, 0, "nan", invalid + "nan", 0},
+        {"infinite heat transfer", Heat, 6, 2, "inf", invalid + "inf", 1},
         {"moderator capacity 0", Thermal, 3, 0, "0",
-         "Invalid data:0\nThe heat capacity of Moderátor must be greater than 0.", 1},
+         invalid + "0\nThe heat capacity of Moderator must be greater than 0.", 1},
         {"fission yield over 1000", EditorControl::FissionNeutronField, 0, 0, "1000.5",
-         "Invalid data:1000.5\nThe fission neutron yield must be at most 1000.", 0},
+         invalid + "1000.5\nThe fission neutron yield must be at most 1000.", 0},
         {"source yield 1e308", EditorControl::SourceNeutronField, 0, 0, "1e308",
-         "Invalid data:1e308\nThe source neutron yield must be at most 1000.", 0},
+         invalid + "1e308\nThe source neutron yield must be at most 1000.", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -238,8 +308,8 @@ TEST_F(ParameterEditorTest, BadTextIsNamedAndItsCellOrFieldGetsTheFocus) {
         Click(Dialog.OkButton());
         ASSERT_EQ(Boxes.size(), 1u);
         EXPECT_EQ(Boxes[0].Icon, QMessageBox::Critical);
-        EXPECT_EQ(Boxes[0].Caption, "***ERROR***");
-        EXPECT_EQ(Boxes[0].Text, QString::fromUtf8(c.Message));
+        EXPECT_EQ(Boxes[0].Caption, Text(catalog::EditorErrorCaption));
+        EXPECT_EQ(Boxes[0].Text, c.Message);
         EXPECT_EQ(Boxes[0].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
         EXPECT_FALSE(Closed());
         EXPECT_EQ(Parameters.Set, before);
@@ -263,7 +333,7 @@ TEST_F(ParameterEditorTest, AsymmetricHeatCellAsksOnce) {
     Answers = {QMessageBox::No};
     Click(Dialog.OkButton());
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text, "Heat transfer matrix is not symmetric! Continue?");
+    EXPECT_EQ(Boxes[0].Text, Text(catalog::SymmetryQuestion));
     EXPECT_EQ(Shown(), std::vector<EditorControl>{Heat});
     EXPECT_EQ(Dialog.Pages()->currentIndex(), 1);
     EXPECT_EQ(Grid(Heat)->currentColumn(), 2);
@@ -301,7 +371,7 @@ TEST_F(ParameterEditorTest, SaveThenCancelKeepsTheTypedValues) {
 TEST_F(ParameterEditorTest, SaveRefusesTextsThatDoNotConvertAndWritesNothing) {
     // Save has no check of OK, but it writes no file that Load would refuse.
     const std::pair<EditorControl, const char*> refusals[] = {
-        {Thermal, "'0' is not a valid heat capacity of Gőz: it must be greater than 0"},
+        {Thermal, "'0' is not a valid heat capacity of Steam: it must be greater than 0"},
         {EditorControl::SourceNeutronField,
          "'5000' is not a valid source neutron yield: it must be at most 1000"},
     };
@@ -343,7 +413,7 @@ TEST_F(ParameterEditorTest, LoadReplacesTheSetAndCancelDoesNotUndoIt) {
     EXPECT_EQ(Parameters.Set, other);
 
     // Without a writable program folder the dialogs start in the documents folder.
-    ParameterEditor elsewhere(Parameters, Folder.File("missing") + "/");
+    ParameterEditor elsewhere(Parameters, Texts, Folder.File("missing") + "/");
     EXPECT_EQ(elsewhere.StartFolder(),
               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
@@ -371,7 +441,8 @@ TEST_F(ParameterEditorTest, RefusedFileIsNamedAndChangesNothing) {
         {"ten bytes", Bytes(10, 1), "10 bytes"},
         {"one byte too many", Bytes(paramrecord::Size + 1, 0), "more than 648 bytes"},
         {"HeatScale 0", zeroHeatScale, "HeatScale"},
-        {"moderator capacity 0", zeroCapacity, "Moderátor"},
+        {"moderator capacity 0", zeroCapacity,
+         "the heat capacity of Moderator is 0; it must be greater than 0"},
         {"fission yield 2000", hugeYield,
          "the fission neutron yield is 2000; it must be at most 1000"},
     };
@@ -401,9 +472,9 @@ TEST_F(ParameterEditorTest, SetWithoutAUsableHeatScaleIsRefusedAtOkAndPointsAtLo
     Open();
     Click(Dialog.OkButton());
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Caption, "***ERROR***");
-    EXPECT_TRUE(Boxes[0].Text.startsWith("Invalid data:0\n"));
-    EXPECT_TRUE(Boxes[0].Text.contains("HeatScale"));
+    EXPECT_EQ(Boxes[0].Caption, Text(catalog::EditorErrorCaption));
+    EXPECT_TRUE(Boxes[0].Text.startsWith(Text(catalog::InvalidDataPrefix) + "0\n"));
+    EXPECT_TRUE(Boxes[0].Text.contains(Text(catalog::HeatScaleName)));
     EXPECT_FALSE(Closed());
     EXPECT_TRUE(AllShown());
     EXPECT_TRUE(Dialog.LoadButton()->hasFocus());
@@ -474,7 +545,7 @@ TEST_F(ParameterEditorTest, TextStillInTheCellEditorCountsAtOk) {
     QTest::keyClicks(editor, "2a");
     Click(Dialog.OkButton());
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text, "Invalid data:12a");
+    EXPECT_EQ(Boxes[0].Text, Text(catalog::InvalidDataPrefix) + "12a");
 }
 
 } // namespace

@@ -101,7 +101,7 @@ MainWindow::MainWindow(StartupState& startup, Catalog& texts, QWidget* parent)
     Plot_->SetSources({&Model(), Startup_.HistoryFileName,
                        [this] { return Status_->StatisticsPage(); },
                        [this] { return Status_->Colouring(); }});
-    Editor_ = new ParameterEditor(Model().Parameters, Startup_.ProgramDir, this);
+    Editor_ = new ParameterEditor(Model().Parameters, Texts_, Startup_.ProgramDir, this);
     Failure_ = new FailureDialog(Texts_, this);
     About_ = new AboutDialog(Texts_, this);
     Description_ = new DescriptionDialog(Texts_, Startup_.ProgramDir, this);
@@ -174,7 +174,7 @@ void MainWindow::BuildMenus() {
             [this] { About_->ShowAbout(); });
     // The parameter editor is for teachers: its menu item stays hidden, and Ctrl+Shift+P
     // opens it.
-    QAction* editorItem = help->addAction("Testreszabás");
+    QAction* editorItem = help->addAction(Text(EditorCaption));
     editorItem->setVisible(false);
     connect(editorItem, &QAction::triggered, this, &MainWindow::OpenParameterEditor);
     auto* editorShortcut = new QAction(this);

@@ -1,5 +1,6 @@
 #include "params/ui/ParameterEditor.h"
 
+#include "support/CatalogEntries.h"
 #include "support/ui/DisplayText.h"
 
 #include <QComboBox>
@@ -87,8 +88,8 @@ void SetGridSize(QTableWidget* grid, const std::vector<int>& widths) {
     grid->setFixedSize(width, height);
 }
 
-QLabel* Caption(const char* text, QWidget* parent) {
-    return new QLabel(Utf8Text(text), parent);
+QLabel* Caption(const QString& text, QWidget* parent) {
+    return new QLabel(text, parent);
 }
 
 QPushButton* Button(const QString& text, QWidget* parent) {
@@ -108,16 +109,17 @@ QComboBox* PresetList(const QStringList& entries, const QString& initialText, QW
 
 } // namespace
 
-ParameterEditor::ParameterEditor(PhysicsParameters& parameters, const std::string& programDir,
-                                 QWidget* parent)
-    : QDialog(parent), Parameters_(parameters), ProgramDir_(Utf8Text(programDir)) {
-    setWindowTitle(Utf8Text("Testreszabás"));
+ParameterEditor::ParameterEditor(PhysicsParameters& parameters, Catalog& texts,
+                                 const std::string& programDir, QWidget* parent)
+    : QDialog(parent), Parameters_(parameters), Texts_(texts), Words_(CatalogWords(texts)),
+      ProgramDir_(Utf8Text(programDir)) {
+    setWindowTitle(EntryText(catalog::EditorCaption));
     setModal(true);
 
     Pages_ = new QTabWidget(this);
     Pages_->setTabPosition(QTabWidget::South);
-    Pages_->addTab(BuildNeutronPage(), Utf8Text("Neutronfizikai paraméterek"));
-    Pages_->addTab(BuildThermalPage(), Utf8Text("Hőtani paraméterek"));
+    Pages_->addTab(BuildNeutronPage(), EntryText(catalog::NeutronPage));
+    Pages_->addTab(BuildThermalPage(), EntryText(catalog::ThermalPage));
     Pages_->tabBar()->setStyleSheet("QTabBar::tab { min-width: 220px; }");
 
     auto* layout = new QVBoxLayout(this);
@@ -142,10 +144,10 @@ ParameterEditor::ParameterEditor(PhysicsParameters& parameters, const std::strin
 QWidget* ParameterEditor::BuildNeutronPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Caption("Lassú neutronok valószínűségei ( x 10000)", page));
+    layout->addWidget(Caption(EntryText(catalog::SlowGridTitle), page));
     SlowGrid_ = MakeGrid(ProbGridColumns, ProbGridRows, true, page);
     layout->addWidget(SlowGrid_);
-    layout->addWidget(Caption("Gyors neutronok valószínűségei ( x 10000)", page));
+    layout->addWidget(Caption(EntryText(catalog::FastGridTitle), page));
     FastGrid_ = MakeGrid(ProbGridColumns, ProbGridRows, true, page);
     layout->addWidget(FastGrid_);
     layout->addWidget(BuildPresetRow());
@@ -154,13 +156,13 @@ QWidget* ParameterEditor::BuildNeutronPage() {
     FissionNeutronField_ = new QLineEdit(page);
     SourceNeutronField_ = new QLineEdit(page);
     int row = 0;
-    for (auto [label, field] : {std::pair{"Hasadási neutronok száma:  ", FissionNeutronField_},
-                                std::pair{"Forrás-neutronok száma: ", SourceNeutronField_}}) {
+    for (auto [label, field] : {std::pair{catalog::FissionNeutronLabel, FissionNeutronField_},
+                                std::pair{catalog::SourceNeutronLabel, SourceNeutronField_}}) {
         field->setFixedWidth(100);
         QSizePolicy policy = field->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         field->setSizePolicy(policy);
-        fields->addWidget(Caption(label, page), row, 0);
+        fields->addWidget(Caption(EntryText(label), page), row, 0);
         fields->addWidget(field, row, 1);
         ++row;
     }
@@ -174,13 +176,18 @@ QWidget* ParameterEditor::BuildPresetRow() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    EnrichmentSaveButton_ = Button("Save", row);
-    EnrichmentLoadButton_ = Button("Load", row);
-    EnrichmentList_ = PresetList({"Nat. U", "3% U-235", "100% U-235"}, "Nat.U", row);
+    EnrichmentSaveButton_ = Button(EntryText(catalog::EditorSaveButton), row);
+    EnrichmentLoadButton_ = Button(EntryText(catalog::EditorLoadButton), row);
+    EnrichmentList_ =
+        PresetList({EntryText(catalog::PresetNaturalUranium), EntryText(catalog::Preset3Percent),
+                    EntryText(catalog::Preset100Percent)},
+                   EntryText(catalog::PresetEnrichmentInitial), row);
     ModeratorList_ =
-        PresetList({"Light water", "Heavy water", "Graphite+water"}, "Light water", row);
-    ModeratorSaveButton_ = Button("Save", row);
-    ModeratorLoadButton_ = Button("Load", row);
+        PresetList({EntryText(catalog::PresetLightWater), EntryText(catalog::PresetHeavyWater),
+                    EntryText(catalog::PresetGraphiteWater)},
+                   EntryText(catalog::PresetLightWater), row);
+    ModeratorSaveButton_ = Button(EntryText(catalog::EditorSaveButton), row);
+    ModeratorLoadButton_ = Button(EntryText(catalog::EditorLoadButton), row);
     for (QWidget* widget : std::initializer_list<QWidget*>{
              EnrichmentSaveButton_, EnrichmentLoadButton_, EnrichmentList_, ModeratorList_,
              ModeratorSaveButton_, ModeratorLoadButton_})
@@ -201,10 +208,10 @@ QWidget* ParameterEditor::BuildPresetRow() {
 QWidget* ParameterEditor::BuildThermalPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Caption("Hőátadási tényezők", page));
+    layout->addWidget(Caption(EntryText(catalog::HeatTransferTitle), page));
     HeatGrid_ = MakeGrid(HeatGridSize, HeatGridSize, true, page);
     layout->addWidget(HeatGrid_);
-    layout->addWidget(Caption("Egyéb hőtani paraméterek", page));
+    layout->addWidget(Caption(EntryText(catalog::OtherThermalTitle), page));
     ThermalGrid_ = MakeGrid(ThermalGridColumns, ThermalGridRows, false, page);
     layout->addWidget(ThermalGrid_);
     layout->addStretch();
@@ -214,12 +221,12 @@ QWidget* ParameterEditor::BuildThermalPage() {
 QWidget* ParameterEditor::BuildCommandPanel() {
     auto* panel = new QWidget;
     auto* layout = new QHBoxLayout(panel);
-    LoadButton_ = Button("Load", panel);
-    SaveButton_ = Button("Save", panel);
-    PrintButton_ = Button("Print", panel);
-    OkButton_ = Button("OK", panel);
-    OkButton_->setDefault(true);             // Enter
-    CancelButton_ = Button("Cancel", panel); // Esc: QDialog rejects
+    LoadButton_ = Button(EntryText(catalog::EditorLoadButton), panel);
+    SaveButton_ = Button(EntryText(catalog::EditorSaveButton), panel);
+    PrintButton_ = Button(EntryText(catalog::EditorPrintButton), panel);
+    OkButton_ = Button(EntryText(catalog::OkButton), panel);
+    OkButton_->setDefault(true);                                     // Enter
+    CancelButton_ = Button(EntryText(catalog::CancelButton), panel); // Esc: QDialog rejects
     for (QPushButton* button : {LoadButton_, SaveButton_, PrintButton_, OkButton_, CancelButton_})
         layout->addWidget(button);
     connect(LoadButton_, &QPushButton::clicked, this, &ParameterEditor::LoadCommand);
@@ -233,17 +240,17 @@ QWidget* ParameterEditor::BuildCommandPanel() {
 void ParameterEditor::WriteHeaders() {
     for (QTableWidget* grid : {SlowGrid_, FastGrid_}) {
         for (int m = 0; m < CellTypeCount; ++m)
-            grid->item(0, m + 1)->setText(Utf8Text(MaterialNames[m]));
+            grid->item(0, m + 1)->setText(EntryText(MaterialNameEntries[m]));
         for (int k = 0; k < OutcomeCount; ++k)
-            grid->item(k + 1, 0)->setText(Utf8Text(OutcomeNames[k]));
+            grid->item(k + 1, 0)->setText(EntryText(OutcomeNameEntries[k]));
     }
     // The row headers of the heat grid are the column headers again.
     for (int m = 0; m < CellTypeCount; ++m) {
-        HeatGrid_->item(0, m + 1)->setText(Utf8Text(MaterialNames[m]));
+        HeatGrid_->item(0, m + 1)->setText(EntryText(MaterialNameEntries[m]));
         HeatGrid_->item(m + 1, 0)->setText(HeatGrid_->item(0, m + 1)->text());
     }
     for (int row = 0; row < ThermalGridRows; ++row)
-        ThermalGrid_->item(row, 0)->setText(Utf8Text(ThermalRowNames[row]));
+        ThermalGrid_->item(row, 0)->setText(EntryText(ThermalRowEntries[row]));
 }
 
 void ParameterEditor::showEvent(QShowEvent* event) {
@@ -267,18 +274,18 @@ void ParameterEditor::ShowParameters() {
 }
 
 ConversionResult ParameterEditor::TakeParameters() {
-    return TakeParameterTexts(*this, Parameters_.Set);
+    return TakeParameterTexts(*this, Parameters_.Set, Words_);
 }
 
 ConversionResult ParameterEditor::TakeProbabilityGrids() {
-    return TakeProbabilityTexts(*this, Parameters_.Set);
+    return TakeProbabilityTexts(*this, Parameters_.Set, Words_);
 }
 
 CheckResult ParameterEditor::ValidateParameters() {
     const int page = Pages_->currentIndex();
     for (EditorControl c : ValueControls)
         Control(c)->hide();
-    const CheckResult result = CheckParameterTexts(*this, Parameters_.Set);
+    const CheckResult result = CheckParameterTexts(*this, Parameters_.Set, Words_);
     // A failure on a value no control shows leaves nothing to point at but Load.
     if (result.Result == CheckResult::Passed || result.Place.Control == EditorControl::LoadButton) {
         Pages_->setCurrentIndex(page);
@@ -365,8 +372,12 @@ void ParameterEditor::SelectCell(int col, int row) {
 }
 
 bool ParameterEditor::Confirm(const std::string& question) {
-    return ShowMessage(QMessageBox::Warning, Utf8Text(WarningCaption), Utf8Text(question),
-                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return ShowMessage(QMessageBox::Warning, EntryText(catalog::EditorWarningCaption),
+                       Utf8Text(question), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString ParameterEditor::EntryText(int entry) const {
+    return CatalogQText(Texts_, entry);
 }
 
 } // namespace lattisim

@@ -11,6 +11,7 @@
 
 #include "params/ParameterSet.h"
 #include "params/ParameterText.h"
+#include "support/Catalog.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -30,8 +31,9 @@ namespace lattisim {
 class ParameterEditor : public QDialog, private ParameterCheckView {
     Q_OBJECT
 public:
-    // programDir: the folder of the program, where the file dialogs start.
-    ParameterEditor(PhysicsParameters& parameters, const std::string& programDir,
+    // texts: the catalogue of every caption and message. programDir: the folder of the
+    // program, where the file dialogs start.
+    ParameterEditor(PhysicsParameters& parameters, Catalog& texts, const std::string& programDir,
                     QWidget* parent = nullptr);
 
     // Every message box goes through here, so that tests can answer them.
@@ -105,6 +107,7 @@ private:
     void LoadPreset(QComboBox* list, const PresetTable& table, int kind);
     QWidget* Control(EditorControl control) const;
     void Error(const QString& text);
+    QString EntryText(int entry) const;
 
     // The texts of the grids and fields, and the check's way of showing its progress.
     std::string Text(const TextPlace& place) const override;
@@ -114,6 +117,8 @@ private:
     bool Confirm(const std::string& question) override;
 
     PhysicsParameters& Parameters_;
+    Catalog& Texts_;
+    TextSource Words_; // the catalogue, for the messages the model makes
     QString ProgramDir_;
     EditorControl Entered_ = EditorControl::SlowGrid; // the control the check is on
 

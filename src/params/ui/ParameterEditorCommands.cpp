@@ -2,6 +2,7 @@
 
 #include "params/ParameterFile.h"
 #include "params/ui/ParameterPrintout.h"
+#include "support/CatalogEntries.h"
 #include "support/ui/DisplayText.h"
 
 #include <QComboBox>
@@ -10,15 +11,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
-#include <QTextDocument>
 
 namespace lattisim {
-
-namespace {
-
-const QString FileFilter = "Probability files (*.prb);;All files (*)";
-
-} // namespace
 
 void ParameterEditor::UseStandardDialogs() {
     ShowMessage = [this](QMessageBox::Icon icon, const QString& caption, const QString& text,
@@ -27,7 +21,7 @@ void ParameterEditor::UseStandardDialogs() {
         return static_cast<QMessageBox::StandardButton>(box.exec());
     };
     ChooseOpenPath = [this](const QString& start) {
-        QFileDialog dialog(this, QString(), start, FileFilter);
+        QFileDialog dialog(this, QString(), start, EntryText(catalog::ParameterFileFilter));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setDefaultSuffix("prb");
@@ -37,7 +31,7 @@ void ParameterEditor::UseStandardDialogs() {
     };
     // Qt's save dialog asks before it overwrites a file.
     ChooseSavePath = [this](const QString& start) {
-        QFileDialog dialog(this, QString(), start, FileFilter);
+        QFileDialog dialog(this, QString(), start, EntryText(catalog::ParameterFileFilter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix("prb");
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -56,8 +50,8 @@ void ParameterEditor::OkCommand() {
         return;
     if (check.Result == CheckResult::Invalid) {
         // OK and Cancel of this box act the same.
-        ShowMessage(QMessageBox::Critical, Utf8Text(ErrorCaption), Utf8Text(check.Message),
-                    QMessageBox::Ok | QMessageBox::Cancel);
+        ShowMessage(QMessageBox::Critical, EntryText(catalog::EditorErrorCaption),
+                    Utf8Text(check.Message), QMessageBox::Ok | QMessageBox::Cancel);
         Focus(check.Place);
         return;
     }
@@ -90,7 +84,7 @@ void ParameterEditor::LoadFrom(const QString& path) {
     // The file replaces the set at once (Cancel does not undo it), but only when it is whole
     // and its values keep to the physics rules (the loader checks both).
     ParameterSet loaded = Parameters_.Set;
-    if (IoResult read = LoadParameterFile(path.toStdString(), loaded); !read) {
+    if (IoResult read = LoadParameterFile(path.toStdString(), loaded, Words_); !read) {
         Error(Utf8Text(read.Error));
         return;
     }
@@ -109,9 +103,7 @@ void ParameterEditor::SaveTo(const QString& path) {
 }
 
 void ParameterEditor::PrintTo(QPrinter& printer) const {
-    QTextDocument document;
-    document.setHtml(ParameterSetHtml(Parameters_.Set));
-    document.print(&printer);
+    PrintParameterSet(Parameters_.Set, Texts_, printer);
 }
 
 QString ParameterEditor::StartFolder() const {
@@ -125,7 +117,7 @@ void ParameterEditor::SavePreset(QComboBox* list, PresetTable& table, int kind) 
     const int slot = list->currentIndex();
     if (slot < 0 || slot >= PresetSlotCount)
         return;
-    if (ConversionResult taken = TakePresetSlot(*this, kind, table[slot]); !taken)
+    if (ConversionResult taken = TakePresetSlot(*this, kind, table[slot], Words_); !taken)
         Error(Utf8Text(taken.Error));
 }
 
@@ -137,7 +129,8 @@ void ParameterEditor::LoadPreset(QComboBox* list, const PresetTable& table, int 
 }
 
 void ParameterEditor::Error(const QString& text) {
-    ShowMessage(QMessageBox::Critical, Utf8Text(ErrorCaption), text, QMessageBox::Ok);
+    ShowMessage(QMessageBox::Critical, EntryText(catalog::EditorErrorCaption), text,
+                QMessageBox::Ok);
 }
 
 } // namespace lattisim
