@@ -7,8 +7,8 @@
 #include "support/CatalogEntries.h"
 
 #include <QApplication>
-#include <QFrame>
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTest>
