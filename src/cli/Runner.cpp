@@ -187,7 +187,10 @@ public:
 
 private:
     struct Output {
-        explicit Output(const std::optional<std::string>& path) : Path(path) {}
+        explicit Output(const std::optional<std::string>& path) : Path(path) {
+            // Told to stop, the run does not wait on a reader that takes nothing.
+            Writer.GiveUpOnSignal = [] { return StopSignal != 0; };
+        }
         std::optional<std::string> Path;
         FileWriter Writer;
         bool Failed = false;

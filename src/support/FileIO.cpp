@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,11 +20,13 @@ std::string IoErrorText(const std::string& what, const std::string& path, int er
 
 namespace {
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+// Writes everything, going on after a signal unless giveUp says otherwise.
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size,
+              const std::function<bool()>& giveUp = {}) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR && !(giveUp && giveUp()))
                 continue;
             return false;
         }
@@ -190,7 +193,7 @@ IoResult FileWriter::OpenStandardOutput() {
 IoResult FileWriter::Write(const std::uint8_t* data, std::size_t size) {
     if (Fd_ < 0)
         return IoResult::Failure(IoErrorText("cannot write", Path_, EBADF));
-    if (!WriteAll(Fd_, data, size))
+    if (!WriteAll(Fd_, data, size, GiveUpOnSignal))
         return Fail("cannot write", errno);
     return IoResult::Success();
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
     // Drops what was written; an existing target stays as it was.
     void Abandon();
     bool IsOpen() const { return Fd_ >= 0; }
+
+    // Asked when a signal interrupts a write: true gives the write up (a program told to stop
+    // while blocked on a pipe nobody reads), false goes on writing.
+    std::function<bool()> GiveUpOnSignal;
 
 private:
     IoResult Fail(const std::string& what, int error);

@@ -950,6 +950,25 @@ TEST_F(RunnerTest, CsvOnStandardOutputFlowsAsTheRunGoesAndAStopLeavesNoFile) {
     }
 }
 
+// A run blocked on a full pipe nobody reads stops at the first Ctrl+C, and cleanly.
+TEST_F(RunnerTest, AnInterruptStopsARunBlockedOnAFullPipe) {
+    const std::string folder = Path("blocked");
+    fs::create_directory(folder);
+    RunningProgram program({"run", "--generations", "2147483647", "--csv", "-", "--history",
+                            "out.dta", "--save", "out.mnt"},
+                           folder, Path("blocked.err"));
+    ASSERT_TRUE(program.Started());
+    ASSERT_FALSE(program.ReadLines(1, std::chrono::seconds(30)).empty());
+    // The pipe holds 64 KiB: a fraction of a second of records fills it.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    program.Send(SIGINT);
+    const std::optional<int> status = program.Wait(std::chrono::seconds(10));
+    ASSERT_TRUE(status) << "the run did not stop";
+    EXPECT_TRUE(WIFSIGNALED(*status)) << *status;
+    EXPECT_EQ(WTERMSIG(*status), SIGINT);
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
 TEST_F(RunnerTest, ShippedExamplesLoadAndRun) {
     for (const char* name : {"pile.mnt", "source-only.mnt", "runaway.mnt"}) {
         SCOPED_TRACE(name);
