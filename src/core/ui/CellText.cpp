@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -27,10 +28,36 @@ const QFontMetrics& Metrics(int pixelSize) {
     return metrics[pixelSize - SmallestCellTextPixelSize];
 }
 
-// The largest size from the standard one down to the smallest at which the text fits.
+// The width of a text at a size, never less than the drawn one. Measuring a whole string costs
+// more than drawing the cell, so a number's width is the sum of its characters' exact
+// advances, rounded up; a character without an entry is measured with the string.
+int TextWidth(const QString& text, int pixelSize) {
+    constexpr int TableSize = 128;
+    static const auto advances = [] {
+        std::vector<std::array<double, TableSize>> all;
+        for (int size = SmallestCellTextPixelSize; size <= CellTextPixelSize; ++size) {
+            const QFontMetricsF metrics(CellFont(size));
+            std::array<double, TableSize> table{};
+            for (int c = 0; c < TableSize; ++c)
+                table[c] = metrics.horizontalAdvance(QChar(c));
+            all.push_back(table);
+        }
+        return all;
+    }();
+    const auto& table = advances[pixelSize - SmallestCellTextPixelSize];
+    double width = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= TableSize)
+            return Metrics(pixelSize).horizontalAdvance(text);
+        width += table[c.unicode()];
+    }
+    return static_cast<int>(std::ceil(width));
+}
+
+// The largest size from the standard one down to the smallest at which the text fits, or 0.
 int FittingSize(const QString& text, int width) {
     for (int size = CellTextPixelSize; size >= SmallestCellTextPixelSize; --size)
-        if (Metrics(size).horizontalAdvance(text) <= width)
+        if (TextWidth(text, size) <= width)
             return size;
     return 0;
 }

@@ -73,7 +73,10 @@ void LatticeView::PaintCell(QPainter& painter, const LatticeModel& model, const 
         second = FitCellNumber(cell.SlowCount, false, width);
     }
     const auto draw = [&](const CellNumber& text, const QColor& colour, int baselineFromTop) {
-        painter.setFont(CellFont(text.PixelSize));
+        // Most texts keep the size of the one before; changing the font costs more than the
+        // drawing.
+        if (painter.font().pixelSize() != text.PixelSize)
+            painter.setFont(CellFont(text.PixelSize));
         painter.setPen(ReadableOn(fill, colour));
         painter.drawText(corners[0].x() + CellTextIndent, baselineFromTop, text.Text);
     };
