@@ -3,7 +3,9 @@
 
 #include "core/LatticeModel.h"
 
+#include <array>
 #include <cmath>
+#include <iterator>
 
 namespace lattisim {
 
@@ -31,11 +33,31 @@ bool Exists(const CellPos& pos) {
 
 } // namespace
 
+// The statistics a generation computes, which an undone generation puts back.
+constexpr double LatticeModel::*GenerationStatistics[] = {
+    &LatticeModel::FissionHeat,
+    &LatticeModel::MaxUraniumTemperature,
+    &LatticeModel::MinUraniumTemperature,
+    &LatticeModel::MaxModeratorTemperature,
+    &LatticeModel::MinModeratorTemperature,
+    &LatticeModel::MaxSteamFraction,
+    &LatticeModel::FastLeak,
+    &LatticeModel::SlowLeak,
+    &LatticeModel::SourceEmitted,
+    &LatticeModel::FastDetected,
+    &LatticeModel::SlowDetected,
+    &LatticeModel::DetectedTotal,
+};
+
 bool LatticeModel::GenerationStep(RunState& run, RandomGenerator& random) {
     // An unacknowledged failure refuses every further generation.
     if (run.FailureCode != 0)
         return false;
-    const GenerationStatistics before = Statistics(run);
+    // What a generation writes besides the lattice, kept to undo a generation out of range.
+    std::array<double, std::size(GenerationStatistics)> before{};
+    for (std::size_t i = 0; i < before.size(); ++i)
+        before[i] = this->*GenerationStatistics[i];
+    const double removedBefore = run.RemovedHeat;
 
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColCount; ++c) {
@@ -60,7 +82,9 @@ bool LatticeModel::GenerationStep(RunState& run, RandomGenerator& random) {
 
     if (run.FailureCode == FailureOutOfRange) {
         // Nothing out of range is ever shown, saved or recorded: the generation is undone.
-        RestoreStatistics(before, run);
+        for (std::size_t i = 0; i < before.size(); ++i)
+            this->*GenerationStatistics[i] = before[i];
+        run.RemovedHeat = removedBefore;
         for (int r = 0; r < RowCount; ++r)
             for (int c = 0; c < ColCount; ++c)
                 NextLattice[r][c] = CoreLattice[r][c];
@@ -79,38 +103,6 @@ bool LatticeModel::GenerationStep(RunState& run, RandomGenerator& random) {
         }
     // The failed generation is still completed and shown; the caller stops the run.
     return run.FailureCode == 0;
-}
-
-LatticeModel::GenerationStatistics LatticeModel::Statistics(const RunState& run) const {
-    return {FissionHeat,
-            MaxUraniumTemperature,
-            MinUraniumTemperature,
-            MaxModeratorTemperature,
-            MinModeratorTemperature,
-            MaxSteamFraction,
-            FastLeak,
-            SlowLeak,
-            SourceEmitted,
-            FastDetected,
-            SlowDetected,
-            DetectedTotal,
-            run.RemovedHeat};
-}
-
-void LatticeModel::RestoreStatistics(const GenerationStatistics& saved, RunState& run) {
-    FissionHeat = saved.FissionHeat;
-    MaxUraniumTemperature = saved.MaxUraniumTemperature;
-    MinUraniumTemperature = saved.MinUraniumTemperature;
-    MaxModeratorTemperature = saved.MaxModeratorTemperature;
-    MinModeratorTemperature = saved.MinModeratorTemperature;
-    MaxSteamFraction = saved.MaxSteamFraction;
-    FastLeak = saved.FastLeak;
-    SlowLeak = saved.SlowLeak;
-    SourceEmitted = saved.SourceEmitted;
-    FastDetected = saved.FastDetected;
-    SlowDetected = saved.SlowDetected;
-    DetectedTotal = saved.DetectedTotal;
-    run.RemovedHeat = saved.RemovedHeat;
 }
 
 LatticeModel::RowProbabilityTable LatticeModel::RowProbabilities() const {

@@ -162,15 +162,6 @@ private:
         std::array<double, 4> SlowOut{};
     };
 
-    // What a generation writes besides the lattice, kept to undo a generation out of range.
-    struct GenerationStatistics {
-        double FissionHeat, MaxUraniumTemperature, MinUraniumTemperature, MaxModeratorTemperature,
-            MinModeratorTemperature, MaxSteamFraction, FastLeak, SlowLeak, SourceEmitted,
-            FastDetected, SlowDetected, DetectedTotal, RemovedHeat;
-    };
-    GenerationStatistics Statistics(const RunState& run) const;
-    void RestoreStatistics(const GenerationStatistics& saved, RunState& run);
-
     void FitToPitch(int pitch);
     // Probabilities of the table rows, divided out: [fast][kind][outcome].
     using RowProbabilityTable =
