@@ -1,0 +1,80 @@
+#pragma once
+
+// A real main window on the offscreen screen, with its messages answered by the test.
+
+#include "TestFiles.h"
+#include "app/ui/MainWindow.h"
+#include "core/ui/LatticeView.h"
+#include "support/CatalogEntries.h"
+
+#include <QAction>
+#include <QImage>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lattisim::test {
+
+struct MainWindowTest : ::testing::Test {
+    TempFolder Folder{"window"};
+    Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
+    StartupState Startup;
+    std::unique_ptr<MainWindow> Window;
+    std::vector<QString> Messages;
+    QMessageBox::StandardButton Answer = QMessageBox::Yes;
+
+    MainWindowTest() {
+        Startup.DataDir = Folder.Path().string();
+        Startup.HistoryFileName = Folder.File("Ndata.dta");
+        WriteBytes(Startup.HistoryFileName, {}); // start-up leaves an empty history
+        Startup.RowCaption = Texts.CatalogText(catalog::RowCaption);
+        Startup.ColumnCaption = Texts.CatalogText(catalog::ColumnCaption);
+        Open();
+    }
+    void Open() {
+        Window = std::make_unique<MainWindow>(Startup, Texts);
+        Window->ShowMessage = [this](QMessageBox::Icon, const QString& text,
+                                     QMessageBox::StandardButtons) {
+            Messages.push_back(text);
+            return Answer;
+        };
+        Window->show();
+    }
+    ~MainWindowTest() override {
+        if (Window)
+            Window->close();
+    }
+    LatticeView& Lattice() { return *Window->Lattice(); }
+    LatticeModel& Model() { return Window->Model(); }
+    // The middle of a cell, in pixels of the lattice widget.
+    QPoint Centre(int row, int col) {
+        return {col * Model().Pitch + Model().Pitch / 2, row * Model().Pitch + Model().Pitch / 2};
+    }
+    QColor PixelOfCell(int row, int col) {
+        const QImage image = Lattice().grab().toImage();
+        // Right of the cell's short texts, inside its outline.
+        return image.pixelColor(col * Model().Pitch + Model().Pitch - 3, row * Model().Pitch + 9);
+    }
+    QString Text(int entry) { return QString::fromStdString(Texts.CatalogText(entry)); }
+    // The menu item with the catalogue entry's text.
+    QAction* Menu(int entry) {
+        for (QAction* action : Window->findChildren<QAction*>())
+            if (action->text() == Text(entry))
+                return action;
+        ADD_FAILURE() << "no menu item " << entry;
+        return new QAction(Window.get());
+    }
+    // Clicks the button of a panel that carries the catalogue entry's text.
+    void ClickButton(QWidget* panel, int entry) {
+        for (QPushButton* button : panel->findChildren<QPushButton*>())
+            if (button->text() == Text(entry))
+                return button->click();
+        ADD_FAILURE() << "no button " << entry;
+    }
+};
+
+} // namespace lattisim::test
