@@ -242,6 +242,18 @@ inline constexpr int CoolingFactorName = 567;
 inline constexpr int NotAParameterFile = 568; // %1 the file's size, %2 the size of a good one
 inline constexpr int DamagedParameterFile = 569;
 
+// The run's speed, the status of the rod, the version, the run and material menus.
+inline constexpr int SpeedCaption = 680;
+inline constexpr int SpeedOneGeneration = 681;
+inline constexpr int SpeedStandard = 682;
+inline constexpr int SpeedFour = 683;
+inline constexpr int SpeedTwenty = 684;
+inline constexpr int SpeedFastest = 685;
+inline constexpr int RodStatus = 686;   // %1 the rod's insertion in percent
+inline constexpr int VersionLine = 687; // %1 the program's version
+inline constexpr int RunMenu = 688;
+inline constexpr int MaterialMenu = 689;
+
 // Every entry a catalogue file must hold, in ascending order (all but DataDirectory).
 // clang-format off
 inline constexpr int AllCaptionEntries[] = {
@@ -295,6 +307,8 @@ inline constexpr int AllCaptionEntries[] = {
     FissionYieldName, SourceYieldName, HeatTransferName, HeatCapacityName, FissionHeatName,
     BoilingPointName, BoilingHeatName, CoolingFactorName,
     NotAParameterFile, DamagedParameterFile,
+    SpeedCaption, SpeedOneGeneration, SpeedStandard, SpeedFour, SpeedTwenty, SpeedFastest,
+    RodStatus, VersionLine, RunMenu, MaterialMenu,
 };
 // clang-format on
 

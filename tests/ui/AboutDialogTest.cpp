@@ -38,12 +38,15 @@ TEST_F(AboutDialogTest, CentresEveryLine) {
     EXPECT_EQ(dialog.windowTitle(), Text(catalog::AboutCaption));
     EXPECT_EQ(dialog.Line(AboutDialog::TitleLine)->text(), Text(catalog::AboutTitle));
     EXPECT_EQ(dialog.Line(AboutDialog::TranslationLine)->text(), Text(catalog::AboutTranslation));
+    EXPECT_EQ(dialog.Line(AboutDialog::VersionLine)->text(),
+              QString("Version ") + LATTISIM_PROJECT_VERSION);
     EXPECT_EQ(dialog.OkButton()->text(), Text(catalog::OkButton));
     const QFont title = dialog.Line(AboutDialog::TitleLine)->font();
     EXPECT_EQ(title.pixelSize(), 19);
     EXPECT_TRUE(title.bold() && title.italic());
-    for (auto line : {AboutDialog::TitleLine, AboutDialog::ModelLine1, AboutDialog::ModelLine2,
-                      AboutDialog::ProgrammingLine, AboutDialog::TranslationLine}) {
+    for (auto line :
+         {AboutDialog::TitleLine, AboutDialog::ModelLine1, AboutDialog::ModelLine2,
+          AboutDialog::ProgrammingLine, AboutDialog::TranslationLine, AboutDialog::VersionLine}) {
         ExpectCentred(dialog, line);
         EXPECT_GE(dialog.Line(line)->x(), 0) << line;
     }

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,6 +41,9 @@ constexpr int HostWidth = StartupLatticeWidth + 5;
 constexpr int HostHeight = StartupLatticeHeight + 5;
 
 // The catalogue entries of the materials' names, by material.
+// The user's setting that keeps the run's speed.
+constexpr const char* SpeedSetting = "run/speed";
+
 constexpr int PaletteNames[] = {MaterialEmpty,    MaterialUranium, MaterialModerator,
                                 MaterialAbsorber, MaterialSource,  MaterialDetector};
 
@@ -184,6 +189,35 @@ void MainWindow::BuildMenus() {
     addAction(editorShortcut);
 }
 
+QWidget* MainWindow::BuildSpeedList(QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    SpeedList_ = new QComboBox(box);
+    for (int entry : {SpeedOneGeneration, SpeedStandard, SpeedFour, SpeedTwenty, SpeedFastest})
+        SpeedList_->addItem(Text(entry));
+    auto* caption = new QLabel(Text(SpeedCaption), box);
+    caption->setBuddy(SpeedList_);
+    row->addWidget(caption);
+    row->addWidget(SpeedList_, 1);
+    bool stored = false;
+    const int index = QSettings().value(SpeedSetting).toInt(&stored);
+    Speed_ = stored ? RunSpeedFromIndex(index) : DefaultRunSpeed;
+    SpeedList_->setCurrentIndex(int(Speed_));
+    connect(SpeedList_, &QComboBox::activated, this,
+            [this](int index) { SetSpeed(RunSpeedFromIndex(index)); });
+    return box;
+}
+
+void MainWindow::SetSpeed(RunSpeed speed) {
+    Speed_ = speed;
+    SpeedList_->setCurrentIndex(int(speed));
+    QSettings().setValue(SpeedSetting, int(speed));
+    // A run goes on at the new speed from its next tick.
+    if (Pacer_.Running)
+        ApplyPace();
+}
+
 QWidget* MainWindow::BuildPalette() {
     auto* panel = new QFrame;
     panel->setAutoFillBackground(true);
@@ -235,6 +269,7 @@ QWidget* MainWindow::BuildPalette() {
     connect(StopButton_, &QPushButton::clicked, this, &MainWindow::Stop);
     connect(ContinueButton_, &QPushButton::clicked, this, &MainWindow::Continue);
     connect(OneStepButton_, &QPushButton::clicked, this, &MainWindow::OneStep);
+    layout->addWidget(BuildSpeedList(panel));
 
     auto* coordinates = new QFrame(panel);
     coordinates->setFrameShape(QFrame::Panel);

@@ -4,6 +4,7 @@
 // the small floating panels. It translates the user's actions into commands on the
 // simulation and the driver, and shows what they report.
 
+#include "app/RunSpeed.h"
 #include "app/Simulation.h"
 #include "support/Catalog.h"
 #include "support/Startup.h"
@@ -14,7 +15,10 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -67,6 +71,9 @@ public:
     void Continue();
     void Stop();
     void OneStep();
+    // The run's speed; kept in the user's settings for the next start.
+    void SetSpeed(RunSpeed speed);
+    RunSpeed Speed() const { return Speed_; }
 
     // The layout commands, without their file dialogs.
     void SaveLayoutTo(const QString& path);
@@ -84,6 +91,7 @@ public:
     QPushButton* StopButton() const { return StopButton_; }
     QPushButton* ContinueButton() const { return ContinueButton_; }
     QPushButton* OneStepButton() const { return OneStepButton_; }
+    QComboBox* SpeedList() const { return SpeedList_; }
     QLineEdit* CellSizeField() const;
     QLabel* RowLabel() const { return RowLabel_; }
     QLabel* ColumnLabel() const { return ColumnLabel_; }
@@ -96,17 +104,23 @@ private:
     // Building the window.
     void BuildMenus();
     QWidget* BuildPalette();
+    QWidget* BuildSpeedList(QWidget* parent);
     void BuildFloatingPanels();
     void ConnectLattice();
     QString Text(int entry) const;
 
     void RunBatch();
+    // Sets the pacer's interval and the batch size for the chosen speed.
+    void ApplyPace();
+    // Shows the last generation a batch reported: only that one would reach the screen.
+    void ShowLatestGeneration();
     void ReportFailure();
     void ShowRunState(bool running);
     void ShowIdleDisplays();
     // The displays, the fuel names and the cell size as a generation leaves them.
     void ShowGeneration(const HistoryRecord& record, double ratio);
     void ShowPresetNames();
+    void ShowRodPosition();
     void ShowFeedbackState();
     void ShowPaintKind();
     // Fits the lattice widget to the lattice and centres it in its host.
@@ -154,6 +168,11 @@ private:
     QPushButton* ContinueButton_ = nullptr;
     QPushButton* OneStepButton_ = nullptr;
     QPushButton* RodButton_ = nullptr;
+    QComboBox* SpeedList_ = nullptr;
+    RunSpeed Speed_ = DefaultRunSpeed;
+    FastestBatchSizer BatchSizer_;
+    // The record and estimate of the latest generation of a batch, not yet shown.
+    std::optional<std::pair<HistoryRecord, double>> LatestGeneration_;
     QLabel* RowLabel_ = nullptr;
     QLabel* ColumnLabel_ = nullptr;
 

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <charconv>
+#include <chrono>
 #include <optional>
 
 namespace lattisim {
@@ -64,10 +65,18 @@ void MainWindow::Continue() {
             Message(QMessageBox::Critical, QString::fromStdString(opened.Error));
             return;
         }
-    Driver().StepsPerTick = SimulationDriver::StepsPerRunningTick;
     ShowRunState(true);
-    Pacer_.SetTick(SimulationDriver::RunningIntervalMs, [this] { RunBatch(); });
+    BatchSizer_.Reset();
+    Pacer_.OnTick = [this] { RunBatch(); };
+    ApplyPace();
     Pacer_.Run();
+}
+
+void MainWindow::ApplyPace() {
+    const RunPace pace = PaceOf(Speed_);
+    Pacer_.Interval = pace.IntervalMs;
+    Driver().StepsPerTick =
+        Speed_ == RunSpeed::Fastest ? BatchSizer_.NextBatch() : pace.Generations;
 }
 
 void MainWindow::Stop() {
@@ -83,7 +92,15 @@ void MainWindow::OneStep() {
 }
 
 void MainWindow::RunBatch() {
+    const auto began = std::chrono::steady_clock::now();
     const BatchResult result = Driver().RunGenerations();
+    ShowLatestGeneration();
+    if (Pacer_.Running && Speed_ == RunSpeed::Fastest) {
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - began;
+        BatchSizer_.Record(result.Generations, took.count());
+        Driver().StepsPerTick = BatchSizer_.NextBatch();
+    }
     if (!result.History) {
         // Without its history the run cannot go on; stop it properly and say why.
         Stop();
@@ -106,9 +123,17 @@ void MainWindow::ReportFailure() {
 }
 
 void MainWindow::GenerationShown(const HistoryRecord& record, double ratio) {
+    // Nothing reaches the screen before the batch ends, so only its last generation is shown.
+    LatestGeneration_.emplace(record, ratio);
+}
+
+void MainWindow::ShowLatestGeneration() {
+    if (!LatestGeneration_)
+        return;
     if (Inspector_->isVisible())
         Inspector_->Refresh(Model());
-    ShowGeneration(record, ratio);
+    ShowGeneration(LatestGeneration_->first, LatestGeneration_->second);
+    LatestGeneration_.reset();
 }
 
 void MainWindow::HistoryPoint(const HistoryRecord& record) {
@@ -133,6 +158,8 @@ void MainWindow::OpenParameterEditor() {
         return;
     if (ConversionResult taken = Editor_->TakeProbabilityGrids(); !taken.Ok)
         Message(QMessageBox::Critical, QString::fromStdString(taken.Error));
+    // The editor may have changed the rod's rows.
+    ShowRodPosition();
 }
 
 void MainWindow::RefreshPlotView() {
@@ -149,7 +176,12 @@ void MainWindow::LatticeChanged() {
 void MainWindow::ShowGeneration(const HistoryRecord& record, double ratio) {
     Status_->ShowRecord(record, ratio);
     ShowPresetNames();
+    ShowRodPosition();
     CellSizePanel_->ShowPitch(Model().Pitch);
+}
+
+void MainWindow::ShowRodPosition() {
+    Status_->ShowRodPosition(Model().Parameters.CurrentRodPosition());
 }
 
 void MainWindow::ShowIdleDisplays() {
@@ -219,6 +251,7 @@ void MainWindow::OpenRodPanel() {
 void MainWindow::SetRodFromPanel(int position) {
     // Takes effect with the next generation.
     Model().Parameters.SetRodPosition(position);
+    ShowRodPosition();
 }
 
 void MainWindow::OpenFuelPanel() {

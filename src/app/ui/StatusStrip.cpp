@@ -151,7 +151,20 @@ QWidget* StatusStrip::BuildFuelNames() {
     FixWidth(ModeratorName_, fuelNames);
     layout->addWidget(EnrichmentName_);
     layout->addWidget(ModeratorName_);
+    // The rod's line keeps its room while the rod is out, so nothing moves when it comes.
+    RodState_ = new QLabel(names);
+    FixWidth(RodState_, {Text(RodStatus).arg(100)});
+    QSizePolicy policy = RodState_->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    RodState_->setSizePolicy(policy);
+    RodState_->hide();
+    layout->addWidget(RodState_);
     return names;
+}
+
+void StatusStrip::ShowRodPosition(int percent) {
+    RodState_->setText(Text(RodStatus).arg(percent));
+    RodState_->setVisible(percent > 0);
 }
 
 bool StatusStrip::eventFilter(QObject* watched, QEvent* event) {

@@ -2,7 +2,8 @@
 
 // The strip along the bottom of the main window: five pages of statistics chosen by a tab,
 // the simulated time and the N(i)/N(i-1) estimate, the tab that chooses what the cells show,
-// the temperature-feedback switch, and the names of the fuel's enrichment and the moderator.
+// the temperature-feedback switch, the names of the fuel's enrichment and the moderator, and
+// the control rod's position while it is in.
 
 #include "app/HistoryRecord.h"
 #include "support/Catalog.h"
@@ -42,6 +43,8 @@ public:
     void ShowRecord(const HistoryRecord& record, double ratio);
     void ShowFeedback(bool on);
     void ShowFuelNames(const QString& enrichment, const QString& moderator);
+    // The rod's insertion in percent, shown whenever the rod is not fully out.
+    void ShowRodPosition(int percent);
 
     // The chosen statistics page (0 neutron .. 4 detectors) and colouring (0 neutron,
     // 1 temperatures).
@@ -54,6 +57,7 @@ public:
     QLabel* RatioDisplay() const { return RatioDisplay_; }
     QLabel* Display(int index) const { return Displays_[index]; }
     QLabel* FeedbackState() const { return FeedbackState_; }
+    QLabel* RodState() const { return RodState_; }
 
 signals:
     void StatisticsPageChosen(int page);
@@ -84,6 +88,7 @@ private:
     QLabel* FeedbackState_ = nullptr;
     QLabel* EnrichmentName_ = nullptr;
     QLabel* ModeratorName_ = nullptr;
+    QLabel* RodState_ = nullptr;
 };
 
 } // namespace lattisim

@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    // Where the user's settings (the run's speed, the recent layouts) are kept.
+    QApplication::setOrganizationName("Lattisim");
+    QApplication::setApplicationName("lattisim");
     // Numbers are written and read with "." whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
 

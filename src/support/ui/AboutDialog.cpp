@@ -1,6 +1,7 @@
 #include "support/ui/AboutDialog.h"
 
 #include "support/CatalogEntries.h"
+#include "support/Version.h"
 #include "support/ui/DisplayText.h"
 
 #include <QFontMetrics>
@@ -9,14 +10,17 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <iterator>
+
 namespace lattisim {
 
 namespace {
 
 const QColor Teal(0, 128, 128);
 
-// Tops of the five lines on the panel.
-constexpr int LineTops[] = {8, 38, 55, 76, 97};
+// Tops of the lines on the panel.
+constexpr int LineTops[] = {8, 38, 55, 76, 97, 118};
+static_assert(std::size(LineTops) == AboutDialog::LineCount);
 
 // The fixed lines: what the program is built on, and who programmed it.
 constexpr const char* ModelText1 = "Built on a Monte-Carlo game of neutrons";
@@ -40,7 +44,7 @@ AboutDialog::AboutDialog(Catalog& texts, QWidget* parent) : QDialog(parent), Tex
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black);
     LinesPanel_->setPalette(white);
-    LinesPanel_->setGeometry(8, 8, 281, 121);
+    LinesPanel_->setGeometry(8, 8, 281, 142);
 
     for (QLabel*& line : Lines_)
         line = new QLabel(LinesPanel_);
@@ -59,9 +63,9 @@ AboutDialog::AboutDialog(Catalog& texts, QWidget* parent) : QDialog(parent), Tex
 
     OkButton_ = new QPushButton(this);
     OkButton_->setDefault(true);
-    OkButton_->setGeometry(111, 141, 75, 27);
+    OkButton_->setGeometry(111, 162, 75, 27);
     connect(OkButton_, &QPushButton::clicked, this, &QDialog::accept);
-    setFixedSize(298, 180);
+    setFixedSize(298, 201);
 }
 
 void AboutDialog::Prepare() {
@@ -69,6 +73,7 @@ void AboutDialog::Prepare() {
     setWindowTitle(text(catalog::AboutCaption));
     Lines_[TitleLine]->setText(text(catalog::AboutTitle));
     Lines_[TranslationLine]->setText(text(catalog::AboutTranslation));
+    Lines_[VersionLine]->setText(text(catalog::VersionLine).arg(ProgramVersion));
     OkButton_->setText(text(catalog::OkButton));
     for (std::size_t i = 0; i < Lines_.size(); ++i)
         CentreLine(Lines_[i], LineTops[i]);

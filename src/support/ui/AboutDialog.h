@@ -1,7 +1,7 @@
 #pragma once
 
-// The About box: the program's title, what it is built on, who wrote it and who translated
-// its texts, each line centred on a white panel.
+// The About box: the program's title, what it is built on, who wrote it, who translated its
+// texts and which version it is, each line centred on a white panel.
 
 #include "support/Catalog.h"
 
@@ -25,9 +25,17 @@ public:
     // Prepares the box and shows it modally.
     int ShowAbout();
 
-    // The five lines from top to bottom: title, the model in two lines, the programming
-    // credit, the translation credit.
-    enum LineIndex { TitleLine, ModelLine1, ModelLine2, ProgrammingLine, TranslationLine };
+    // The lines from top to bottom: title, the model in two lines, the programming credit,
+    // the translation credit, the version.
+    enum LineIndex {
+        TitleLine,
+        ModelLine1,
+        ModelLine2,
+        ProgrammingLine,
+        TranslationLine,
+        VersionLine,
+        LineCount
+    };
     QLabel* Line(LineIndex line) const { return Lines_[line]; }
     QFrame* Panel() const { return LinesPanel_; }
     QPushButton* OkButton() const { return OkButton_; }
@@ -40,7 +48,7 @@ private:
 
     Catalog& Texts_;
     QFrame* LinesPanel_ = nullptr;
-    std::array<QLabel*, 5> Lines_{};
+    std::array<QLabel*, LineCount> Lines_{};
     QPushButton* OkButton_ = nullptr;
 };
 
