@@ -148,12 +148,18 @@ void MainWindow::ConnectLattice() {
 
 void MainWindow::BuildMenus() {
     QMenu* file = menuBar()->addMenu(Text(FileMenu));
-    connect(file->addAction(Text(SaveLayoutMenu)), &QAction::triggered, this,
-            &MainWindow::SaveLayoutCommand);
-    connect(file->addAction(Text(LoadLayoutMenu)), &QAction::triggered, this,
-            &MainWindow::LoadLayoutCommand);
+    QAction* save = file->addAction(Text(SaveLayoutMenu));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &MainWindow::SaveLayoutCommand);
+    QAction* load = file->addAction(Text(LoadLayoutMenu));
+    load->setShortcut(QKeySequence::Open);
+    connect(load, &QAction::triggered, this, &MainWindow::LoadLayoutCommand);
     file->addSeparator();
-    connect(file->addAction(Text(ExitMenu)), &QAction::triggered, this, &QWidget::close);
+    QAction* quit = file->addAction(Text(ExitMenu));
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    BuildRunMenu();
 
     QMenu* plots = menuBar()->addMenu(Text(PlotsMenu));
     const std::pair<int, int> modes[] = {{TimeFunctionsMenu, pmTimeFunctions},
@@ -173,8 +179,9 @@ void MainWindow::BuildMenus() {
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* help = menuBar()->addMenu(Text(HelpMenu));
-    connect(help->addAction(Text(DescriptionMenu)), &QAction::triggered, this,
-            [this] { Description_->ShowDescription(); });
+    QAction* description = help->addAction(Text(DescriptionMenu));
+    description->setShortcut(QKeySequence::HelpContents);
+    connect(description, &QAction::triggered, this, [this] { Description_->ShowDescription(); });
     connect(help->addAction(Text(AboutMenu)), &QAction::triggered, this,
             [this] { About_->ShowAbout(); });
     // The parameter editor is for teachers: its menu item stays hidden, and Ctrl+Shift+P
@@ -187,6 +194,21 @@ void MainWindow::BuildMenus() {
     editorShortcut->setShortcutContext(Qt::WindowShortcut);
     connect(editorShortcut, &QAction::triggered, this, &MainWindow::OpenParameterEditor);
     addAction(editorShortcut);
+}
+
+void MainWindow::BuildRunMenu() {
+    QMenu* run = menuBar()->addMenu(Text(RunMenu));
+    // One key starts a run, stops it and continues it; the item says which it will do.
+    RunAction_ = run->addAction(Text(catalog::StartButton));
+    RunAction_->setShortcut(Qt::Key_Space);
+    connect(RunAction_, &QAction::triggered, this, &MainWindow::StartStopOrContinue);
+    connect(run, &QMenu::aboutToShow, this, &MainWindow::ShowRunActionText);
+    OneStepAction_ = run->addAction(Text(catalog::OneStepButton));
+    OneStepAction_->setShortcuts({Qt::Key_Right, Qt::Key_Period});
+    connect(OneStepAction_, &QAction::triggered, this, [this] {
+        if (!Pacer_.Running)
+            OneStep();
+    });
 }
 
 QWidget* MainWindow::BuildSpeedList(QWidget* parent) {

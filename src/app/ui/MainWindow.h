@@ -18,6 +18,7 @@
 #include <optional>
 #include <utility>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -71,6 +72,8 @@ public:
     void Continue();
     void Stop();
     void OneStep();
+    // What the space bar does: stops a run, else continues a stopped one, else starts.
+    void StartStopOrContinue();
     // The run's speed; kept in the user's settings for the next start.
     void SetSpeed(RunSpeed speed);
     RunSpeed Speed() const { return Speed_; }
@@ -105,6 +108,8 @@ private:
     void BuildMenus();
     QWidget* BuildPalette();
     QWidget* BuildSpeedList(QWidget* parent);
+    void BuildRunMenu();
+    void ShowRunActionText();
     void BuildFloatingPanels();
     void ConnectLattice();
     QString Text(int entry) const;
@@ -169,6 +174,8 @@ private:
     QPushButton* OneStepButton_ = nullptr;
     QPushButton* RodButton_ = nullptr;
     QComboBox* SpeedList_ = nullptr;
+    QAction* RunAction_ = nullptr;
+    QAction* OneStepAction_ = nullptr;
     RunSpeed Speed_ = DefaultRunSpeed;
     FastestBatchSizer BatchSizer_;
     // The record and estimate of the latest generation of a batch, not yet shown.

@@ -44,6 +44,24 @@ void MainWindow::ShowRunState(bool running) {
     ContinueButton_->setVisible(!running);
     StartButton_->setVisible(!running);
     OneStepButton_->setVisible(!running);
+    OneStepAction_->setEnabled(!running);
+}
+
+void MainWindow::StartStopOrContinue() {
+    if (Pacer_.Running)
+        Stop();
+    else if (!ContinueButton_->isHidden())
+        Continue();
+    else
+        Start();
+    ShowRunActionText();
+}
+
+void MainWindow::ShowRunActionText() {
+    const int caption = Pacer_.Running                 ? catalog::StopButton
+                        : !ContinueButton_->isHidden() ? catalog::ContinueButton
+                                                       : catalog::StartButton;
+    RunAction_->setText(Text(caption));
 }
 
 void MainWindow::Start() {
