@@ -242,6 +242,10 @@ inline constexpr int CoolingFactorName = 567;
 inline constexpr int NotAParameterFile = 568; // %1 the file's size, %2 the size of a good one
 inline constexpr int DamagedParameterFile = 569;
 
+// Colour key of the temperature colouring
+inline constexpr int ColourKeyTemperature = 640; // %1 a whole number of degrees
+inline constexpr int ColourKeyHint = 641;        // tooltip of the key
+
 // Every entry a catalogue file must hold, in ascending order (all but DataDirectory).
 // clang-format off
 inline constexpr int AllCaptionEntries[] = {
@@ -295,6 +299,7 @@ inline constexpr int AllCaptionEntries[] = {
     FissionYieldName, SourceYieldName, HeatTransferName, HeatCapacityName, FissionHeatName,
     BoilingPointName, BoilingHeatName, CoolingFactorName,
     NotAParameterFile, DamagedParameterFile,
+    ColourKeyTemperature, ColourKeyHint,
 };
 // clang-format on
 
