@@ -242,6 +242,10 @@ inline constexpr int CoolingFactorName = 567;
 inline constexpr int NotAParameterFile = 568; // %1 the file's size, %2 the size of a good one
 inline constexpr int DamagedParameterFile = 569;
 
+// Colour key of the temperature colouring
+inline constexpr int ColourKeyTemperature = 640; // %1 a whole number of degrees
+inline constexpr int ColourKeyHint = 641;        // tooltip of the key
+
 // The run's speed, the status of the rod, the version, the run and material menus.
 inline constexpr int SpeedCaption = 680;
 inline constexpr int SpeedOneGeneration = 681;
@@ -307,6 +311,7 @@ inline constexpr int AllCaptionEntries[] = {
     FissionYieldName, SourceYieldName, HeatTransferName, HeatCapacityName, FissionHeatName,
     BoilingPointName, BoilingHeatName, CoolingFactorName,
     NotAParameterFile, DamagedParameterFile,
+    ColourKeyTemperature, ColourKeyHint,
     SpeedCaption, SpeedOneGeneration, SpeedStandard, SpeedFour, SpeedTwenty, SpeedFastest,
     RodStatus, VersionLine, RunMenu, MaterialMenu,
 };

@@ -6,6 +6,7 @@
 #include "app/ui/ClickableLabel.h"
 #include "app/ui/FloatingPanels.h"
 #include "app/ui/StatusStrip.h"
+#include "core/ui/ColourKey.h"
 #include "core/ui/LatticeView.h"
 #include "params/ui/ParameterEditor.h"
 #include "plots/ui/CellInspector.h"
@@ -79,6 +80,11 @@ MainWindow::MainWindow(StartupState& startup, Catalog& texts, QWidget* parent)
     LatticeHost_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     LatticeHost_->installEventFilter(this);
     Lattice_ = new LatticeView(Simulation_, LatticeHost_);
+    // The key of the temperature colours keeps its room at the host's right edge while it is
+    // hidden, so that the window keeps its size when it appears.
+    ColourKey_ = new ColourKey(Texts_, Simulation_, LatticeHost_);
+    ColourKey_->setVisible(Model().ShowTemperatures);
+    LatticeHost_->setMinimumWidth(HostWidth + ColourKey_->sizeHint().width());
     top->addWidget(LatticeHost_, 1);
     top->addWidget(BuildPalette());
     auto* outer = new QVBoxLayout(central);

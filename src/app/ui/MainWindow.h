@@ -32,6 +32,7 @@ class AboutDialog;
 class BaseValuePanel;
 class CellInspector;
 class CellSizePanel;
+class ColourKey;
 class DescriptionDialog;
 class FailureDialog;
 class FuelPanel;
@@ -157,6 +158,8 @@ private:
 
     LatticeView* Lattice_ = nullptr;
     QWidget* LatticeHost_ = nullptr;
+    // Beside the lattice while cells show their temperatures.
+    ColourKey* ColourKey_ = nullptr;
     CellInspector* Inspector_ = nullptr;
     PlotWindow* Plot_ = nullptr;
     ParameterEditor* Editor_ = nullptr;

@@ -6,6 +6,7 @@
 #include "app/ui/FloatingPanels.h"
 #include "app/ui/LayoutDialogs.h"
 #include "app/ui/StatusStrip.h"
+#include "core/ui/ColourKey.h"
 #include "core/ui/LatticeView.h"
 #include "params/ui/ParameterEditor.h"
 #include "plots/ui/CellInspector.h"
@@ -237,7 +238,9 @@ void MainWindow::ShowFeedbackState() {
 
 void MainWindow::CentreLattice() {
     Lattice_->FitToLattice();
-    Lattice_->move((LatticeHost_->width() - Lattice_->width()) / 2,
+    // The lattice is centred in the room the colour key leaves.
+    const int keyRoom = ColourKey_->isHidden() ? 0 : ColourKey_->sizeHint().width();
+    Lattice_->move((LatticeHost_->width() - keyRoom - Lattice_->width()) / 2,
                    (LatticeHost_->height() - Lattice_->height()) / 2);
 }
 
@@ -305,6 +308,8 @@ void MainWindow::ApplyBaseValue() {
 
 void MainWindow::ToggleView() {
     Model().ShowTemperatures = !Model().ShowTemperatures;
+    ColourKey_->setVisible(Model().ShowTemperatures);
+    CentreLattice();
     Lattice_->update();
 }
 
@@ -319,6 +324,8 @@ void MainWindow::SelectStatisticsPage(int page) {
 
 void MainWindow::SelectColouring(int colouring) {
     Model().ShowTemperatures = colouring == 1;
+    ColourKey_->setVisible(Model().ShowTemperatures);
+    CentreLattice();
     Lattice_->update();
     PlotRefreshTimer_->start();
 }
