@@ -1,5 +1,7 @@
 #include "core/ui/LatticeView.h"
 
+#include "core/TemperatureRamps.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -45,8 +47,9 @@ void LatticeView::PaintCell(QPainter& painter, const LatticeModel& model, const 
     QPen pen(ToQColor(cell.BorderColor));
     pen.setStyle(cell.BorderStyle == 0 ? Qt::SolidLine : Qt::DashLine);
     painter.setPen(pen);
+    // The same lookup draws the colour key, so the key always matches the cells.
     const QColor fill = model.FillByTemperature
-                            ? ToQColor(model.ColourTable[kind][RampIndex(kind, cell.Temperature)])
+                            ? ToQColor(TemperatureColour(model.ColourTable, kind, cell.Temperature))
                             : ToQColor(cell.FillColor);
     painter.setBrush(fill);
     const QPoint corners[4] = {
