@@ -5,6 +5,7 @@
 
 #include "app/ui/ClickableLabel.h"
 #include "app/ui/FloatingPanels.h"
+#include "app/ui/LayoutMenus.h"
 #include "app/ui/StatusStrip.h"
 #include "core/ui/LatticeView.h"
 #include "params/ui/ParameterEditor.h"
@@ -50,7 +51,7 @@ QLabel* Caption(const QString& text, QWidget* parent) {
 
 } // namespace
 
-MainWindow::MainWindow(StartupState& startup, Catalog& texts, QWidget* parent)
+MainWindow::MainWindow(StartupState& startup, Catalog& texts, QSettings* settings, QWidget* parent)
     : QMainWindow(parent), Startup_(startup), Texts_(texts), Simulation_(startup.HistoryFileName) {
     ShowMessage = [this](QMessageBox::Icon icon, const QString& text,
                          QMessageBox::StandardButtons buttons) {
@@ -84,6 +85,12 @@ MainWindow::MainWindow(StartupState& startup, Catalog& texts, QWidget* parent)
     Status_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     outer->addWidget(Status_);
     setCentralWidget(central);
+    LayoutMenus_ = new LayoutMenus(Texts_, Startup_.ProgramDir + "examples/", settings, this);
+    LayoutMenus_->Load = [this](const QString& path) { LoadLayoutFrom(path); };
+    LayoutMenus_->Tell = [this](QMessageBox::Icon icon, const QString& text) {
+        Message(icon, text);
+    };
+    connect(this, &MainWindow::LayoutFileUsed, LayoutMenus_, &LayoutMenus::Remember);
     BuildMenus();
     BuildFloatingPanels();
     ShowRunState(false);
@@ -147,6 +154,8 @@ void MainWindow::BuildMenus() {
             &MainWindow::SaveLayoutCommand);
     connect(file->addAction(Text(LoadLayoutMenu)), &QAction::triggered, this,
             &MainWindow::LoadLayoutCommand);
+    file->addMenu(LayoutMenus_->ExamplesMenu());
+    file->addMenu(LayoutMenus_->RecentMenu());
     file->addSeparator();
     connect(file->addAction(Text(ExitMenu)), &QAction::triggered, this, &QWidget::close);
 

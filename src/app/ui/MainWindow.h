@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSettings;
 class QTimer;
 
 namespace lattisim {
@@ -31,6 +32,7 @@ class DescriptionDialog;
 class FailureDialog;
 class FuelPanel;
 class LatticeView;
+class LayoutMenus;
 class ParameterEditor;
 class PlotWindow;
 class RodPanel;
@@ -39,7 +41,10 @@ class StatusStrip;
 class MainWindow : public QMainWindow, private DriverObserver {
     Q_OBJECT
 public:
-    MainWindow(StartupState& startup, Catalog& texts, QWidget* parent = nullptr);
+    // The user's preferences (the recent layouts) are kept in settings; without them they last
+    // as long as the window.
+    MainWindow(StartupState& startup, Catalog& texts, QSettings* settings = nullptr,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     LatticeModel& Model() { return Simulation_.Model(); }
@@ -87,6 +92,10 @@ public:
     QLineEdit* CellSizeField() const;
     QLabel* RowLabel() const { return RowLabel_; }
     QLabel* ColumnLabel() const { return ColumnLabel_; }
+
+signals:
+    // A layout file was saved or loaded.
+    void LayoutFileUsed(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -162,6 +171,7 @@ private:
     RodPanel* RodPanel_ = nullptr;
     BaseValuePanel* BaseValuePanel_ = nullptr;
     FuelPanel* FuelPanel_ = nullptr;
+    LayoutMenus* LayoutMenus_ = nullptr;
 };
 
 } // namespace lattisim

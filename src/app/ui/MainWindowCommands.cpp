@@ -281,6 +281,8 @@ void MainWindow::SaveLayoutTo(const QString& path) {
     if (IoResult saved = Model().SaveLayoutFile(path.toStdString()); !saved)
         Message(QMessageBox::Critical,
                 Text(SaveLayoutFailed) + "\n" + QString::fromStdString(saved.Error));
+    else
+        emit LayoutFileUsed(path);
 }
 
 void MainWindow::LoadLayoutFrom(const QString& path) {
@@ -295,6 +297,7 @@ void MainWindow::LoadLayoutFrom(const QString& path) {
         ShowPaintKind();
         ShowFeedbackState();
         ShowIdleDisplays();
+        emit LayoutFileUsed(path);
     }
     ContinueButton_->show();
 }
