@@ -329,11 +329,11 @@ TEST_F(LayoutMenusTest, RecentItemLoadsItsLayoutOrSaysItHasGone) {
 // settings, like two running programs, add to one list; and Clear empties it for both.
 TEST_F(LayoutMenusTest, RecentListIsKeptInTheSettings) {
     Window->SaveLayoutTo(File("a.mnt"));
-    Window->SaveLayoutTo(File("lesson, part 1.mnt"));
+    Window->SaveLayoutTo(File("lesson, week 1.mnt"));
     Open();
-    const QStringList kept{"&1 lesson, part 1.mnt", "&2 a.mnt", Text(catalog::ClearRecentItem)};
+    const QStringList kept{"&1 lesson, week 1.mnt", "&2 a.mnt", Text(catalog::ClearRecentItem)};
     EXPECT_EQ(Captions(SubMenu(catalog::RecentMenu)), kept);
-    EXPECT_TRUE(ReadText(SettingsFile().toStdString()).find("part 1.mnt") != std::string::npos);
+    EXPECT_TRUE(ReadText(SettingsFile().toStdString()).find("week 1.mnt") != std::string::npos);
 
     QSettings otherSettings(SettingsFile(), QSettings::IniFormat);
     MainWindow other(Startup, *Texts, &otherSettings);
@@ -341,7 +341,7 @@ TEST_F(LayoutMenusTest, RecentListIsKeptInTheSettings) {
     other.SaveLayoutTo(File("b.mnt"));
     Window->SaveLayoutTo(File("c.mnt"));
     QMenu* recent = SubMenu(catalog::RecentMenu);
-    EXPECT_EQ(Captions(recent), (QStringList{"&1 c.mnt", "&2 b.mnt", "&3 lesson, part 1.mnt",
+    EXPECT_EQ(Captions(recent), (QStringList{"&1 c.mnt", "&2 b.mnt", "&3 lesson, week 1.mnt",
                                              "&4 a.mnt", Text(catalog::ClearRecentItem)}));
 
     Item(recent, Text(catalog::ClearRecentItem))->trigger();
