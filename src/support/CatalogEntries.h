@@ -242,6 +242,16 @@ inline constexpr int CoolingFactorName = 567;
 inline constexpr int NotAParameterFile = 568; // %1 the file's size, %2 the size of a good one
 inline constexpr int DamagedParameterFile = 569;
 
+// File menu: the example layouts and the recent ones
+inline constexpr int CatalogueLanguage = 620; // the catalogue's language code: "en", "hu"
+inline constexpr int ExamplesMenu = 621;
+inline constexpr int NoExamplesItem = 622; // the Examples menu when none are found
+inline constexpr int ExampleItem = 623;    // %1 the example's name, %2 its description
+inline constexpr int RecentMenu = 624;
+inline constexpr int NoRecentItem = 625; // the Recent menu when its list is empty
+inline constexpr int ClearRecentItem = 626;
+inline constexpr int RecentFileMissing = 627; // %1 the layout's path
+
 // Colour key of the temperature colouring
 inline constexpr int ColourKeyTemperature = 640; // %1 a whole number of degrees
 inline constexpr int ColourKeyHint = 641;        // tooltip of the key
@@ -311,6 +321,8 @@ inline constexpr int AllCaptionEntries[] = {
     FissionYieldName, SourceYieldName, HeatTransferName, HeatCapacityName, FissionHeatName,
     BoilingPointName, BoilingHeatName, CoolingFactorName,
     NotAParameterFile, DamagedParameterFile,
+    CatalogueLanguage, ExamplesMenu, NoExamplesItem, ExampleItem, RecentMenu, NoRecentItem,
+    ClearRecentItem, RecentFileMissing,
     ColourKeyTemperature, ColourKeyHint,
     SpeedCaption, SpeedOneGeneration, SpeedStandard, SpeedFour, SpeedTwenty, SpeedFastest,
     RodStatus, VersionLine, RunMenu, MaterialMenu,

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QImage>
 #include <QPushButton>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ struct MainWindowTest : ::testing::Test {
     TempFolder Folder{"window"};
     Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
     StartupState Startup;
+    std::unique_ptr<QSettings> Settings;
     std::unique_ptr<MainWindow> Window;
     std::vector<QString> Messages;
     QMessageBox::StandardButton Answer = QMessageBox::Yes;
@@ -35,8 +37,12 @@ struct MainWindowTest : ::testing::Test {
         Startup.ColumnCaption = Texts.CatalogText(catalog::ColumnCaption);
         Open();
     }
+    // A window on the test's own settings file: a second Open is the program's next start.
     void Open() {
-        Window = std::make_unique<MainWindow>(Startup, Texts);
+        Window.reset();
+        Settings = std::make_unique<QSettings>(QString::fromStdString(Folder.File("settings.ini")),
+                                               QSettings::IniFormat);
+        Window = std::make_unique<MainWindow>(Startup, Texts, Settings.get());
         Window->ShowMessage = [this](QMessageBox::Icon, const QString& text,
                                      QMessageBox::StandardButtons) {
             Messages.push_back(text);

@@ -18,10 +18,6 @@ namespace {
 using namespace test;
 
 struct RunControlsTest : MainWindowTest {
-    ~RunControlsTest() override {
-        // The speed is a user's setting; the next test starts from the default again.
-        QSettings().remove("run/speed");
-    }
     void ChooseSpeed(RunSpeed speed) {
         Window->SpeedList()->setCurrentIndex(int(speed));
         emit Window->SpeedList()->activated(int(speed));
@@ -80,7 +76,7 @@ TEST_F(RunControlsTest, TheSpeedIsKeptForTheNextStart) {
     EXPECT_EQ(Window->Speed(), RunSpeed::Four);
     EXPECT_EQ(Window->SpeedList()->currentText(), Text(catalog::SpeedFour));
     for (const char* stored : {"7", "-1", "fast"}) {
-        QSettings().setValue("run/speed", stored);
+        Settings->setValue("run/speed", stored);
         Window->close();
         Open();
         EXPECT_EQ(Window->Speed(), RunSpeed::Standard) << stored;

@@ -5,6 +5,7 @@
 
 #include "app/ui/ClickableLabel.h"
 #include "app/ui/FloatingPanels.h"
+#include "app/ui/LayoutMenus.h"
 #include "app/ui/StatusStrip.h"
 #include "core/ui/ColourKey.h"
 #include "core/ui/LatticeView.h"
@@ -56,8 +57,9 @@ QLabel* Caption(const QString& text, QWidget* parent) {
 
 } // namespace
 
-MainWindow::MainWindow(StartupState& startup, Catalog& texts, QWidget* parent)
-    : QMainWindow(parent), Startup_(startup), Texts_(texts), Simulation_(startup.HistoryFileName) {
+MainWindow::MainWindow(StartupState& startup, Catalog& texts, QSettings* settings, QWidget* parent)
+    : QMainWindow(parent), Startup_(startup), Texts_(texts), Settings_(settings),
+      Simulation_(startup.HistoryFileName) {
     ShowMessage = [this](QMessageBox::Icon icon, const QString& text,
                          QMessageBox::StandardButtons buttons) {
         QMessageBox box(icon, Text(MainCaption), text, buttons, this);
@@ -95,6 +97,12 @@ MainWindow::MainWindow(StartupState& startup, Catalog& texts, QWidget* parent)
     Status_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     outer->addWidget(Status_);
     setCentralWidget(central);
+    LayoutMenus_ = new LayoutMenus(Texts_, Startup_.ProgramDir + "examples/", settings, this);
+    LayoutMenus_->Load = [this](const QString& path) { LoadLayoutFrom(path); };
+    LayoutMenus_->Tell = [this](QMessageBox::Icon icon, const QString& text) {
+        Message(icon, text);
+    };
+    connect(this, &MainWindow::LayoutFileUsed, LayoutMenus_, &LayoutMenus::Remember);
     BuildMenus();
     BuildFloatingPanels();
     ShowRunState(false);
@@ -160,6 +168,8 @@ void MainWindow::BuildMenus() {
     QAction* load = file->addAction(Text(LoadLayoutMenu));
     load->setShortcut(QKeySequence::Open);
     connect(load, &QAction::triggered, this, &MainWindow::LoadLayoutCommand);
+    file->addMenu(LayoutMenus_->ExamplesMenu());
+    file->addMenu(LayoutMenus_->RecentMenu());
     file->addSeparator();
     QAction* quit = file->addAction(Text(ExitMenu));
     quit->setShortcut(QKeySequence::Quit);
@@ -229,7 +239,7 @@ QWidget* MainWindow::BuildSpeedList(QWidget* parent) {
     row->addWidget(caption);
     row->addWidget(SpeedList_, 1);
     bool stored = false;
-    const int index = QSettings().value(SpeedSetting).toInt(&stored);
+    const int index = Settings_ ? Settings_->value(SpeedSetting).toInt(&stored) : 0;
     Speed_ = stored ? RunSpeedFromIndex(index) : DefaultRunSpeed;
     SpeedList_->setCurrentIndex(int(Speed_));
     connect(SpeedList_, &QComboBox::activated, this,
@@ -240,7 +250,8 @@ QWidget* MainWindow::BuildSpeedList(QWidget* parent) {
 void MainWindow::SetSpeed(RunSpeed speed) {
     Speed_ = speed;
     SpeedList_->setCurrentIndex(int(speed));
-    QSettings().setValue(SpeedSetting, int(speed));
+    if (Settings_)
+        Settings_->setValue(SpeedSetting, int(speed));
     // A run goes on at the new speed from its next tick.
     if (Pacer_.Running)
         ApplyPace();

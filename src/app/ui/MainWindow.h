@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSettings;
 class QTimer;
 
 namespace lattisim {
@@ -37,6 +38,7 @@ class DescriptionDialog;
 class FailureDialog;
 class FuelPanel;
 class LatticeView;
+class LayoutMenus;
 class ParameterEditor;
 class PlotWindow;
 class RodPanel;
@@ -45,7 +47,10 @@ class StatusStrip;
 class MainWindow : public QMainWindow, private DriverObserver {
     Q_OBJECT
 public:
-    MainWindow(StartupState& startup, Catalog& texts, QWidget* parent = nullptr);
+    // The user's preferences (the run's speed, the recent layouts) are kept in settings;
+    // without them they last as long as the window.
+    MainWindow(StartupState& startup, Catalog& texts, QSettings* settings = nullptr,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     LatticeModel& Model() { return Simulation_.Model(); }
@@ -75,7 +80,7 @@ public:
     void OneStep();
     // What the space bar does: stops a run, else continues a stopped one, else starts.
     void StartStopOrContinue();
-    // The run's speed; kept in the user's settings for the next start.
+    // The run's speed; kept in the settings for the next start.
     void SetSpeed(RunSpeed speed);
     RunSpeed Speed() const { return Speed_; }
 
@@ -99,6 +104,10 @@ public:
     QLineEdit* CellSizeField() const;
     QLabel* RowLabel() const { return RowLabel_; }
     QLabel* ColumnLabel() const { return ColumnLabel_; }
+
+signals:
+    // A layout file was saved or loaded.
+    void LayoutFileUsed(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -152,6 +161,7 @@ private:
 
     StartupState& Startup_;
     Catalog& Texts_;
+    QSettings* Settings_ = nullptr;
     // Built before any widget: the widgets only ever see a live model.
     Simulation Simulation_;
     RunPacer Pacer_;
@@ -191,6 +201,7 @@ private:
     RodPanel* RodPanel_ = nullptr;
     BaseValuePanel* BaseValuePanel_ = nullptr;
     FuelPanel* FuelPanel_ = nullptr;
+    LayoutMenus* LayoutMenus_ = nullptr;
 };
 
 } // namespace lattisim

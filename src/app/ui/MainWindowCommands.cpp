@@ -339,6 +339,8 @@ void MainWindow::SaveLayoutTo(const QString& path) {
     if (IoResult saved = Model().SaveLayoutFile(path.toStdString()); !saved)
         Message(QMessageBox::Critical,
                 Text(SaveLayoutFailed) + "\n" + QString::fromStdString(saved.Error));
+    else
+        emit LayoutFileUsed(path);
 }
 
 void MainWindow::LoadLayoutFrom(const QString& path) {
@@ -353,6 +355,7 @@ void MainWindow::LoadLayoutFrom(const QString& path) {
         ShowPaintKind();
         ShowFeedbackState();
         ShowIdleDisplays();
+        emit LayoutFileUsed(path);
     }
     ContinueButton_->show();
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSettings>
 
 #include <clocale>
 #include <cstdio>
@@ -40,9 +41,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
-    // Where the user's settings (the run's speed, the recent layouts) are kept.
+    // The user's settings live under these names: ~/.config/Lattisim/Lattisim.conf.
     QApplication::setOrganizationName("Lattisim");
-    QApplication::setApplicationName("lattisim");
+    QApplication::setApplicationName("Lattisim");
     // Numbers are written and read with "." whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
 
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, "Lattisim", QString::fromStdString(started.Error));
         return 1;
     }
-    MainWindow window(startup, texts);
+    QSettings settings;
+    MainWindow window(startup, texts, &settings);
     window.show();
     return app.exec();
 }
