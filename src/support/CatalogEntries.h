@@ -242,6 +242,17 @@ inline constexpr int CoolingFactorName = 567;
 inline constexpr int NotAParameterFile = 568; // %1 the file's size, %2 the size of a good one
 inline constexpr int DamagedParameterFile = 569;
 
+// The search for the critical rod position (Settings menu and its dialog)
+inline constexpr int FindCriticalRodMenu = 650;
+inline constexpr int CriticalRodCaption = 651;
+inline constexpr int CriticalSearchingText = 652;
+inline constexpr int CriticalFoundText = 653;      // %1 the position, %2..%4 growth factors
+inline constexpr int SubcriticalRodOutText = 654;  // %1, %2 growth factors rod out and in
+inline constexpr int SupercriticalRodInText = 655; // likewise
+inline constexpr int SetRodThereButton = 656;      // %1 the whole position
+inline constexpr int CriticalCloseButton = 657;
+inline constexpr int GrowthNotSettledText = 658;
+
 // Every entry a catalogue file must hold, in ascending order (all but DataDirectory).
 // clang-format off
 inline constexpr int AllCaptionEntries[] = {
@@ -295,6 +306,9 @@ inline constexpr int AllCaptionEntries[] = {
     FissionYieldName, SourceYieldName, HeatTransferName, HeatCapacityName, FissionHeatName,
     BoilingPointName, BoilingHeatName, CoolingFactorName,
     NotAParameterFile, DamagedParameterFile,
+    FindCriticalRodMenu, CriticalRodCaption, CriticalSearchingText, CriticalFoundText,
+    SubcriticalRodOutText, SupercriticalRodInText, SetRodThereButton, CriticalCloseButton,
+    GrowthNotSettledText,
 };
 // clang-format on
 
