@@ -23,6 +23,8 @@ namespace {
 
 // The progress bar counts thousandths of the search.
 constexpr int ProgressSteps = 1000;
+// The width of the texts, in pixels; the dialog grows downwards to hold them.
+constexpr int ResultWidth = 420;
 
 QString Growth(double value) {
     return QString::number(value, 'f', 4);
@@ -37,7 +39,7 @@ CriticalRodDialog::CriticalRodDialog(Catalog& texts, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     ResultText_ = new QLabel(this);
     ResultText_->setWordWrap(true);
-    ResultText_->setMinimumWidth(380);
+    ResultText_->setFixedWidth(ResultWidth);
     layout->addWidget(ResultText_);
     Progress_ = new QProgressBar(this);
     Progress_->setRange(0, ProgressSteps);
@@ -83,6 +85,7 @@ void CriticalRodDialog::Search(const LatticeModel& model) {
     CancelButton_->setDefault(true);
     SetRodButton_->hide();
     CloseButton_->hide();
+    adjustSize();
     Watcher_.setFuture(
         QtConcurrent::run([pile](QPromise<std::optional<CriticalRodResult>>& promise) {
             promise.setProgressRange(0, ProgressSteps);
@@ -137,6 +140,7 @@ void CriticalRodDialog::ShowResult() {
     const bool offer = result.Outcome == Criticality::CriticalInside;
     SetRodButton_->setVisible(offer);
     (offer ? SetRodButton_ : CloseButton_)->setDefault(true);
+    adjustSize();
 }
 
 } // namespace lattisim
