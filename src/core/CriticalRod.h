@@ -48,8 +48,6 @@ public:
     // keepGoing stopped it.
     std::optional<GrowthFactor> Measure(double rodPosition, const KeepGoing& keepGoing = {});
 
-    // The neutron total held after every generation.
-    double PopulationTotal() const { return Total_; }
     // The copy iterated: its populations are the latest distribution.
     const LatticeModel& Pile() const { return *Pile_; }
 
@@ -63,6 +61,7 @@ public:
     // of TremblingWindow generations in a row differ by TremblingTolerance at most.
     static constexpr std::size_t TremblingWindow = 200;
     static constexpr double TremblingTolerance = 1e-7;
+    // The most generations one measurement iterates; it then takes the mean of the last half.
     static constexpr int MaxGenerations = 10000;
 
 private:
