@@ -2,6 +2,7 @@
 
 #include "app/HistoryRecord.h"
 #include "app/SimulationDriver.h"
+#include "cli/CriticalCommand.h"
 #include "params/ParameterFile.h"
 #include "support/FileIO.h"
 
@@ -24,6 +25,7 @@ const char* const Usage =
     "usage: lattisim-cli run [--layout FILE] [--params FILE] [--seed N] [--generations G]\n"
     "                        [--start] [--feedback on|off] [--rod P]\n"
     "                        [--save FILE] [--history FILE] [--csv FILE]\n"
+    "       lattisim-cli critical [--layout FILE] [--params FILE]\n"
     "An output FILE of - is standard output (one output at most); the summary line then goes\n"
     "to standard error.\n";
 
@@ -269,6 +271,10 @@ CommandResult RunCommand(const std::vector<std::string>& args, std::ostream& err
         CommandResult help;
         help.Text = Usage;
         return help;
+    }
+    if (!args.empty() && args[0] == "critical") {
+        const CriticalOutput critical = RunCriticalCommand(args, err);
+        return CommandResult{critical.Status, critical.Text};
     }
     Options options;
     if (const auto error = Parse(args, options)) {

@@ -148,6 +148,9 @@ public:
     // Probability that a fast (or slow) neutron in the cell meets the outcome; a hot moderator
     // slows neutron down less while the feedback is on.
     double OutcomeProbability(const CellPos& pos, bool fast, Outcome outcome) const;
+    // The expected share that leaks towards the absent neighbour d.
+    double EdgeLeak(const std::array<CellPos, 4>& neighbours, int d, bool fast, double start,
+                    double moving) const;
 
 private:
     struct Probabilities {
@@ -172,9 +175,6 @@ private:
     void AdvanceCell(const CellPos& pos, RandomGenerator& random);
     void AdvancePopulation(const Cell& cell, bool fast, const std::array<CellPos, 4>& neighbours,
                            CellFlow& flow, RandomGenerator& random);
-    // The expected share that leaks towards the absent neighbour d.
-    double EdgeLeak(const std::array<CellPos, 4>& neighbours, int d, bool fast, double start,
-                    double moving) const;
     void ExchangeHeat(const CellPos& pos);
     void CoolingPass(RunState& run);
     void StatePass(RunState& run);

@@ -256,6 +256,17 @@ inline constexpr int RecentFileMissing = 627; // %1 the layout's path
 inline constexpr int ColourKeyTemperature = 640; // %1 a whole number of degrees
 inline constexpr int ColourKeyHint = 641;        // tooltip of the key
 
+// The search for the critical rod position (Settings menu and its dialog)
+inline constexpr int FindCriticalRodMenu = 650;
+inline constexpr int CriticalRodCaption = 651;
+inline constexpr int CriticalSearchingText = 652;
+inline constexpr int CriticalFoundText = 653;      // %1 the position, %2..%4 growth factors
+inline constexpr int SubcriticalRodOutText = 654;  // %1, %2 growth factors rod out and in
+inline constexpr int SupercriticalRodInText = 655; // likewise
+inline constexpr int SetRodThereButton = 656;      // %1 the whole position
+inline constexpr int CriticalCloseButton = 657;
+inline constexpr int GrowthNotSettledText = 658;
+
 // The run's speed, the status of the rod, the version, the run and material menus.
 inline constexpr int SpeedCaption = 680;
 inline constexpr int SpeedOneGeneration = 681;
@@ -324,6 +335,9 @@ inline constexpr int AllCaptionEntries[] = {
     CatalogueLanguage, ExamplesMenu, NoExamplesItem, ExampleItem, RecentMenu, NoRecentItem,
     ClearRecentItem, RecentFileMissing,
     ColourKeyTemperature, ColourKeyHint,
+    FindCriticalRodMenu, CriticalRodCaption, CriticalSearchingText, CriticalFoundText,
+    SubcriticalRodOutText, SupercriticalRodInText, SetRodThereButton, CriticalCloseButton,
+    GrowthNotSettledText,
     SpeedCaption, SpeedOneGeneration, SpeedStandard, SpeedFour, SpeedTwenty, SpeedFastest,
     RodStatus, VersionLine, RunMenu, MaterialMenu,
 };

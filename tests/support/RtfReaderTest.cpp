@@ -221,7 +221,8 @@ TEST(RtfReader, ReadsTheShippedDescriptions) {
          {"What Lattisim simulates", "The materials", "Fast and slow neutrons", "Fission",
           "The generation ratio N(i)/N(i-1)", "Heat, cooling and boiling", "Temperature feedback",
           "The control rod", "The two failures", "Painting a layout", "Running",
-          "Looking inside the cells", "Plots", "The example layouts", "Exercises"}},
+          "Looking inside the cells", "Plots", "The example layouts", "The critical rod position",
+          "Exercises"}},
         {"/lang/hu/Lattisim.rtf",
          {"Mit szimul\u00E1l a Lattisim", "Az anyagok", "Gyors \u00E9s lass\u00FA neutronok",
           "Maghasad\u00E1s", "Az N(i)/N(i-1) gener\u00E1ci\u00F3s ar\u00E1ny",
@@ -232,7 +233,8 @@ TEST(RtfReader, ReadsTheShippedDescriptions) {
           "Az elrendez\u00E9s megrajzol\u00E1sa", "Futtat\u00E1s",
           "Bepillant\u00E1s a "
           "cell\u00E1kba",
-          "Grafikonok", "A p\u00E9lda-elrendez\u00E9sek", "Feladatok"}},
+          "Grafikonok", "A p\u00E9lda-elrendez\u00E9sek", "A kritikus r\u00FAdhelyzet",
+          "Feladatok"}},
     };
     for (const Case& c : cases) {
         const std::string bytes = ReadText(std::string(LATTISIM_DATA_DIR) + c.File);

@@ -4,6 +4,7 @@
 #include "app/ui/MainWindow.h"
 
 #include "app/ui/ClickableLabel.h"
+#include "app/ui/CriticalRodDialog.h"
 #include "app/ui/FloatingPanels.h"
 #include "app/ui/LayoutMenus.h"
 #include "app/ui/StatusStrip.h"
@@ -190,6 +191,10 @@ void MainWindow::BuildMenus() {
             &MainWindow::OpenFuelPanel);
     connect(settings->addAction(Text(LatticeMenu)), &QAction::triggered, this,
             [this] { CellSizePanel_->ShowOnTop(); });
+    auto* criticalRod = new CriticalRodDialog(Texts_, this);
+    connect(criticalRod, &CriticalRodDialog::RodPositionChosen, this, &MainWindow::SetRodFromPanel);
+    connect(settings->addAction(Text(FindCriticalRodMenu)), &QAction::triggered, criticalRod,
+            [this, criticalRod] { criticalRod->Search(Model()); });
 
     QAction* exit = menuBar()->addAction(Text(ExitTopMenu));
     connect(exit, &QAction::triggered, this, &QWidget::close);

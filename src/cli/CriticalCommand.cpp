@@ -1,0 +1,108 @@
+#include "cli/CriticalCommand.h"
+
+#include "cli/Runner.h"
+#include "core/CriticalRod.h"
+#include "params/ParameterFile.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+
+namespace lattisim::cli {
+
+namespace {
+
+struct CriticalOptions {
+    std::optional<std::string> Layout;
+    std::optional<std::string> Params;
+};
+
+// The options in the style of run: "--flag value" or "--flag=value", each once.
+std::optional<std::string> Parse(const std::vector<std::string>& args, CriticalOptions& options) {
+    std::set<std::string> given;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (const auto eq = flag.find('='); flag.starts_with("--") && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag.resize(eq);
+        }
+        if (flag != "--layout" && flag != "--params")
+            return "unknown option '" + flag + "' for critical";
+        if (!given.insert(flag).second)
+            return flag + " given twice";
+        std::string value;
+        if (inlineValue)
+            value = *inlineValue;
+        else if (i + 1 < args.size() && !args[i + 1].starts_with("--"))
+            value = args[++i];
+        if (value.empty())
+            return flag + " needs a value";
+        (flag == "--layout" ? options.Layout : options.Params) = value;
+    }
+    return std::nullopt;
+}
+
+std::string Growth(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    return text;
+}
+
+std::string ResultText(const CriticalRodResult& result) {
+    const std::string factors =
+        "growth-out " + Growth(result.GrowthRodOut) + " growth-in " + Growth(result.GrowthRodIn);
+    switch (result.Outcome) {
+    case Criticality::SubcriticalRodOut:
+        return "subcritical even with the rod out: " + factors + "\n";
+    case Criticality::SupercriticalRodIn:
+        return "supercritical even with the rod fully in: " + factors + "\n";
+    case Criticality::CriticalInside:
+        break;
+    }
+    char position[32];
+    std::snprintf(position, sizeof position, "%.1f", result.Position);
+    return std::string("critical rod ") + position + " " + factors + " growth-at-critical " +
+           Growth(result.GrowthAtPosition) + "\n";
+}
+
+} // namespace
+
+CriticalOutput RunCriticalCommand(const std::vector<std::string>& args, std::ostream& err) {
+    CriticalOutput output;
+    CriticalOptions options;
+    if (const std::optional<std::string> error = Parse(args, options)) {
+        err << "lattisim-cli: " << *error << "\n" << CriticalUsage;
+        output.Status = ExitRefused;
+        return output;
+    }
+    // The pile as the runner loads it.
+    const std::unique_ptr<LatticeModel> model = StartupLattice();
+    if (options.Layout)
+        if (IoResult loaded = model->LoadLayoutFile(*options.Layout); !loaded) {
+            err << "lattisim-cli: " << loaded.Error << "\n";
+            output.Status = ExitRefused;
+            return output;
+        }
+    if (options.Params)
+        if (IoResult loaded = LoadParameterFile(*options.Params, model->Parameters.Set); !loaded) {
+            err << "lattisim-cli: " << loaded.Error << "\n";
+            output.Status = ExitRefused;
+            return output;
+        }
+    const std::optional<CriticalRodResult> result =
+        FindCriticalRodPosition(*model, [](double) { return StopSignal == 0; });
+    // Stopped by a signal: the caller ends the program the way the signal does.
+    if (!result)
+        return output;
+    if (!result->Settled)
+        err << "lattisim-cli: the growth factor did not settle within "
+            << GrowthIteration::MaxGenerations
+            << " generations at some rod position; its mean over the last half is shown\n";
+    output.Text = ResultText(*result);
+    return output;
+}
+
+} // namespace lattisim::cli
