@@ -242,6 +242,13 @@ inline constexpr int CoolingFactorName = 567;
 inline constexpr int NotAParameterFile = 568; // %1 the file's size, %2 the size of a good one
 inline constexpr int DamagedParameterFile = 569;
 
+// Main window: the Edit menu, and the question before unsaved edits of the lattice are lost
+inline constexpr int EditMenu = 600;
+inline constexpr int UndoMenu = 601;
+inline constexpr int RedoMenu = 602;
+inline constexpr int ClearLatticeMenu = 603;
+inline constexpr int SaveChangesQuestion = 604;
+
 // Every entry a catalogue file must hold, in ascending order (all but DataDirectory).
 // clang-format off
 inline constexpr int AllCaptionEntries[] = {
@@ -295,6 +302,7 @@ inline constexpr int AllCaptionEntries[] = {
     FissionYieldName, SourceYieldName, HeatTransferName, HeatCapacityName, FissionHeatName,
     BoilingPointName, BoilingHeatName, CoolingFactorName,
     NotAParameterFile, DamagedParameterFile,
+    EditMenu, UndoMenu, RedoMenu, ClearLatticeMenu, SaveChangesQuestion,
 };
 // clang-format on
 

@@ -149,6 +149,7 @@ void MainWindow::BuildMenus() {
             &MainWindow::LoadLayoutCommand);
     file->addSeparator();
     connect(file->addAction(Text(ExitMenu)), &QAction::triggered, this, &QWidget::close);
+    BuildEditMenu();
 
     QMenu* plots = menuBar()->addMenu(Text(PlotsMenu));
     const std::pair<int, int> modes[] = {{TimeFunctionsMenu, pmTimeFunctions},

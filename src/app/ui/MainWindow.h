@@ -30,6 +30,7 @@ class CellSizePanel;
 class DescriptionDialog;
 class FailureDialog;
 class FuelPanel;
+class LatticeUndo;
 class LatticeView;
 class ParameterEditor;
 class PlotWindow;
@@ -71,6 +72,12 @@ public:
     // The layout commands, without their file dialogs.
     void SaveLayoutTo(const QString& path);
     void LoadLayoutFrom(const QString& path);
+    // Call before anything replaces the lattice (a load, closing): when it was edited since
+    // last saved or loaded, asks whether to save it. True to go on: nothing to save, saved,
+    // or Discard; false after Cancel or a save that was cancelled or failed.
+    bool ConfirmDiscardEdits();
+    // The undo history of the lattice.
+    LatticeUndo* EditHistory() const { return Undo_; }
 
     // Chooses the material that painting puts into cells.
     void SetPaintKind(int kind);
@@ -95,6 +102,7 @@ protected:
 private:
     // Building the window.
     void BuildMenus();
+    void BuildEditMenu();
     QWidget* BuildPalette();
     void BuildFloatingPanels();
     void ConnectLattice();
@@ -114,6 +122,10 @@ private:
 
     void SaveLayoutCommand();
     void LoadLayoutCommand();
+    void ClearLatticeCommand();
+    // Shows the lattice, its size, painting material, feedback and displays after an undo or
+    // redo.
+    void ShowRestoredLayout();
     void OpenRodPanel();
     void OpenFuelPanel();
     void ApplyBaseValue();
@@ -162,6 +174,7 @@ private:
     RodPanel* RodPanel_ = nullptr;
     BaseValuePanel* BaseValuePanel_ = nullptr;
     FuelPanel* FuelPanel_ = nullptr;
+    LatticeUndo* Undo_ = nullptr;
 };
 
 } // namespace lattisim

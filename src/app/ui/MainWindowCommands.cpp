@@ -4,6 +4,7 @@
 #include "app/ui/MainWindow.h"
 
 #include "app/ui/FloatingPanels.h"
+#include "app/ui/LatticeUndo.h"
 #include "app/ui/LayoutDialogs.h"
 #include "app/ui/StatusStrip.h"
 #include "core/ui/LatticeView.h"
@@ -43,6 +44,7 @@ void MainWindow::ShowRunState(bool running) {
     ContinueButton_->setVisible(!running);
     StartButton_->setVisible(!running);
     OneStepButton_->setVisible(!running);
+    Undo_->SetRunning(running);
 }
 
 void MainWindow::Start() {
@@ -281,6 +283,8 @@ void MainWindow::SaveLayoutTo(const QString& path) {
     if (IoResult saved = Model().SaveLayoutFile(path.toStdString()); !saved)
         Message(QMessageBox::Critical,
                 Text(SaveLayoutFailed) + "\n" + QString::fromStdString(saved.Error));
+    else
+        Undo_->MarkSaved();
 }
 
 void MainWindow::LoadLayoutFrom(const QString& path) {
@@ -290,6 +294,7 @@ void MainWindow::LoadLayoutFrom(const QString& path) {
         Message(QMessageBox::Critical,
                 Text(LoadLayoutFailed) + "\n" + QString::fromStdString(loaded.Error));
     } else {
+        Undo_->MarkSaved();
         CentreLattice();
         Lattice_->repaint();
         ShowPaintKind();
@@ -313,6 +318,8 @@ void MainWindow::SaveLayoutCommand() {
 }
 
 void MainWindow::LoadLayoutCommand() {
+    if (!ConfirmDiscardEdits())
+        return;
     QFileDialog dialog(
         this, Text(OpenLayoutTitle),
         LayoutDialogFolder(Startup_.LastLoadDir, Startup_.LastSaveDir, Startup_.ProgramDir),
@@ -324,6 +331,10 @@ void MainWindow::LoadLayoutCommand() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!ConfirmDiscardEdits()) {
+        event->ignore();
+        return;
+    }
     Pacer_.Stop();
     // The history lives for one program run.
     Simulation_.History().Erase();
