@@ -25,33 +25,16 @@ bool SameParameters(const PhysicsParameters& a, const PhysicsParameters& b) {
 
 } // namespace
 
-LayoutFrame LayoutFrame::Of(const LatticeModel& model) {
-    return {model.Pitch,
-            model.RowCount,
-            model.ColCount,
-            model.Width,
-            model.Height,
-            model.PaintKind,
-            model.TemperatureFeedback,
-            model.Parameters};
+LatticeGeometry LatticeGeometry::Of(const LatticeModel& model) {
+    return {model.Pitch, model.RowCount, model.ColCount, model.Width, model.Height};
 }
 
-void LayoutFrame::ApplyTo(LatticeModel& model) const {
+void LatticeGeometry::ApplyTo(LatticeModel& model) const {
     model.Pitch = Pitch;
     model.RowCount = RowCount;
     model.ColCount = ColCount;
     model.Width = Width;
     model.Height = Height;
-    model.PaintKind = PaintKind;
-    model.TemperatureFeedback = TemperatureFeedback;
-    model.Parameters = Parameters;
-}
-
-bool LayoutFrame::SameAs(const LayoutFrame& other) const {
-    return Pitch == other.Pitch && RowCount == other.RowCount && ColCount == other.ColCount &&
-           Width == other.Width && Height == other.Height && PaintKind == other.PaintKind &&
-           TemperatureFeedback == other.TemperatureFeedback &&
-           SameParameters(Parameters, other.Parameters);
 }
 
 Outline Outline::Of(const LatticeModel& model) {
@@ -69,32 +52,51 @@ void LatticeEdit::Redo(LatticeModel& model) const {
 }
 
 void LatticeEdit::Apply(LatticeModel& model, bool after) const {
-    if (const auto& frame = after ? FrameAfter : FrameBefore)
-        frame->ApplyTo(model);
-    const auto& outline = after ? OutlineAfter : OutlineBefore;
+    if (Geometry)
+        Geometry->At(after).ApplyTo(model);
+    if (PaintKind)
+        model.PaintKind = PaintKind->At(after);
+    if (TemperatureFeedback)
+        model.TemperatureFeedback = TemperatureFeedback->At(after);
+    if (Parameters)
+        model.Parameters = Parameters->At(after);
     // The outline where the pointer left it goes, so that only the one put back is red.
-    if (outline && InArrays(model.SelectedCell))
+    if (Selection && InArrays(model.SelectedCell))
         LatticeModel::At(model.CoreLattice, model.SelectedCell).BorderColor = 0;
     for (const CellChange& change : Cells) {
         Cell& core = LatticeModel::At(model.CoreLattice, change.Pos);
         const Colour pointerOutline = core.BorderColor;
         core = after ? change.CoreAfter : change.CoreBefore;
-        if (!outline)
+        if (!Selection)
             core.BorderColor = pointerOutline;
         LatticeModel::At(model.NextLattice, change.Pos) =
             after ? change.NextAfter : change.NextBefore;
     }
-    if (outline) {
-        model.SelectedCell = outline->Selected;
-        if (InArrays(outline->Selected))
-            LatticeModel::At(model.CoreLattice, outline->Selected).BorderColor = outline->Border;
+    if (Selection) {
+        const Outline& outline = Selection->At(after);
+        model.SelectedCell = outline.Selected;
+        if (InArrays(outline.Selected))
+            LatticeModel::At(model.CoreLattice, outline.Selected).BorderColor = outline.Border;
     }
 }
+
+namespace {
+
+// Keeps the value before and after when the step changed it.
+template <typename T>
+void NoteChange(std::optional<BeforeAfter<T>>& change, const T& before, const T& after, bool same) {
+    if (!same)
+        change = BeforeAfter<T>{before, after};
+}
+
+} // namespace
 
 LatticeSnapshot::LatticeSnapshot(const LatticeModel& model)
     : Core_(std::make_unique<const LatticeArray>(model.CoreLattice)),
       Next_(std::make_unique<const LatticeArray>(model.NextLattice)),
-      Frame_(LayoutFrame::Of(model)), Outline_(Outline::Of(model)) {}
+      Geometry_(LatticeGeometry::Of(model)), PaintKind_(model.PaintKind),
+      TemperatureFeedback_(model.TemperatureFeedback), Parameters_(model.Parameters),
+      Outline_(Outline::Of(model)) {}
 
 LatticeEdit LatticeSnapshot::EditTo(const LatticeModel& model, bool withOutline) const {
     LatticeEdit edit;
@@ -107,13 +109,16 @@ LatticeEdit LatticeSnapshot::EditTo(const LatticeModel& model, bool withOutline)
                 !SameCell((*Next_)[r][c], next, withOutline))
                 edit.Cells.push_back({{r, c}, (*Core_)[r][c], (*Next_)[r][c], core, next});
         }
-    if (const LayoutFrame now = LayoutFrame::Of(model); !Frame_.SameAs(now)) {
-        edit.FrameBefore = Frame_;
-        edit.FrameAfter = now;
-    }
-    if (const Outline now = Outline::Of(model); withOutline && !(now == Outline_)) {
-        edit.OutlineBefore = Outline_;
-        edit.OutlineAfter = now;
+    const LatticeGeometry geometry = LatticeGeometry::Of(model);
+    NoteChange(edit.Geometry, Geometry_, geometry, Geometry_ == geometry);
+    NoteChange(edit.PaintKind, PaintKind_, model.PaintKind, PaintKind_ == model.PaintKind);
+    NoteChange(edit.TemperatureFeedback, TemperatureFeedback_, model.TemperatureFeedback,
+               TemperatureFeedback_ == model.TemperatureFeedback);
+    NoteChange(edit.Parameters, Parameters_, model.Parameters,
+               SameParameters(Parameters_, model.Parameters));
+    if (withOutline) {
+        const Outline outline = Outline::Of(model);
+        NoteChange(edit.Selection, Outline_, outline, Outline_ == outline);
     }
     return edit;
 }

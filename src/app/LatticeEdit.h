@@ -2,8 +2,8 @@
 
 // One step of editing the lattice, kept so that it can be undone and redone exactly: the cells
 // it changed as they were and as they became, and for a step that changes the whole layout
-// (a load, a new cell size) the size, pitch, painting material, feedback and physics around
-// it. The red outline follows the pointer, not the edits; only a load, which brings an outline
+// (a load, a new cell size) whichever of the size, painting material, feedback and physics it
+// changed. The red outline follows the pointer, not the edits; only a load, which brings an outline
 // of its own, takes it back and forth.
 
 #include "core/LatticeModel.h"
@@ -23,42 +23,51 @@ struct CellChange {
     Cell NextAfter;
 };
 
-// What a layout holds besides its cells and its outline.
-struct LayoutFrame {
+// The size in use: a cell size and the rows and columns it fits into the drawn area.
+struct LatticeGeometry {
     std::int32_t Pitch = MinPitch;
     std::int32_t RowCount = 0;
     std::int32_t ColCount = 0;
     int Width = 0;
     int Height = 0;
-    CellType PaintKind = ctEmpty;
-    bool TemperatureFeedback = false;
-    PhysicsParameters Parameters;
 
-    static LayoutFrame Of(const LatticeModel& model);
+    static LatticeGeometry Of(const LatticeModel& model);
     void ApplyTo(LatticeModel& model) const;
-    bool SameAs(const LayoutFrame& other) const;
+    friend bool operator==(const LatticeGeometry&, const LatticeGeometry&) = default;
 };
 
 // The cell with the red outline, and the outline colour it had.
 struct Outline {
     CellPos Selected;
     Colour Border = 0;
+
     static Outline Of(const LatticeModel& model);
     friend bool operator==(const Outline&, const Outline&) = default;
+};
+
+template <typename T> struct BeforeAfter {
+    T Before;
+    T After;
+    const T& At(bool after) const { return after ? After : Before; }
 };
 
 class LatticeEdit {
 public:
     std::vector<CellChange> Cells;
-    // Set, before and after, when the step changed them.
-    std::optional<LayoutFrame> FrameBefore;
-    std::optional<LayoutFrame> FrameAfter;
-    // Set, before and after, for a step that carries the outline with it.
-    std::optional<Outline> OutlineBefore;
-    std::optional<Outline> OutlineAfter;
+    // Set only for what the step changed, so that taking it back leaves alone what was
+    // changed after it in other ways (the control rod, the feedback switch, the material).
+    std::optional<BeforeAfter<LatticeGeometry>> Geometry;
+    std::optional<BeforeAfter<CellType>> PaintKind;
+    std::optional<BeforeAfter<bool>> TemperatureFeedback;
+    std::optional<BeforeAfter<PhysicsParameters>> Parameters;
+    // For a step that carries the outline with it.
+    std::optional<BeforeAfter<Outline>> Selection;
 
     // Nothing changed: there is nothing to undo.
-    bool Empty() const { return Cells.empty() && !FrameBefore && !OutlineBefore; }
+    bool Empty() const {
+        return Cells.empty() && !Geometry && !PaintKind && !TemperatureFeedback && !Parameters &&
+               !Selection;
+    }
     // Puts back the model as the step found it.
     void Undo(LatticeModel& model) const;
     // Puts back the model as the step left it.
@@ -74,14 +83,17 @@ class LatticeSnapshot {
 public:
     explicit LatticeSnapshot(const LatticeModel& model);
     // The step from the snapshot to the model as it is now: the cells that differ (the outline
-    // colour compared only with withOutline), the frame when it differs, and with withOutline
-    // the outline before and after.
+    // colour compared only with withOutline), the size, material, feedback and physics where
+    // they differ, and with withOutline the outline.
     LatticeEdit EditTo(const LatticeModel& model, bool withOutline) const;
 
 private:
     std::unique_ptr<const LatticeArray> Core_;
     std::unique_ptr<const LatticeArray> Next_;
-    LayoutFrame Frame_;
+    LatticeGeometry Geometry_;
+    CellType PaintKind_;
+    bool TemperatureFeedback_;
+    PhysicsParameters Parameters_;
     Outline Outline_;
 };
 

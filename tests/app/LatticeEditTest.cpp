@@ -20,11 +20,16 @@ using namespace test;
 struct ModelState {
     explicit ModelState(const LatticeModel& model)
         : Core(std::make_unique<LatticeArray>(model.CoreLattice)),
-          Next(std::make_unique<LatticeArray>(model.NextLattice)), Frame(LayoutFrame::Of(model)),
+          Next(std::make_unique<LatticeArray>(model.NextLattice)),
+          Geometry(LatticeGeometry::Of(model)), PaintKind(model.PaintKind),
+          TemperatureFeedback(model.TemperatureFeedback), Parameters(model.Parameters),
           Selected(model.SelectedCell) {}
     std::unique_ptr<LatticeArray> Core;
     std::unique_ptr<LatticeArray> Next;
-    LayoutFrame Frame;
+    LatticeGeometry Geometry;
+    CellType PaintKind;
+    bool TemperatureFeedback;
+    PhysicsParameters Parameters;
     CellPos Selected;
 };
 
@@ -37,8 +42,14 @@ std::string Difference(const ModelState& a, const ModelState& b) {
             if (!((*a.Next)[r][c] == (*b.Next)[r][c]))
                 return "next cell " + std::to_string(r) + "," + std::to_string(c);
         }
-    if (!a.Frame.SameAs(b.Frame))
-        return "size, material, feedback or physics";
+    if (!(a.Geometry == b.Geometry))
+        return "size";
+    if (a.PaintKind != b.PaintKind || a.TemperatureFeedback != b.TemperatureFeedback)
+        return "material or feedback";
+    if (!(a.Parameters.Set == b.Parameters.Set) ||
+        a.Parameters.EnrichmentPresets != b.Parameters.EnrichmentPresets ||
+        a.Parameters.ModeratorPresets != b.Parameters.ModeratorPresets)
+        return "physics";
     if (!(a.Selected == b.Selected))
         return "selected cell";
     return {};
@@ -141,6 +152,20 @@ TEST_F(EditFixture, LoadTakesTheLayoutsPhysicsAndUndoTakesThemBack) {
     // Only the outline taken back is red.
     EXPECT_EQ(Model().CoreLattice[4][5].BorderColor, Rgb(255, 0, 0));
     EXPECT_EQ(Model().CoreLattice[2][3].BorderColor, 0u);
+}
+
+// Undoing a step takes back only what it changed: what was set since in other ways stays.
+TEST_F(EditFixture, UndoLeavesWhatTheStepDidNotChange) {
+    Sim.ResizeLattice(30, false);
+    Model().Parameters.SetRodPosition(60);
+    Model().TemperatureFeedback = false;
+    Sim.ChoosePaintKind(ctSource);
+    const PhysicsParameters withRod = Model().Parameters;
+    Sim.Undo(Steps.at(0));
+    EXPECT_EQ(Model().Pitch, MinPitch);
+    EXPECT_EQ(Model().Parameters.Set, withRod.Set);
+    EXPECT_FALSE(Model().TemperatureFeedback);
+    EXPECT_EQ(Model().PaintKind, ctSource);
 }
 
 TEST_F(EditFixture, RefusedLoadAndStepsThatChangeNothingAreNoSteps) {
