@@ -34,8 +34,8 @@ struct EditingWindow {
     StartupState Startup;
     std::unique_ptr<MainWindow> Window;
     std::vector<QString> Messages;
-    // The answer to the question before edits are lost; a file is overwritten, other messages
-    // are acknowledged.
+    // The answer to the question before edits are lost. The question before a file is
+    // overwritten gets Yes, every other message OK.
     QMessageBox::StandardButton Answer = QMessageBox::Cancel;
     // What the next file dialogs are given: a path to accept, or an empty text to cancel.
     std::deque<QString> FileAnswers;
