@@ -52,6 +52,10 @@ inline constexpr int MaterialModerator = 63;
 inline constexpr int MaterialAbsorber = 64;
 inline constexpr int MaterialSource = 65;
 inline constexpr int MaterialDetector = 66;
+// The names of the six materials a cell can be painted with, in the palette's order (the
+// order of the cell kinds).
+inline constexpr int PaletteMaterialNames[] = {MaterialEmpty,    MaterialUranium, MaterialModerator,
+                                               MaterialAbsorber, MaterialSource,  MaterialDetector};
 
 // The folder of the history file; a setting, not a caption
 inline constexpr int DataDirectory = 100;
@@ -242,6 +246,13 @@ inline constexpr int CoolingFactorName = 567;
 inline constexpr int NotAParameterFile = 568; // %1 the file's size, %2 the size of a good one
 inline constexpr int DamagedParameterFile = 569;
 
+// Main window: the Edit menu, and the question before unsaved edits of the lattice are lost
+inline constexpr int EditMenu = 600;
+inline constexpr int UndoMenu = 601;
+inline constexpr int RedoMenu = 602;
+inline constexpr int ClearLatticeMenu = 603;
+inline constexpr int SaveChangesQuestion = 604;
+
 // File menu: the example layouts and the recent ones
 inline constexpr int CatalogueLanguage = 620; // the catalogue's language code: "en", "hu"
 inline constexpr int ExamplesMenu = 621;
@@ -332,6 +343,7 @@ inline constexpr int AllCaptionEntries[] = {
     FissionYieldName, SourceYieldName, HeatTransferName, HeatCapacityName, FissionHeatName,
     BoilingPointName, BoilingHeatName, CoolingFactorName,
     NotAParameterFile, DamagedParameterFile,
+    EditMenu, UndoMenu, RedoMenu, ClearLatticeMenu, SaveChangesQuestion,
     CatalogueLanguage, ExamplesMenu, NoExamplesItem, ExampleItem, RecentMenu, NoRecentItem,
     ClearRecentItem, RecentFileMissing,
     ColourKeyTemperature, ColourKeyHint,

@@ -7,11 +7,13 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace lattisim {
@@ -64,6 +66,15 @@ TEST_F(ShortcutsTest, EachShortcutIsShownInAMenu) {
         {QKeySequence("Ctrl+S"), catalog::SaveLayoutMenu},
         {QKeySequence("Ctrl+O"), catalog::LoadLayoutMenu},
         {QKeySequence("F1"), catalog::DescriptionMenu},
+        {QKeySequence("Ctrl+Z"), catalog::UndoMenu},
+        {QKeySequence("Ctrl+Shift+Z"), catalog::RedoMenu},
+        {QKeySequence("Ctrl+Y"), catalog::RedoMenu},
+        {QKeySequence("1"), catalog::MaterialEmpty},
+        {QKeySequence("2"), catalog::MaterialUranium},
+        {QKeySequence("3"), catalog::MaterialModerator},
+        {QKeySequence("4"), catalog::MaterialAbsorber},
+        {QKeySequence("5"), catalog::MaterialSource},
+        {QKeySequence("6"), catalog::MaterialDetector},
     };
     for (const Case& c : cases) {
         QAction* item = MenuItemFor(c.Keys);
@@ -103,6 +114,21 @@ TEST_F(ShortcutsTest, RightArrowAndFullStopRunOneStep) {
     QTest::keyClick(Window.get(), Qt::Key_Right);
     EXPECT_EQ(Window->Driver().Run.SimTime, running);
     Window->Stop();
+}
+
+// The keys 1 to 6 choose the materials in the palette's order, and the palette shows it.
+TEST_F(ShortcutsTest, DigitsChooseTheMaterial) {
+    const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6};
+    // From the last to the first, so that each key changes the choice.
+    for (int kind = ctDetector; kind >= ctEmpty; --kind) {
+        QTest::keyClick(Window.get(), digits[kind]);
+        EXPECT_EQ(Model().PaintKind, kind);
+        const auto buttons = Window->findChildren<QRadioButton*>();
+        const auto checked = std::find_if(buttons.begin(), buttons.end(),
+                                          [](QRadioButton* button) { return button->isChecked(); });
+        ASSERT_NE(checked, buttons.end());
+        EXPECT_EQ((*checked)->text(), Text(catalog::PaletteMaterialNames[kind]));
+    }
 }
 
 // Keys that open a window of the program.

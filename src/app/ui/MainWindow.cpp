@@ -43,12 +43,8 @@ namespace {
 constexpr int HostWidth = StartupLatticeWidth + 5;
 constexpr int HostHeight = StartupLatticeHeight + 5;
 
-// The catalogue entries of the materials' names, by material.
 // The user's setting that keeps the run's speed.
 constexpr const char* SpeedSetting = "run/speed";
-
-constexpr int PaletteNames[] = {MaterialEmpty,    MaterialUranium, MaterialModerator,
-                                MaterialAbsorber, MaterialSource,  MaterialDetector};
 
 QLabel* Caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -99,7 +95,12 @@ MainWindow::MainWindow(StartupState& startup, Catalog& texts, QSettings* setting
     outer->addWidget(Status_);
     setCentralWidget(central);
     LayoutMenus_ = new LayoutMenus(Texts_, Startup_.ProgramDir + "examples/", settings, this);
-    LayoutMenus_->Load = [this](const QString& path) { LoadLayoutFrom(path); };
+    // An example or a recent layout replaces the lattice as File > Load does: edits not yet
+    // saved are asked about first.
+    LayoutMenus_->Load = [this](const QString& path) {
+        if (ConfirmDiscardEdits())
+            LoadLayoutFrom(path);
+    };
     LayoutMenus_->Tell = [this](QMessageBox::Icon icon, const QString& text) {
         Message(icon, text);
     };
@@ -176,6 +177,7 @@ void MainWindow::BuildMenus() {
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
+    BuildEditMenu();
     BuildRunMenu();
 
     QMenu* plots = menuBar()->addMenu(Text(PlotsMenu));
@@ -276,9 +278,9 @@ QWidget* MainWindow::BuildPalette() {
     auto* group = new QButtonGroup(panel);
     auto* grid = new QGridLayout;
     for (int kind = 0; kind < 6; ++kind) {
-        MaterialButtons_[kind] = new QRadioButton(Text(PaletteNames[kind]), panel);
+        MaterialButtons_[kind] = new QRadioButton(Text(PaletteMaterialNames[kind]), panel);
         group->addButton(MaterialButtons_[kind], kind);
-        auto* label = new ClickableLabel(Text(PaletteNames[kind]), panel);
+        auto* label = new ClickableLabel(Text(PaletteMaterialNames[kind]), panel);
         label->setAutoFillBackground(true);
         // The swatch has the colour the lattice fills a cold cell of the material with.
         const CellType material = static_cast<CellType>(kind);

@@ -37,6 +37,7 @@ class ColourKey;
 class DescriptionDialog;
 class FailureDialog;
 class FuelPanel;
+class LatticeUndo;
 class LatticeView;
 class LayoutMenus;
 class ParameterEditor;
@@ -87,6 +88,12 @@ public:
     // The layout commands, without their file dialogs.
     void SaveLayoutTo(const QString& path);
     void LoadLayoutFrom(const QString& path);
+    // Call before anything replaces the lattice (a load, closing): when it was edited since
+    // last saved or loaded, asks whether to save it. True to go on: nothing to save, saved,
+    // or Discard; false after Cancel or a save that was cancelled or failed.
+    bool ConfirmDiscardEdits();
+    // The undo history of the lattice.
+    LatticeUndo* EditHistory() const { return Undo_; }
 
     // Chooses the material that painting puts into cells.
     void SetPaintKind(int kind);
@@ -116,6 +123,7 @@ protected:
 private:
     // Building the window.
     void BuildMenus();
+    void BuildEditMenu();
     QWidget* BuildPalette();
     QWidget* BuildSpeedList(QWidget* parent);
     void BuildRunMenu();
@@ -143,6 +151,10 @@ private:
 
     void SaveLayoutCommand();
     void LoadLayoutCommand();
+    void ClearLatticeCommand();
+    // Shows the lattice, its size, painting material, feedback and displays after an undo or
+    // redo.
+    void ShowRestoredLayout();
     void OpenRodPanel();
     void OpenFuelPanel();
     void ApplyBaseValue();
@@ -202,6 +214,7 @@ private:
     BaseValuePanel* BaseValuePanel_ = nullptr;
     FuelPanel* FuelPanel_ = nullptr;
     LayoutMenus* LayoutMenus_ = nullptr;
+    LatticeUndo* Undo_ = nullptr;
 };
 
 } // namespace lattisim

@@ -4,6 +4,7 @@
 #include "app/ui/MainWindow.h"
 
 #include "app/ui/FloatingPanels.h"
+#include "app/ui/LatticeUndo.h"
 #include "app/ui/LayoutDialogs.h"
 #include "app/ui/StatusStrip.h"
 #include "core/ui/ColourKey.h"
@@ -46,6 +47,7 @@ void MainWindow::ShowRunState(bool running) {
     StartButton_->setVisible(!running);
     OneStepButton_->setVisible(!running);
     OneStepAction_->setEnabled(!running);
+    Undo_->SetRunning(running);
 }
 
 void MainWindow::StartStopOrContinue() {
@@ -339,8 +341,10 @@ void MainWindow::SaveLayoutTo(const QString& path) {
     if (IoResult saved = Model().SaveLayoutFile(path.toStdString()); !saved)
         Message(QMessageBox::Critical,
                 Text(SaveLayoutFailed) + "\n" + QString::fromStdString(saved.Error));
-    else
+    else {
+        Undo_->MarkSaved();
         emit LayoutFileUsed(path);
+    }
 }
 
 void MainWindow::LoadLayoutFrom(const QString& path) {
@@ -350,6 +354,7 @@ void MainWindow::LoadLayoutFrom(const QString& path) {
         Message(QMessageBox::Critical,
                 Text(LoadLayoutFailed) + "\n" + QString::fromStdString(loaded.Error));
     } else {
+        Undo_->MarkSaved();
         CentreLattice();
         Lattice_->repaint();
         ShowPaintKind();
@@ -374,6 +379,8 @@ void MainWindow::SaveLayoutCommand() {
 }
 
 void MainWindow::LoadLayoutCommand() {
+    if (!ConfirmDiscardEdits())
+        return;
     QFileDialog dialog(
         this, Text(OpenLayoutTitle),
         LayoutDialogFolder(Startup_.LastLoadDir, Startup_.LastSaveDir, Startup_.ProgramDir),
@@ -385,6 +392,10 @@ void MainWindow::LoadLayoutCommand() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!ConfirmDiscardEdits()) {
+        event->ignore();
+        return;
+    }
     Pacer_.Stop();
     // The history lives for one program run.
     Simulation_.History().Erase();

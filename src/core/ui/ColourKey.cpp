@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace lattisim {
 
@@ -19,14 +20,6 @@ constexpr int Margin = 3;
 constexpr int BarWidth = 10;
 // Between a bar and its temperatures.
 constexpr int LabelGap = 4;
-
-// The catalogue entries of the materials' names, by material; a steam cell is a moderator
-// cell that boiled.
-constexpr int MaterialNames[CellTypeCount] = {
-    catalog::MaterialEmpty,     catalog::MaterialUranium, catalog::MaterialModerator,
-    catalog::MaterialAbsorber,  catalog::MaterialSource,  catalog::MaterialDetector,
-    catalog::MaterialModerator,
-};
 
 } // namespace
 
@@ -55,7 +48,10 @@ QString ColourKey::TemperatureText(double temperature) const {
 }
 
 QString ColourKey::MaterialName(CellType kind) const {
-    return CatalogQText(Texts_, MaterialNames[kind < CellTypeCount ? kind : ctSteam]);
+    // A steam cell is a moderator cell that boiled.
+    const bool painted = kind < std::size(catalog::PaletteMaterialNames);
+    return CatalogQText(Texts_,
+                        painted ? catalog::PaletteMaterialNames[kind] : catalog::MaterialModerator);
 }
 
 std::vector<ColourKey::RampBar> ColourKey::Bars() const {

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lattisim {
@@ -112,6 +113,11 @@ void LatticeView::paintEvent(QPaintEvent* event) {
         painter.setBrush(Qt::NoBrush);
         painter.drawPolygon(outline);
     }
+    if (RectangleCorner_) {
+        painter.setPen(QPen(RectangleMarkColour, RectangleMarkWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(RectangleSquares().adjusted(1, 1, -1, -1));
+    }
     // The cell where the run failed, until the failure is acknowledged.
     const RunState& run = Simulation_.Driver().Run;
     if (run.FailureCode != 0 && run.FailureRow >= 0 && run.FailureRow < model.RowCount &&
@@ -131,6 +137,31 @@ QRect LatticeView::CellRect(const CellPos& pos) const {
     return QRect(QPoint(cell.Corners[0].x, cell.Corners[0].y),
                  QPoint(cell.Corners[2].x, cell.Corners[2].y))
         .adjusted(-1, -1, 1, 1);
+}
+
+QRect LatticeView::RectangleSquares() const {
+    const LatticeModel& model = Model();
+    const CellPos corner = *RectangleCorner_;
+    const Cell& first = model.CoreLattice[std::min(corner.Row, RectangleEnd_.Row)]
+                                         [std::min(corner.Col, RectangleEnd_.Col)];
+    const Cell& last = model.CoreLattice[std::max(corner.Row, RectangleEnd_.Row)]
+                                        [std::max(corner.Col, RectangleEnd_.Col)];
+    return QRect(QPoint(first.Corners[0].x, first.Corners[0].y),
+                 QPoint(last.Corners[2].x, last.Corners[2].y));
+}
+
+void LatticeView::StretchRectangle(const CellPos& pos) {
+    if (pos == RectangleEnd_)
+        return;
+    // The outline and the texts may reach a pixel beyond the squares.
+    update(RectangleSquares().adjusted(-1, -1, 1, 1));
+    RectangleEnd_ = pos;
+    update(RectangleSquares().adjusted(-1, -1, 1, 1));
+}
+
+void LatticeView::DropRectangle() {
+    update(RectangleSquares().adjusted(-1, -1, 1, 1));
+    RectangleCorner_.reset();
 }
 
 void LatticeView::DrawCell(const CellPos& pos) {
@@ -165,8 +196,13 @@ void LatticeView::mousePressEvent(QMouseEvent* event) {
         return;
     if (event->button() == Qt::LeftButton) {
         Simulation_.BeginGesture();
-        if (const auto pos = CellAtPixel(p.x(), p.y()))
+        const auto pos = CellAtPixel(p.x(), p.y());
+        if (pos && event->modifiers().testFlag(Qt::ShiftModifier)) {
+            RectangleCorner_ = RectangleEnd_ = *pos;
+            update(RectangleSquares().adjusted(-1, -1, 1, 1));
+        } else if (pos) {
             Paint(*pos);
+        }
     } else if (event->button() == Qt::RightButton && !(IsRunning && IsRunning())) {
         const auto pos = CellAtPixel(p.x(), p.y());
         if (!Simulation_.InGesture() && pos && ShowInspector)
@@ -185,6 +221,15 @@ void LatticeView::mouseMoveEvent(QMouseEvent* event) {
     emit HoverChanged(pos);
     if (!(pos == Model().SelectedCell))
         SelectCell(pos);
+    if (RectangleCorner_) {
+        // The rectangle is filled at the release; a move without the button means the
+        // release went astray, and nothing is filled.
+        if (event->buttons().testFlag(Qt::LeftButton)) {
+            StretchRectangle(pos);
+            return;
+        }
+        DropRectangle();
+    }
     const bool noModifier = event->modifiers() == Qt::NoModifier;
     if (Simulation_.InGesture() && event->buttons() == Qt::LeftButton && noModifier)
         Paint(pos);
@@ -199,9 +244,16 @@ void LatticeView::mouseMoveEvent(QMouseEvent* event) {
 
 void LatticeView::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        if (RectangleCorner_) {
+            const QPoint p = event->position().toPoint();
+            if (const auto pos = CellAtPixel(p.x(), p.y()); pos && rect().contains(p))
+                StretchRectangle(*pos);
+            Simulation_.FillRectangle(*RectangleCorner_, RectangleEnd_);
+            DropRectangle();
+        }
         Simulation_.EndGesture();
-    else if (event->button() == Qt::RightButton) {
+    } else if (event->button() == Qt::RightButton) {
         if (HideInspector)
             HideInspector();
         Simulation_.EndGesture();

@@ -1,9 +1,10 @@
 #pragma once
 
 // The lattice on screen: draws the core model cell by cell and forwards the mouse to the
-// simulation's editing operations. The left button paints the chosen material, the right
-// button shows the cell inspector while no run is going on, and the pointer outlines the
-// cell under it in red.
+// simulation's editing operations. The left button paints the chosen material; with Shift held
+// at the press, a drag outlines a rectangle that the release fills with it. The right button
+// shows the cell inspector while no run is going on, and the pointer outlines the cell under
+// it in red.
 
 #include "app/Simulation.h"
 #include "core/ui/CellText.h"
@@ -19,6 +20,9 @@ namespace lattisim {
 // acknowledged; no material's fill has this colour.
 inline const QColor FailureMarkColour{255, 140, 0};
 inline constexpr int FailureMarkWidth = 3;
+// The outline of the rectangle a Shift drag will fill; no material's fill has this colour.
+inline const QColor RectangleMarkColour{255, 255, 0};
+inline constexpr int RectangleMarkWidth = 2;
 
 class LatticeView : public QWidget {
     Q_OBJECT
@@ -61,8 +65,16 @@ protected:
 private:
     QRect CellRect(const CellPos& pos) const;
     void Paint(const CellPos& pos);
+    // The squares of the cells between the rectangle's two corners, in pixels.
+    QRect RectangleSquares() const;
+    // Moves the rectangle's far corner, redrawing where its outline was and where it goes.
+    void StretchRectangle(const CellPos& pos);
+    void DropRectangle();
 
     Simulation& Simulation_;
+    // The cell where a Shift drag began, and the cell it has reached.
+    std::optional<CellPos> RectangleCorner_;
+    CellPos RectangleEnd_;
 };
 
 } // namespace lattisim
