@@ -6,11 +6,14 @@
 #include "core/ui/LatticeView.h"
 #include "params/ui/ParameterEditor.h"
 #include "plots/ui/PlotWindow.h"
+#include "support/CatalogEntries.h"
 #include "support/ui/FailureDialog.h"
 #include "support/ui/RunPacer.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -28,6 +31,37 @@ namespace {
 
 bool Save(QWidget& window, const QString& path) {
     const bool saved = window.grab().save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    return saved;
+}
+
+// The window with one of its menus open (and one of that menu's submenus), drawn where they
+// open, as the user sees them.
+bool SaveWithMenuOpen(MainWindow& window, Catalog& texts, int menuEntry, int submenuEntry,
+                      const QString& path) {
+    const auto find = [&](const QList<QAction*>& actions, int entry) -> QAction* {
+        for (QAction* action : actions)
+            if (action->text().toStdString() == texts.CatalogText(entry))
+                return action;
+        return nullptr;
+    };
+    QMenuBar* bar = window.menuBar();
+    QAction* item = find(bar->actions(), menuEntry);
+    if (!item || !item->menu())
+        return false;
+    QImage shot = window.grab().toImage();
+    QPainter painter(&shot);
+    QMenu* menu = item->menu();
+    menu->adjustSize();
+    const QPoint at = bar->mapTo(&window, bar->actionGeometry(item).bottomLeft());
+    painter.drawImage(at, menu->grab().toImage());
+    if (QAction* sub = submenuEntry ? find(menu->actions(), submenuEntry) : nullptr) {
+        sub->menu()->adjustSize();
+        painter.drawImage(at + menu->actionGeometry(sub).topRight() + QPoint(-4, 0),
+                          sub->menu()->grab().toImage());
+    }
+    painter.end();
+    const bool saved = shot.save(path);
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     return saved;
 }
@@ -53,6 +87,10 @@ int main(int argc, char** argv) {
     startup.RowCaption = texts.CatalogText(34);
     startup.ColumnCaption = texts.CatalogText(35);
     MainWindow window(startup, texts);
+    // The pictures' edits are not kept: closing the window drops them without asking.
+    window.ShowMessage = [](QMessageBox::Icon, const QString&, QMessageBox::StandardButtons) {
+        return QMessageBox::Discard;
+    };
     QImage failure;
     // The failure report drawn over the window, as the user sees it; then its OK.
     QTimer poll;
@@ -84,6 +122,33 @@ int main(int argc, char** argv) {
     window.findChildren<QTabBar*>().at(1)->setCurrentIndex(1); // temperatures
     QTest::qWait(8000);
     ok = Save(window, out + "/running.png") && ok;
+
+    // The run's controls: the speed, the rod's status, the colour key of the temperatures, and
+    // the Run menu with its keys.
+    window.SetSpeed(RunSpeed::Four);
+    window.SetRodFromPanel(30);
+    QTest::qWait(1500);
+    ok = SaveWithMenuOpen(window, texts, catalog::RunMenu, 0, out + "/run-menu.png") && ok;
+    window.Stop();
+    window.SetSpeed(RunSpeed::Standard);
+    window.SetRodFromPanel(0);
+
+    // A rectangle being filled with a Shift drag, and the Edit menu with the materials' keys.
+    window.SetPaintKind(ctAbsorber);
+    LatticeView& lattice = *window.Lattice();
+    const int pitch = window.Model().Pitch;
+    const auto centre = [pitch](int row, int col) {
+        return QPoint(col * pitch + pitch / 2, row * pitch + pitch / 2);
+    };
+    QTest::mousePress(&lattice, Qt::LeftButton, Qt::ShiftModifier, centre(11, 4));
+    QTest::mouseMove(&lattice, centre(14, 10));
+    QTest::qWait(100);
+    ok = SaveWithMenuOpen(window, texts, catalog::EditMenu, catalog::MaterialMenu,
+                          out + "/edit-menu.png") &&
+         ok;
+    QTest::mouseRelease(&lattice, Qt::LeftButton, Qt::ShiftModifier, centre(14, 10));
+    window.Continue();
+    QTest::qWait(200);
 
     PlotWindow& plot = *window.Plots();
     window.findChildren<QTabBar*>().at(0)->setCurrentIndex(2); // uranium temperatures

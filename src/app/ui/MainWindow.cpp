@@ -109,6 +109,7 @@ MainWindow::MainWindow(StartupState& startup, Catalog& texts, QSettings* setting
     BuildFloatingPanels();
     ShowRunState(false);
     ContinueButton_->hide();
+    ShowRunActionText(false);
 
     PlotRefreshTimer_ = new QTimer(this);
     PlotRefreshTimer_->setSingleShot(true);
@@ -225,7 +226,7 @@ void MainWindow::BuildRunMenu() {
     RunAction_ = run->addAction(Text(catalog::StartButton));
     RunAction_->setShortcut(Qt::Key_Space);
     connect(RunAction_, &QAction::triggered, this, &MainWindow::StartStopOrContinue);
-    connect(run, &QMenu::aboutToShow, this, &MainWindow::ShowRunActionText);
+    connect(run, &QMenu::aboutToShow, this, [this] { ShowRunActionText(); });
     OneStepAction_ = run->addAction(Text(catalog::OneStepButton));
     OneStepAction_->setShortcuts({Qt::Key_Right, Qt::Key_Period});
     connect(OneStepAction_, &QAction::triggered, this, [this] {

@@ -127,7 +127,9 @@ private:
     QWidget* BuildPalette();
     QWidget* BuildSpeedList(QWidget* parent);
     void BuildRunMenu();
+    // The caption of the space bar's menu item: what the key will do.
     void ShowRunActionText();
+    void ShowRunActionText(bool running);
     void BuildFloatingPanels();
     void ConnectLattice();
     QString Text(int entry) const;

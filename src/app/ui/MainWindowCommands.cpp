@@ -47,6 +47,7 @@ void MainWindow::ShowRunState(bool running) {
     StartButton_->setVisible(!running);
     OneStepButton_->setVisible(!running);
     OneStepAction_->setEnabled(!running);
+    ShowRunActionText(running);
     Undo_->SetRunning(running);
 }
 
@@ -61,7 +62,11 @@ void MainWindow::StartStopOrContinue() {
 }
 
 void MainWindow::ShowRunActionText() {
-    const int caption = Pacer_.Running                 ? catalog::StopButton
+    ShowRunActionText(Pacer_.Running);
+}
+
+void MainWindow::ShowRunActionText(bool running) {
+    const int caption = running                        ? catalog::StopButton
                         : !ContinueButton_->isHidden() ? catalog::ContinueButton
                                                        : catalog::StartButton;
     RunAction_->setText(Text(caption));
