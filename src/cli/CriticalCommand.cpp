@@ -1,5 +1,7 @@
 #include "cli/CriticalCommand.h"
 
+#include "cli/CommandOptions.h"
+
 #include "cli/Runner.h"
 #include "core/CriticalRod.h"
 #include "params/ParameterFile.h"
@@ -23,21 +25,13 @@ struct CriticalOptions {
 std::optional<std::string> Parse(const std::vector<std::string>& args, CriticalOptions& options) {
     std::set<std::string> given;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string flag = args[i];
-        std::optional<std::string> inlineValue;
-        if (const auto eq = flag.find('='); flag.starts_with("--") && eq != std::string::npos) {
-            inlineValue = flag.substr(eq + 1);
-            flag.resize(eq);
-        }
+        const CommandOption option = SplitOption(args[i]);
+        const std::string& flag = option.Flag;
         if (flag != "--layout" && flag != "--params")
             return "unknown option '" + flag + "' for critical";
         if (!given.insert(flag).second)
             return flag + " given twice";
-        std::string value;
-        if (inlineValue)
-            value = *inlineValue;
-        else if (i + 1 < args.size() && !args[i + 1].starts_with("--"))
-            value = args[++i];
+        const std::string value = OptionValue(option, args, i);
         if (value.empty())
             return flag + " needs a value";
         (flag == "--layout" ? options.Layout : options.Params) = value;

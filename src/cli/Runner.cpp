@@ -2,6 +2,7 @@
 
 #include "app/HistoryRecord.h"
 #include "app/SimulationDriver.h"
+#include "cli/CommandOptions.h"
 #include "cli/CriticalCommand.h"
 #include "params/ParameterFile.h"
 #include "support/FileIO.h"
@@ -65,12 +66,8 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
         return UsageError{"unknown command '" + args[0] + "'"};
     std::set<std::string> given;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string flag = args[i];
-        std::optional<std::string> inlineValue;
-        if (const auto eq = flag.find('='); flag.starts_with("--") && eq != std::string::npos) {
-            inlineValue = flag.substr(eq + 1);
-            flag.resize(eq);
-        }
+        const CommandOption option = SplitOption(args[i]);
+        const std::string& flag = option.Flag;
         static const char* const ValueFlags[] = {"--layout",      "--params",   "--save",
                                                  "--history",     "--csv",      "--seed",
                                                  "--generations", "--feedback", "--rod"};
@@ -81,18 +78,13 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
         if (!given.insert(flag).second)
             return UsageError{flag + " given twice"};
         if (flag == "--start") {
-            if (inlineValue)
+            if (option.InlineValue)
                 return UsageError{"--start takes no value"};
             options.Start = true;
             continue;
         }
-        // A following word that begins with "--" is the next option: the value was forgotten.
         // No value here is negative, and "-" alone names standard output.
-        std::string value;
-        if (inlineValue)
-            value = *inlineValue;
-        else if (i + 1 < args.size() && !args[i + 1].starts_with("--"))
-            value = args[++i];
+        const std::string value = OptionValue(option, args, i);
         if (value.empty())
             return UsageError{flag + " needs a value"};
 

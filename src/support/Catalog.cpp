@@ -1,6 +1,7 @@
 #include "support/Catalog.h"
 
 #include "support/FileIO.h"
+#include "support/PlainText.h"
 #include "support/TextEncoding.h"
 
 #include <algorithm>
@@ -10,26 +11,6 @@
 #include <vector>
 
 namespace lattisim {
-
-namespace {
-
-std::string_view Trim(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string Lower(std::string_view s) {
-    std::string lower(s);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
-} // namespace
 
 std::string CatalogKey(int n) {
     const std::string digits = std::to_string(static_cast<long long>(n) + 10000);
@@ -52,25 +33,25 @@ std::map<std::string, std::string> ReadIniSection(std::string_view text, std::st
     std::map<std::string, std::string> entries;
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
-    const std::string wanted = Lower(Trim(section));
+    const std::string wanted = LowerAscii(TrimBlanks(section));
     bool inSection = false;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        std::string_view line = Trim(text.substr(0, end));
+        std::string_view line = TrimBlanks(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty() || line.front() == ';')
             continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
-            inSection =
-                close != std::string_view::npos && Lower(Trim(line.substr(1, close - 1))) == wanted;
+            inSection = close != std::string_view::npos &&
+                        LowerAscii(TrimBlanks(line.substr(1, close - 1))) == wanted;
             continue;
         }
         const std::size_t equals = line.find('=');
         if (!inSection || equals == std::string_view::npos)
             continue;
-        const std::string key = Lower(Trim(line.substr(0, equals)));
-        std::string_view value = Trim(line.substr(equals + 1));
+        const std::string key = LowerAscii(TrimBlanks(line.substr(0, equals)));
+        std::string_view value = TrimBlanks(line.substr(equals + 1));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
             value.back() == value.front())
             value = value.substr(1, value.size() - 2);
@@ -90,7 +71,7 @@ std::string Catalog::CatalogText(int n) {
                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                 "General");
     }
-    const auto found = Entries_.find(Lower(CatalogKey(n)));
+    const auto found = Entries_.find(LowerAscii(CatalogKey(n)));
     return found == Entries_.end() ? MissingText : found->second;
 }
 

@@ -1,6 +1,7 @@
 #include "support/ExampleIndex.h"
 
 #include "support/FileIO.h"
+#include "support/PlainText.h"
 #include "support/TextEncoding.h"
 
 #include <algorithm>
@@ -15,22 +16,6 @@ namespace {
 
 // An index is a few kilobytes; anything near this size is not one.
 constexpr std::size_t MaxIndexSize = 1 << 20;
-
-std::string_view Trim(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string Lower(std::string_view s) {
-    std::string lower(s);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 // A name of a file in the index's own folder: no folder part, not "." or "..".
 bool IsPlainFileName(std::string_view name) {
@@ -56,14 +41,14 @@ std::optional<std::vector<IndexedExample>> ParseExampleIndex(std::string_view te
     std::set<std::string> names;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, end));
+        const std::string_view line = TrimBlanks(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty() || line.front() == ';')
             continue;
         if (line.front() == '[') {
             if (line.back() != ']')
                 return std::nullopt;
-            const std::string name(Trim(line.substr(1, line.size() - 2)));
+            const std::string name(TrimBlanks(line.substr(1, line.size() - 2)));
             if (!IsPlainFileName(name) || !names.insert(name).second)
                 return std::nullopt;
             examples.push_back({name, {}});
@@ -72,12 +57,12 @@ std::optional<std::vector<IndexedExample>> ParseExampleIndex(std::string_view te
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos || examples.empty())
             return std::nullopt;
-        const std::string language = Lower(Trim(line.substr(0, equals)));
+        const std::string language = LowerAscii(TrimBlanks(line.substr(0, equals)));
         if (!IsLanguageCode(language))
             return std::nullopt;
         // The first description of a language counts, as the first of two equal keys does in
         // the catalogue.
-        examples.back().Descriptions.emplace(language, Trim(line.substr(equals + 1)));
+        examples.back().Descriptions.emplace(language, TrimBlanks(line.substr(equals + 1)));
     }
     return examples;
 }
@@ -93,7 +78,7 @@ std::vector<Example> ReadExamples(const std::string& folder, const std::string& 
     if (!index)
         return {};
 
-    const std::string wanted = Lower(Trim(language));
+    const std::string wanted = LowerAscii(TrimBlanks(language));
     std::vector<Example> examples;
     for (const IndexedExample& entry : *index) {
         const fs::path path = base / entry.FileName;
