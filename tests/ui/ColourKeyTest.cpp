@@ -1,6 +1,7 @@
 // The colour key beside the lattice, in a real main window.
 
 #include "core/ui/ColourKey.h"
+#include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "app/ui/ClickableLabel.h"
 #include "app/ui/FloatingPanels.h"
@@ -24,29 +25,10 @@ namespace {
 
 using namespace test;
 
-struct ColourKeyTest : ::testing::Test {
-    TempFolder Folder{"key"};
-    Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
-    StartupState Startup;
-    std::unique_ptr<MainWindow> Window;
-
-    ColourKeyTest() {
-        Startup.DataDir = Folder.Path().string();
-        Startup.HistoryFileName = Folder.File("Ndata.dta");
-        WriteBytes(Startup.HistoryFileName, {});
-        Window = std::make_unique<MainWindow>(Startup, Texts);
-        Window->ShowMessage = [](QMessageBox::Icon, const QString&, QMessageBox::StandardButtons) {
-            return QMessageBox::Ok;
-        };
-        Window->show();
-        QApplication::processEvents();
-    }
-    ~ColourKeyTest() override { Window->close(); }
+struct ColourKeyTest : MainWindowTest {
+    ColourKeyTest() { QApplication::processEvents(); }
 
     ColourKey& Key() { return *Window->findChild<ColourKey*>(); }
-    LatticeModel& Model() { return Window->Model(); }
-    LatticeView& Lattice() { return *Window->Lattice(); }
-    QString Text(int entry) { return QString::fromStdString(Texts.CatalogText(entry)); }
 
     // The two ways of switching the colouring: the status strip's tabs, and the caption of
     // the base-value panel that flips it.

@@ -1,6 +1,7 @@
 // Settings > Find critical rod position, driven headless in the real main window.
 
 #include "app/ui/CriticalRodDialog.h"
+#include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "app/ui/MainWindow.h"
 #include "support/CatalogEntries.h"
@@ -22,29 +23,7 @@ namespace {
 
 using namespace test;
 
-struct CriticalRodDialogTest : ::testing::Test {
-    TempFolder Folder{"critical-window"};
-    Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
-    StartupState Startup;
-    std::unique_ptr<MainWindow> Window;
-    std::vector<QString> Messages;
-
-    CriticalRodDialogTest() {
-        Startup.DataDir = Folder.Path().string();
-        Startup.HistoryFileName = Folder.File("Ndata.dta");
-        WriteBytes(Startup.HistoryFileName, {});
-        Window = std::make_unique<MainWindow>(Startup, Texts);
-        Window->ShowMessage = [this](QMessageBox::Icon, const QString& text,
-                                     QMessageBox::StandardButtons) {
-            Messages.push_back(text);
-            return QMessageBox::Ok;
-        };
-        Window->show();
-    }
-    ~CriticalRodDialogTest() override { Window->close(); }
-
-    LatticeModel& Model() { return Window->Model(); }
-    QString Text(int entry) { return QString::fromStdString(Texts.CatalogText(entry)); }
+struct CriticalRodDialogTest : MainWindowTest {
     void Load(const char* example) {
         Window->LoadLayoutFrom(QString(LATTISIM_EXAMPLES_DIR) + "/" + example);
         ASSERT_TRUE(Messages.empty()) << Messages.front().toStdString();

@@ -1,6 +1,7 @@
 // Editing the lattice in the main window: undo and redo, the rectangle fill, Clear lattice and
 // the question before unsaved edits are lost, driven headless through the real widgets.
 
+#include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "app/ui/LatticeUndo.h"
 #include "app/ui/LayoutMenus.h"
@@ -31,34 +32,23 @@ namespace {
 using namespace test;
 
 // A main window whose messages and file dialogs the test answers.
-struct EditingWindow {
-    TempFolder Folder{"editing"};
-    Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
-    StartupState Startup;
-    std::unique_ptr<MainWindow> Window;
-    std::vector<QString> Messages;
-    // The answer to the question before edits are lost. The question before a file is
-    // overwritten gets Yes, every other message OK.
-    QMessageBox::StandardButton Answer = QMessageBox::Cancel;
+struct EditingWindow : MainWindowHarness {
     // What the next file dialogs are given: a path to accept, or an empty text to cancel.
     std::deque<QString> FileAnswers;
     QTimer FileDialogAnswerer;
 
     EditingWindow() {
-        // The examples are beside the programs, these tests too.
-        Startup.ProgramDir = QCoreApplication::applicationDirPath().toStdString() + "/";
-        Startup.DataDir = Folder.Path().string();
-        Startup.HistoryFileName = Folder.File("Ndata.dta");
-        WriteBytes(Startup.HistoryFileName, {});
-        Window = std::make_unique<MainWindow>(Startup, Texts);
-        Window->ShowMessage = [this](QMessageBox::Icon, const QString& text,
-                                     QMessageBox::StandardButtons) {
-            Messages.push_back(text);
+        // The answer to the question before edits are lost; the question before a file is
+        // overwritten gets Yes, every other message OK.
+        Answer = QMessageBox::Cancel;
+        Reply = [this](const QString& text) {
             if (text == Text(catalog::SaveChangesQuestion))
                 return Answer;
             return text == Text(catalog::OverwriteQuestion) ? QMessageBox::Yes : QMessageBox::Ok;
         };
-        Window->show();
+        // The examples are beside the programs, these tests too.
+        Startup.ProgramDir = QCoreApplication::applicationDirPath().toStdString() + "/";
+        Open();
         QObject::connect(&FileDialogAnswerer, &QTimer::timeout, [this] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog || FileAnswers.empty())
@@ -78,28 +68,16 @@ struct EditingWindow {
         });
         FileDialogAnswerer.start(20);
     }
-    ~EditingWindow() {
+    ~EditingWindow() override {
         // Whatever the test left unsaved is dropped.
         Answer = QMessageBox::Discard;
         Window->close();
+        Window.reset();
     }
 
-    LatticeView& Lattice() { return *Window->Lattice(); }
-    LatticeModel& Model() { return Window->Model(); }
     LatticeUndo& History() { return *Window->EditHistory(); }
     // Steps done and not undone.
     int Steps() { return History().Stack().index(); }
-    QString Text(int entry) { return QString::fromStdString(Texts.CatalogText(entry)); }
-    QPoint Centre(int row, int col) {
-        return {col * Model().Pitch + Model().Pitch / 2, row * Model().Pitch + Model().Pitch / 2};
-    }
-    QAction* Menu(int entry) {
-        for (QAction* action : Window->findChildren<QAction*>())
-            if (action->text() == Text(entry))
-                return action;
-        ADD_FAILURE() << "no menu item " << entry;
-        return new QAction(Window.get());
-    }
     void Undo() { History().UndoAction()->trigger(); }
     void Redo() { History().RedoAction()->trigger(); }
     // A click on a cell with a material: one step.

@@ -14,22 +14,26 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace lattisim::test {
 
-struct MainWindowTest : ::testing::Test {
+// A window and what it needs; tests that build several in one case use it directly.
+struct MainWindowHarness {
     TempFolder Folder{"window"};
     Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
     StartupState Startup;
     std::unique_ptr<QSettings> Settings;
     std::unique_ptr<MainWindow> Window;
     std::vector<QString> Messages;
+    // The answer to every message; Reply may choose by the message's text instead.
     QMessageBox::StandardButton Answer = QMessageBox::Yes;
+    std::function<QMessageBox::StandardButton(const QString&)> Reply;
 
-    MainWindowTest() {
+    MainWindowHarness() {
         Startup.DataDir = Folder.Path().string();
         Startup.HistoryFileName = Folder.File("Ndata.dta");
         WriteBytes(Startup.HistoryFileName, {}); // start-up leaves an empty history
@@ -46,11 +50,11 @@ struct MainWindowTest : ::testing::Test {
         Window->ShowMessage = [this](QMessageBox::Icon, const QString& text,
                                      QMessageBox::StandardButtons) {
             Messages.push_back(text);
-            return Answer;
+            return Reply ? Reply(text) : Answer;
         };
         Window->show();
     }
-    ~MainWindowTest() override {
+    virtual ~MainWindowHarness() {
         if (Window)
             Window->close();
     }
@@ -82,5 +86,7 @@ struct MainWindowTest : ::testing::Test {
         ADD_FAILURE() << "no button " << entry;
     }
 };
+
+struct MainWindowTest : ::testing::Test, MainWindowHarness {};
 
 } // namespace lattisim::test
