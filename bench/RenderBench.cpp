@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace lattisim {
 namespace {
 
@@ -24,13 +26,29 @@ void BM_FullRepaintOfTheLattice(benchmark::State& state) {
             model.CoreLattice[r][c].Temperature = 20 + 37 * ((r * 7 + c) % 60);
         }
     QImage image(grid.size(), QImage::Format_RGB32);
+    // With changing numbers every repaint shows new neutron numbers, as during a run.
+    const bool changing = state.range(1) == 1;
     for (auto _ : state) {
+        if (changing) {
+            state.PauseTiming();
+            for (int r = 0; r < model.RowCount; ++r)
+                for (int c = 0; c < model.ColCount; ++c) {
+                    model.SetCellPopulation({r, c}, true, model.CoreLattice[r][c].FastCount + 7);
+                    model.SetCellPopulation({r, c}, false, model.CoreLattice[r][c].SlowCount + 3);
+                }
+            state.ResumeTiming();
+        }
         QPainter painter(&image);
         grid.render(&painter);
     }
-    state.SetLabel(model.ShowTemperatures ? "temperatures" : "neutron");
+    state.SetLabel(std::string(model.ShowTemperatures ? "temperatures" : "neutron") +
+                   (changing ? ", changing numbers" : ""));
 }
-BENCHMARK(BM_FullRepaintOfTheLattice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaintOfTheLattice)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace lattisim

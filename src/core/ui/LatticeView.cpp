@@ -2,9 +2,12 @@
 
 #include "core/TemperatureRamps.h"
 
+#include <QFontMetrics>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +44,34 @@ LatticeView::LatticeView(Simulation& simulation, QWidget* parent)
 void LatticeView::FitToLattice() {
     setFixedSize(Model().Width, Model().Height);
 }
+
+namespace {
+
+// A cell text laid out once, and how far its top lies above its baseline.
+struct LaidOutText {
+    QStaticText Text;
+    int Ascent = 0;
+};
+
+// Laid-out cell texts by size and text. A lattice shows a few hundred distinct texts at a time;
+// when the cache grows far beyond that, it starts again rather than keep every number a long
+// run ever showed.
+const LaidOutText& LaidOut(const QString& text, int pixelSize) {
+    constexpr qsizetype MostTexts = 8192;
+    static QHash<QPair<int, QString>, LaidOutText> cache;
+    const QPair<int, QString> key(pixelSize, text);
+    if (const auto found = cache.constFind(key); found != cache.cend())
+        return *found;
+    if (cache.size() >= MostTexts)
+        cache.clear();
+    const QFont font = CellFont(pixelSize);
+    LaidOutText laidOut{QStaticText(text), QFontMetrics(font).ascent()};
+    laidOut.Text.setTextFormat(Qt::PlainText);
+    laidOut.Text.prepare(QTransform(), font);
+    return *cache.insert(key, laidOut);
+}
+
+} // namespace
 
 void LatticeView::PaintCell(QPainter& painter, const LatticeModel& model, const Cell& cell) {
     // A byte beyond the materials is drawn as steam.
@@ -82,7 +113,11 @@ void LatticeView::PaintCell(QPainter& painter, const LatticeModel& model, const 
         if (painter.font().pixelSize() != text.PixelSize)
             painter.setFont(CellFont(text.PixelSize));
         painter.setPen(ReadableOn(fill, colour));
-        painter.drawText(corners[0].x() + CellTextIndent, baselineFromTop, text.Text);
+        // The same few texts come back cell after cell and repaint after repaint ("20", the
+        // letters, numbers that change slowly): laid out once, they are only drawn again.
+        const LaidOutText& laidOut = LaidOut(text.Text, text.PixelSize);
+        painter.drawStaticText(corners[0].x() + CellTextIndent, baselineFromTop - laidOut.Ascent,
+                               laidOut.Text);
     };
     const int ascent = CellTextAscent();
     if (!first.Text.trimmed().isEmpty())
