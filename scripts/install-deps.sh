@@ -2,7 +2,10 @@
 # Installs the Debian packages that building, running and testing Lattisim need, if missing.
 set -euo pipefail
 
-packages=(cmake make g++ libgtest-dev libbenchmark-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core xvfb xauth)
+# desktop-file-utils, appstream and shared-mime-info check the installed desktop files;
+# dpkg-dev and file let cpack find the .deb's library dependencies.
+packages=(cmake make g++ libgtest-dev libbenchmark-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core xvfb xauth
+    desktop-file-utils appstream shared-mime-info dpkg-dev file)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace lattisim {
 
@@ -48,6 +49,15 @@ StartupEnvironment StartupEnvironment::Current(const std::string& executablePath
         environment.XdgCacheHome = cache;
     if (const char* home = std::getenv("HOME"))
         environment.Home = home;
+    const std::pair<const char*, std::string*> variables[] = {
+        {"XDG_DATA_HOME", &environment.XdgDataHome},
+        {"XDG_DATA_DIRS", &environment.XdgDataDirs},
+        {"LC_ALL", &environment.LcAll},
+        {"LC_MESSAGES", &environment.LcMessages},
+        {"LANG", &environment.Lang}};
+    for (const auto& [name, value] : variables)
+        if (const char* text = std::getenv(name))
+            *value = text;
     return environment;
 }
 

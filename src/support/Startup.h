@@ -18,6 +18,11 @@ struct StartupEnvironment {
     std::string ExecutablePath; // full path of the running program
     std::string XdgCacheHome;   // $XDG_CACHE_HOME, empty when unset
     std::string Home;           // $HOME, empty when unset
+    std::string XdgDataHome;    // $XDG_DATA_HOME, empty when unset
+    std::string XdgDataDirs;    // $XDG_DATA_DIRS, empty when unset
+    std::string LcAll;          // the locale variables, empty when unset
+    std::string LcMessages;
+    std::string Lang;
 
     // The environment of this process.
     static StartupEnvironment Current(const std::string& executablePath);
@@ -26,7 +31,10 @@ struct StartupEnvironment {
 // The start-up values of a program run. The generations per tick and the failure values start
 // with the driver that owns them (20 and no failure).
 struct StartupState {
-    std::string ProgramDir; // folder of the program, with a trailing "/"
+    // Folder of the program's shared data (the description, examples/), with a trailing "/".
+    // RunStartup sets the program's own folder, where a build keeps them; the program then
+    // sets the data folder it found (FindDataFolder), share/lattisim/ when installed.
+    std::string ProgramDir;
     // Stands where a Windows program has its Windows folder: the user's cache folder
     // ($XDG_CACHE_HOME, else ~/.cache), private to the user.
     std::string WindowsDir;

@@ -1,0 +1,30 @@
+#pragma once
+
+// The command line of the window program, after Qt has taken its own options.
+
+#include <string>
+#include <vector>
+
+namespace lattisim {
+
+inline constexpr const char* ProgramUsage =
+    "usage: lattisim [--lang CODE] [FILE.mnt]\n"
+    "       lattisim [--lang CODE] --check\n"
+    "--lang CODE   read the captions of that language (en, hu); without it the locale's\n"
+    "              language (LC_ALL, LC_MESSAGES, LANG) when installed, else English\n"
+    "FILE.mnt      load this layout at start-up\n"
+    "--check       start up and build the window, print the catalogue read and the window's\n"
+    "              title, and exit without showing anything (messages go to standard error)\n";
+
+struct ProgramArguments {
+    std::string Language;   // --lang; empty when not given
+    std::string LayoutFile; // empty when not given
+    bool Check = false;
+    bool Help = false;
+    std::string Error; // why the command line was refused; empty when it was taken
+};
+
+// Options may come in any order; "--" ends them, so a file may begin with "-".
+ProgramArguments ParseProgramArguments(const std::vector<std::string>& args);
+
+} // namespace lattisim
