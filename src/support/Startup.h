@@ -35,6 +35,9 @@ struct StartupState {
     // RunStartup sets the program's own folder, where a build keeps them; the program then
     // sets the data folder it found (FindDataFolder), share/lattisim/ when installed.
     std::string ProgramDir;
+    // Folder of the catalogue in use and of the description in its language (lang/hu/ for
+    // Hungarian), with a trailing "/"; empty means ProgramDir.
+    std::string LanguageDir;
     // Stands where a Windows program has its Windows folder: the user's cache folder
     // ($XDG_CACHE_HOME, else ~/.cache), private to the user.
     std::string WindowsDir;

@@ -12,6 +12,7 @@
 #include "plots/ui/PlotWindow.h"
 #include "support/CatalogEntries.h"
 #include "support/ui/AboutDialog.h"
+#include "support/ui/DescriptionDialog.h"
 #include "support/ui/FailureDialog.h"
 #include "support/ui/RunPacer.h"
 
@@ -495,6 +496,18 @@ TEST_F(MainWindowTest, ClosingErasesTheHistory) {
     EXPECT_TRUE(std::filesystem::exists(Startup.HistoryFileName));
     Window->close();
     EXPECT_FALSE(std::filesystem::exists(Startup.HistoryFileName));
+}
+
+// The description is read in the catalogue's language: lang/hu/ beside the Hungarian catalogue.
+TEST_F(MainWindowTest, TheDescriptionIsInTheCataloguesLanguage) {
+    Startup.ProgramDir = std::string(LATTISIM_DATA_DIR) + "/";
+    Open();
+    EXPECT_EQ(Window->findChild<DescriptionDialog*>()->FilePath(),
+              Startup.ProgramDir + DescriptionFileName);
+    Startup.LanguageDir = Startup.ProgramDir + "lang/hu/";
+    Open();
+    EXPECT_EQ(Window->findChild<DescriptionDialog*>()->FilePath(),
+              Startup.LanguageDir + DescriptionFileName);
 }
 
 } // namespace

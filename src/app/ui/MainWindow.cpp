@@ -126,7 +126,9 @@ MainWindow::MainWindow(StartupState& startup, Catalog& texts, QSettings* setting
     Editor_ = new ParameterEditor(Model().Parameters, Texts_, Startup_.ProgramDir, this);
     Failure_ = new FailureDialog(Texts_, this);
     About_ = new AboutDialog(Texts_, this);
-    Description_ = new DescriptionDialog(Texts_, Startup_.ProgramDir, this);
+    // The description in the catalogue's language.
+    Description_ = new DescriptionDialog(
+        Texts_, Startup_.LanguageDir.empty() ? Startup_.ProgramDir : Startup_.LanguageDir, this);
 
     ConnectLattice();
     connect(Status_, &StatusStrip::StatisticsPageChosen, this, &MainWindow::SelectStatisticsPage);

@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
     if (IoResult started = RunStartup(environment, texts, startup); !started)
         return StartupFailure(started.Error, showBoxes);
     startup.ProgramDir = *dataFolder;
+    startup.LanguageDir = language.Folder;
 
     QSettings settings;
     MainWindow window(startup, texts, &settings);
