@@ -1,10 +1,14 @@
-// One neutron generation. The next state is built in NextLattice from CoreLattice and copied
-// back at the end, so every cell sees its neighbours as they were when the generation began.
+// One neutron generation. The next state is built in the workspace from the current one, so
+// every cell sees its neighbours as they were when the generation began, and is written into
+// both lattices at the end.
 
 #include "core/LatticeModel.h"
+#include "params/ParameterFile.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace lattisim {
@@ -15,8 +19,6 @@ constexpr int Opposite(int direction) {
     return direction ^ 1;
 } // left-right, up-down
 
-// A moving neutron goes left, right, up or down, or stays: five choices of equal chance.
-constexpr int MoveChoices = 5;
 constexpr double MoveShare = 0.2; // the expected share of each choice, 1 / MoveChoices
 
 // How much less a hot moderator slows neutron down, per degree above the coolant; steam counts
@@ -27,8 +29,34 @@ constexpr double SteamFeedbackPerDegree = 0.005;
 // At an even gradient a lattice edge lets through what this many neutron would leak.
 constexpr double EvenGradientLeakCount = 50;
 
+static_assert(MovingThreshold <= MaxDrawnNeutrons, "drawn populations must fit a fate tally");
+// The members of a parameter set fill exactly the bytes of its file image: the struct has no
+// padding, and two sets are compared byte for byte.
+static_assert(sizeof(ParameterSet) == paramrecord::Size, "a parameter set holds no padding");
+
 bool Exists(const CellPos& pos) {
     return pos.Row >= 0;
+}
+
+// A population that neither moves by expected values nor holds a whole neutron to draw: at most
+// 50 and rounding to 0 or less, which (rounding half to even) is being at most one half.
+bool Vanishes(double n) {
+    return !(n > 0.5); // NaN too
+}
+
+// The leak through a lattice edge grows with the gradient towards the inside: 50 / R of the
+// fifth (EvenGradientLeakCount / R) when the opposite neighbour holds as many as this cell, the
+// whole fifth when it holds twice as many or more, and nothing when it holds fewer.
+double EdgeLeakShare(double start, double opposite, double moving) {
+    const double rounded = std::nearbyint(start);
+    const double gradient = std::nearbyint(opposite - rounded);
+    if (gradient < 0)
+        return 0;
+    if (gradient < rounded)
+        return MoveShare * moving *
+               (gradient / rounded * (1 - EvenGradientLeakCount / rounded) +
+                EvenGradientLeakCount / rounded);
+    return MoveShare * moving;
 }
 
 } // namespace
@@ -59,24 +87,16 @@ bool LatticeModel::GenerationStep(RunState& run, RandomGenerator& random) {
         before[i] = this->*GenerationStatistics[i];
     const double removedBefore = run.RemovedHeat;
 
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c) {
-            Cell& next = NextLattice[r][c];
-            next.FastCount = 0;
-            next.SlowCount = 0;
-            next.Energy = CoreLattice[r][c].Energy;
-            next.Temperature = CoreLattice[r][c].Temperature;
-        }
+    PrepareGeneration();
     FissionHeat = FastLeak = SlowLeak = SourceEmitted = FastDetected = SlowDetected =
         DetectedTotal = 0;
-    PrepareGeneration();
 
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c)
-            AdvanceCell({r, c}, random);
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c)
-            ExchangeHeat({r, c});
+    // Most cells of a lattice hold no neutron: nothing to move, draw or deposit.
+    const int cells = RowCount * ColCount;
+    for (int i = 0; i < cells; ++i)
+        if (Work_.Kind[i] == ctSource || !Vanishes(Work_.Fast[i]) || !Vanishes(Work_.Slow[i]))
+            AdvanceCell(i, random);
+    HeatExchangePass();
     CoolingPass(run);
     StatePass(run);
 
@@ -90,17 +110,7 @@ bool LatticeModel::GenerationStep(RunState& run, RandomGenerator& random) {
                 NextLattice[r][c] = CoreLattice[r][c];
         return false;
     }
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c) {
-            const Cell& next = NextLattice[r][c];
-            Cell& core = CoreLattice[r][c];
-            core.Kind = next.Kind;
-            core.FastCount = next.FastCount;
-            core.SlowCount = next.SlowCount;
-            core.Energy = next.Energy;
-            core.Temperature = next.Temperature;
-            core.SteamFraction = next.SteamFraction;
-        }
+    StoreWorkspace();
     // The failed generation is still completed and shown; the caller stops the run.
     return run.FailureCode == 0;
 }
@@ -117,46 +127,159 @@ LatticeModel::RowProbabilityTable LatticeModel::RowProbabilities() const {
 }
 
 void LatticeModel::PrepareGeneration() {
+    if (!TablesBuilt_ || std::memcmp(&TablesFor_, &Parameters.Set, sizeof(ParameterSet)) != 0)
+        BuildTables();
+    if (NeighbourIndex_.Rows != RowCount || NeighbourIndex_.Cols != ColCount)
+        BuildNeighbourTable();
+    LoadWorkspace();
+}
+
+void LatticeModel::BuildTables() {
+    const ParameterSet& p = Parameters.Set;
     RowProbability_ = RowProbabilities();
     for (int kn = 0; kn < CellTypeCount; ++kn)
-        for (int k = 0; k < CellTypeCount; ++k)
-            KindConductance_[kn][k] =
+        for (int k = 0; k < CellTypeCount; ++k) {
+            const double conductance =
                 Conductance(static_cast<CellType>(k), 0, static_cast<CellType>(kn), 0);
+            KindConductance_[kn][k] = conductance;
+            // The flow of ExchangeHeat at a difference of +0 and of -0.
+            EvenFlow_[0][kn][k] = 0.5 * 0.0 * conductance / p.HeatScale;
+            EvenFlow_[1][kn][k] = 0.5 * -0.0 * conductance / p.HeatScale;
+        }
+    EvenFlowsArePlusZero_ = true;
+    for (const auto& row : EvenFlow_[0])
+        for (double flow : row)
+            if (std::bit_cast<std::uint64_t>(flow) != 0)
+                EvenFlowsArePlusZero_ = false;
+    for (int fast = 0; fast < 2; ++fast)
+        for (int k = 0; k < CellTypeCount; ++k) {
+            const auto& row = RowProbability_[fast][k];
+            DrawBounds_[fast][k] = FateBounds(
+                WeightsOfFates(row[opFission], row[opAbsorb], row[opSlowDown], row[opPass]));
+        }
+    // A heat content is read with the material's capacity, or with 1 where that is not above
+    // 0 (see StateFromEnergy).
+    for (int k = 0; k < CellTypeCount; ++k)
+        ReadingCapacity_[k] = p.HeatCapacity[k] > 0 ? p.HeatCapacity[k] : 1.0;
+    // Cooling pulls moderator, steam and empty cells towards the heat content of 20 degrees (of
+    // liquid moderator for the moderator family); other materials are not cooled.
+    CoolingKeep_ = 1 - p.CoolingFactor;
+    CoolingTarget_ = {};
+    for (CellType k : {ctEmpty, ctModerator, ctSteam}) {
+        const double capacity =
+            k == ctEmpty ? p.HeatCapacity[ctEmpty] : p.HeatCapacity[ctModerator];
+        CoolingTarget_[k] = p.CoolingFactor * CoolantTemperature * capacity / p.HeatScale;
+    }
+    TablesFor_ = p;
+    TablesBuilt_ = true;
+}
+
+void LatticeModel::BuildNeighbourTable() {
+    NeighbourIndex_.Rows = RowCount;
+    NeighbourIndex_.Cols = ColCount;
+    for (int r = 0; r < RowCount; ++r)
+        for (int c = 0; c < ColCount; ++c) {
+            const auto i = static_cast<std::int16_t>(r * ColCount + c);
+            const std::array<CellPos, 4> neighbours = Neighbours({r, c});
+            for (int d = 0; d < 4; ++d) {
+                const auto index =
+                    static_cast<std::int16_t>(neighbours[d].Row * ColCount + neighbours[d].Col);
+                NeighbourIndex_.Index[i][d] = Exists(neighbours[d]) ? index : NoNeighbour;
+                NeighbourIndex_.PeerOrSelf[i][d] = Exists(neighbours[d]) ? index : i;
+            }
+        }
+}
+
+void LatticeModel::LoadWorkspace() {
+    GenerationWorkspace& w = Work_;
+    constexpr std::uint64_t NegativeZero = 0x8000000000000000u;
+    bool negativeZero = false;
+    for (int r = 0; r < RowCount; ++r)
+        for (int c = 0; c < ColCount; ++c) {
+            const int i = r * ColCount + c;
+            const Cell& cell = CoreLattice[r][c];
+            w.Kind[i] = cell.Kind;
+            w.Fast[i] = cell.FastCount;
+            w.Slow[i] = cell.SlowCount;
+            w.Temperature[i] = cell.Temperature;
+            w.Steam[i] = cell.SteamFraction;
+            const bool plain = !IsModeratorFamily(cell.Kind) ||
+                               std::bit_cast<std::uint64_t>(cell.SteamFraction) == 0;
+            w.PlainConductance[i] = plain;
+            // t - t is +0 only for a finite t.
+            w.RestKey[i] = plain && cell.Temperature - cell.Temperature == 0
+                               ? std::bit_cast<std::uint64_t>(cell.Temperature)
+                               : GenerationWorkspace::Restless;
+            w.NextKind[i] = NextLattice[r][c].Kind;
+            w.NextFast[i] = 0;
+            w.NextSlow[i] = 0;
+            w.NextEnergy[i] = cell.Energy;
+            negativeZero |= std::bit_cast<std::uint64_t>(cell.Energy) == NegativeZero;
+        }
+    w.NegativeZeroEnergy = negativeZero;
+}
+
+void LatticeModel::StoreWorkspace() {
+    const GenerationWorkspace& w = Work_;
+    for (int r = 0; r < RowCount; ++r)
+        for (int c = 0; c < ColCount; ++c) {
+            const int i = r * ColCount + c;
+            Cell& core = CoreLattice[r][c];
+            core.Kind = w.NextKind[i];
+            core.FastCount = w.NextFast[i];
+            core.SlowCount = w.NextSlow[i];
+            core.Energy = w.NextEnergy[i];
+            core.Temperature = w.NextTemperature[i];
+            core.SteamFraction = w.NextSteam[i];
+            Cell& next = NextLattice[r][c];
+            next.Kind = core.Kind;
+            next.FastCount = core.FastCount;
+            next.SlowCount = core.SlowCount;
+            next.Energy = core.Energy;
+            next.Temperature = core.Temperature;
+            next.SteamFraction = core.SteamFraction;
+        }
 }
 
 LatticeModel::Probabilities
 LatticeModel::OutcomeProbabilities(const Cell& cell, bool fast,
                                    const RowProbabilityTable& rowTable) const {
+    return OutcomeProbabilities(cell.Kind, cell.Temperature, cell.SteamFraction, fast, rowTable);
+}
+
+LatticeModel::Probabilities
+LatticeModel::OutcomeProbabilities(CellType kind, double temperature, double steam, bool fast,
+                                   const RowProbabilityTable& rowTable) const {
     const ProbTable& table = fast ? Parameters.Set.FastProb : Parameters.Set.SlowProb;
     const auto& rows = rowTable[fast];
     Probabilities p;
-    switch (cell.Kind) {
+    switch (kind) {
     case ctEmpty:
     case ctUranium:
     case ctAbsorber:
     case ctSource:
     case ctDetector:
-        p = {rows[cell.Kind][opPass], rows[cell.Kind][opFission], rows[cell.Kind][opAbsorb],
-             rows[cell.Kind][opSlowDown]};
+        p = {rows[kind][opPass], rows[kind][opFission], rows[kind][opAbsorb],
+             rows[kind][opSlowDown]};
         break;
     case ctModerator:
         p = {rows[ctModerator][opPass], rows[ctModerator][opFission], rows[ctModerator][opAbsorb],
              rows[ctModerator][opSlowDown]};
         // A hot moderator slows neutron down less.
         if (TemperatureFeedback)
-            p.SlowDown = p.SlowDown /
-                         (1 + ModeratorFeedbackPerDegree * (cell.Temperature - CoolantTemperature));
+            p.SlowDown =
+                p.SlowDown / (1 + ModeratorFeedbackPerDegree * (temperature - CoolantTemperature));
         break;
     case ctSteam: {
         // The moderator and steam rows mixed by the steam content.
-        const double s = cell.SteamFraction;
+        const double s = steam;
         auto mix = [&](Outcome o) {
             return (1 - s) * table[ctModerator][o] / ProbabilityUnit +
                    s * table[ctSteam][o] / ProbabilityUnit;
         };
         p = {mix(opPass), mix(opFission), mix(opAbsorb), mix(opSlowDown)};
         if (TemperatureFeedback)
-            p.SlowDown = p.SlowDown / (1 + SteamFeedbackPerDegree * cell.Temperature);
+            p.SlowDown = p.SlowDown / (1 + SteamFeedbackPerDegree * temperature);
         break;
     }
     default:
@@ -180,103 +303,38 @@ double LatticeModel::OutcomeProbability(const CellPos& pos, bool fast, Outcome o
     return 0;
 }
 
-namespace {
-
-// Sends a moving group on: by expected values above the threshold, otherwise one draw of the
-// MoveChoices per neutron (four directions or staying). Towards an absent neighbour the expected
-// share is decided by the boundary rule, passed in as edgeShare.
-template <typename EdgeShare>
-void Spread(double moving, const std::array<CellPos, 4>& neighbours, double& stay,
-            std::array<double, 4>& out, RandomGenerator& random, EdgeShare edgeShare) {
-    if (moving > MovingThreshold) {
-        for (int d = 0; d < 4; ++d)
-            out[d] = Exists(neighbours[d]) ? MoveShare * moving : edgeShare(d, moving);
-        stay += moving - (out[0] + out[1] + out[2] + out[3]);
-        return;
-    }
-    const double n = std::nearbyint(moving);
-    for (double i = 0; i < n; ++i) {
-        const std::uint32_t direction = random.NextInt(MoveChoices);
-        if (direction < out.size()) // one of the four moves
-            out[direction] += 1;
-        else
-            stay += 1;
-    }
+double LatticeModel::EdgeLeak(const std::array<CellPos, 4>& neighbours, int d, bool fast,
+                              double start, double moving) const {
+    const CellPos opposite = neighbours[Opposite(d)];
+    // With the pitch limited to 20..60 the lattice always has an opposite neighbour; a line
+    // of a single cell would have none, and then nothing leaks on that side.
+    if (!Exists(opposite))
+        return 0;
+    return EdgeLeakShare(start, CellPopulation(opposite, fast), moving);
 }
 
-// Fate of a single sampled neutron. The first seven are drawn by their weights, in this order;
-// staying takes whatever the weights leave over.
-enum class NeutronFate {
-    Fission = 1,
-    Absorption = 2,
-    SlowingDown = 3,
-    MoveLeft = 4, // the four moves in the order of Neighbours
-    MoveRight = 5,
-    MoveUp = 6,
-    MoveDown = 7,
-    Stay = 8,
-};
-constexpr int WeightedFateCount = 7;
-using FateWeights = std::array<double, WeightedFateCount>;
-
-// The direction of a move, as an index into Neighbours.
-int MoveDirection(NeutronFate fate) {
-    return static_cast<int>(fate) - static_cast<int>(NeutronFate::MoveLeft);
-}
-
-bool IsMove(NeutronFate fate) {
-    return fate >= NeutronFate::MoveLeft && fate <= NeutronFate::MoveDown;
-}
-
-NeutronFate DrawFate(const FateWeights& weights, RandomGenerator& random) {
-    const double r = random.NextReal();
-    if (r == 0)
-        return NeutronFate::Stay;
-    double sum = 0;
-    for (int k = 0; k < WeightedFateCount; ++k) {
-        sum += weights[k];
-        if (sum >= r)
-            return static_cast<NeutronFate>(k + 1);
-    }
-    return NeutronFate::Stay;
-}
-
-} // namespace
-
-namespace {
-// A population that neither moves by expected values nor holds a whole neutron to draw.
-bool Vanishes(double n) {
-    return !(n > MovingThreshold) && !(std::nearbyint(n) > 0);
-}
-} // namespace
-
-void LatticeModel::AdvanceCell(const CellPos& pos, RandomGenerator& random) {
+void LatticeModel::AdvanceCell(int cell, RandomGenerator& random) {
     const ParameterSet& p = Parameters.Set;
-    const Cell& cell = At(CoreLattice, pos);
-    // Most cells of a lattice hold no neutron: nothing to move, draw or deposit.
-    if (cell.Kind != ctSource && Vanishes(cell.FastCount) && Vanishes(cell.SlowCount))
-        return;
-    const std::array<CellPos, 4> neighbours = Neighbours(pos);
+    GenerationWorkspace& w = Work_;
+    const CellType kind = w.Kind[cell];
     CellFlow flow;
-
-    if (cell.Kind == ctSource) {
+    if (kind == ctSource) {
         flow.FastStay = p.SourceNeutronCount;
         SourceEmitted += p.SourceNeutronCount;
     }
     // All fast work of a cell, with its draws, comes before all slow work.
-    AdvancePopulation(cell, true, neighbours, flow, random);
-    AdvancePopulation(cell, false, neighbours, flow, random);
+    AdvancePopulation(cell, true, flow, random);
+    AdvancePopulation(cell, false, flow, random);
 
-    Cell& next = At(NextLattice, pos);
-    next.FastCount += flow.FastStay;
-    next.SlowCount += flow.SlowStay;
-    next.Energy += flow.Heat;
+    w.NextFast[cell] += flow.FastStay;
+    w.NextSlow[cell] += flow.SlowStay;
+    w.NextEnergy[cell] += flow.Heat;
     FissionHeat += flow.Heat;
+    const auto& neighbours = NeighbourIndex_.Index[cell];
     for (int d = 0; d < 4; ++d) {
-        if (Exists(neighbours[d])) {
-            Cell& target = At(NextLattice, neighbours[d]);
-            target.FastCount += flow.FastOut[d];
-            target.SlowCount += flow.SlowOut[d];
+        if (neighbours[d] != NoNeighbour) {
+            w.NextFast[neighbours[d]] += flow.FastOut[d];
+            w.NextSlow[neighbours[d]] += flow.SlowOut[d];
         } else {
             FastLeak += flow.FastOut[d];
             SlowLeak += flow.SlowOut[d];
@@ -284,87 +342,70 @@ void LatticeModel::AdvanceCell(const CellPos& pos, RandomGenerator& random) {
     }
 }
 
-void LatticeModel::AdvancePopulation(const Cell& cell, bool fast,
-                                     const std::array<CellPos, 4>& neighbours, CellFlow& flow,
-                                     RandomGenerator& random) {
-    const ParameterSet& p = Parameters.Set;
-    const double nu = p.FissionNeutronCount;
-    const double n = fast ? cell.FastCount : cell.SlowCount;
-    double& stay = fast ? flow.FastStay : flow.SlowStay;
-    std::array<double, 4>& out = fast ? flow.FastOut : flow.SlowOut;
-    double& detected = fast ? FastDetected : SlowDetected;
-
+void LatticeModel::AdvancePopulation(int cell, bool fast, CellFlow& flow, RandomGenerator& random) {
+    const double n = fast ? Work_.Fast[cell] : Work_.Slow[cell];
     if (n > MovingThreshold) {
-        // Expected values; the fractional part is kept.
-        const Probabilities prob = OutcomeProbabilities(cell, fast, RowProbability_);
-        flow.FastStay += prob.Fission * n * nu;
-        flow.Heat += prob.Fission * n * p.FissionHeat;
-        double moving;
-        if (fast) {
-            flow.SlowStay = prob.SlowDown * n;
-            moving = n - prob.Fission * n - prob.Absorb * n - prob.SlowDown * n;
-        } else {
-            // Slow neutron do not slow down further: that share moves on with the rest.
-            moving = n - prob.Fission * n - prob.Absorb * n;
-        }
-        if (cell.Kind == ctDetector)
-            detected += moving;
-        Spread(moving, neighbours, stay, out, random,
-               [&](int d, double share) { return EdgeLeak(neighbours, d, fast, n, share); });
+        AdvanceByExpectation(cell, fast, n, flow, random);
         return;
     }
-
     // Neutron by neutron; a population below one half vanishes.
-    const double count = std::nearbyint(n);
-    if (!(count > 0))
+    if (Vanishes(n))
         return;
-    if (cell.Kind == ctDetector)
-        detected += count;
-    const Probabilities prob = OutcomeProbabilities(cell, fast, RowProbability_);
-    const double move = prob.Pass / MoveChoices;
-    const FateWeights weights{prob.Fission, prob.Absorb, prob.SlowDown, move, move, move, move};
-    const double nuWhole = std::trunc(nu);
-    const double nuFraction = nu - nuWhole;
-    for (double i = 0; i < count; ++i) {
-        const NeutronFate fate = DrawFate(weights, random);
-        if (fate == NeutronFate::Fission) {
-            // Fission makes fast neutron: the whole part of the yield, and one more with the
-            // probability of its fraction.
-            flow.FastStay += nuWhole;
-            const double r2 = random.NextReal();
-            if (nuFraction > r2)
-                flow.FastStay += 1;
-            flow.Heat += p.FissionHeat;
-        } else if (fate == NeutronFate::SlowingDown) {
-            flow.SlowStay += 1;
-        } else if (IsMove(fate)) {
-            out[MoveDirection(fate)] += 1;
-        } else if (fate == NeutronFate::Stay) {
-            stay += 1;
-        }
-    }
+    const double count = std::nearbyint(n);
+    if (Work_.Kind[cell] == ctDetector)
+        (fast ? FastDetected : SlowDetected) += count;
+    DrawPopulation(cell, fast, static_cast<int>(count), flow, random);
 }
 
-double LatticeModel::EdgeLeak(const std::array<CellPos, 4>& neighbours, int d, bool fast,
-                              double start, double moving) const {
-    // The leak through a lattice edge grows with the gradient towards the inside: 50 / R of
-    // the fifth (EvenGradientLeakCount / R) when the opposite neighbour holds as many as this
-    // cell, the whole fifth when it holds twice as many or more, and nothing when it holds
-    // fewer.
-    const CellPos opposite = neighbours[Opposite(d)];
-    // With the pitch limited to 20..60 the lattice always has an opposite neighbour; a line
-    // of a single cell would have none, and then nothing leaks on that side.
-    if (!Exists(opposite))
-        return 0;
-    const double rounded = std::nearbyint(start);
-    const double gradient = std::nearbyint(CellPopulation(opposite, fast) - rounded);
-    if (gradient < 0)
-        return 0;
-    if (gradient < rounded)
-        return MoveShare * moving *
-               (gradient / rounded * (1 - EvenGradientLeakCount / rounded) +
-                EvenGradientLeakCount / rounded);
-    return MoveShare * moving;
+void LatticeModel::AdvanceByExpectation(int cell, bool fast, double n, CellFlow& flow,
+                                        RandomGenerator& random) {
+    const ParameterSet& p = Parameters.Set;
+    const GenerationWorkspace& w = Work_;
+    const double nu = p.FissionNeutronCount;
+    double& stay = fast ? flow.FastStay : flow.SlowStay;
+    std::array<double, 4>& out = fast ? flow.FastOut : flow.SlowOut;
+
+    // Expected values; the fractional part is kept.
+    const Probabilities prob = OutcomeProbabilities(w.Kind[cell], w.Temperature[cell],
+                                                    w.Steam[cell], fast, RowProbability_);
+    flow.FastStay += prob.Fission * n * nu;
+    flow.Heat += prob.Fission * n * p.FissionHeat;
+    double moving;
+    if (fast) {
+        flow.SlowStay = prob.SlowDown * n;
+        moving = n - prob.Fission * n - prob.Absorb * n - prob.SlowDown * n;
+    } else {
+        // Slow neutron do not slow down further: that share moves on with the rest.
+        moving = n - prob.Fission * n - prob.Absorb * n;
+    }
+    if (w.Kind[cell] == ctDetector)
+        (fast ? FastDetected : SlowDetected) += moving;
+
+    // The moving group goes on by expected values above the threshold; towards an absent
+    // neighbour the share is decided by the gradient across the cell.
+    const auto& neighbours = NeighbourIndex_.Index[cell];
+    if (moving > MovingThreshold) {
+        const auto& population = fast ? w.Fast : w.Slow;
+        for (int d = 0; d < 4; ++d) {
+            if (neighbours[d] != NoNeighbour)
+                out[d] = MoveShare * moving;
+            else if (const int opposite = neighbours[Opposite(d)]; opposite != NoNeighbour)
+                out[d] = EdgeLeakShare(n, population[opposite], moving);
+            else
+                out[d] = 0; // a line of a single cell leaks nothing sideways
+        }
+        stay += moving - (out[0] + out[1] + out[2] + out[3]);
+        return;
+    }
+    // Otherwise one draw of the MoveChoices per neutron: four directions or staying.
+    const double draws = std::nearbyint(moving);
+    for (double i = 0; i < draws; ++i) {
+        const std::uint32_t direction = random.NextInt(MoveChoices);
+        if (direction < out.size())
+            out[direction] += 1;
+        else
+            stay += 1;
+    }
 }
 
 } // namespace lattisim

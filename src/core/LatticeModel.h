@@ -2,6 +2,8 @@
 
 #include "core/Cell.h"
 #include "core/ColourTable.h"
+#include "core/GenerationWorkspace.h"
+#include "core/NeutronFate.h"
 #include "core/Random.h"
 #include "core/RunState.h"
 #include "params/ParameterSet.h"
@@ -169,25 +171,72 @@ private:
     RowProbabilityTable RowProbabilities() const;
     Probabilities OutcomeProbabilities(const Cell& cell, bool fast,
                                        const RowProbabilityTable& rows) const;
-    void AdvanceCell(const CellPos& pos, RandomGenerator& random);
-    void AdvancePopulation(const Cell& cell, bool fast, const std::array<CellPos, 4>& neighbours,
-                           CellFlow& flow, RandomGenerator& random);
+    // The same for a cell given by its material, temperature and steam content.
+    Probabilities OutcomeProbabilities(CellType kind, double temperature, double steam, bool fast,
+                                       const RowProbabilityTable& rows) const;
+    // Cells are flat workspace indices from here on.
+    void AdvanceCell(int cell, RandomGenerator& random);
+    void AdvancePopulation(int cell, bool fast, CellFlow& flow, RandomGenerator& random);
+    void AdvanceByExpectation(int cell, bool fast, double n, CellFlow& flow,
+                              RandomGenerator& random);
+    void DrawPopulation(int cell, bool fast, int count, CellFlow& flow, RandomGenerator& random);
     // The expected share that leaks towards the absent neighbour d.
     double EdgeLeak(const std::array<CellPos, 4>& neighbours, int d, bool fast, double start,
                     double moving) const;
-    void ExchangeHeat(const CellPos& pos);
+    void HeatExchangePass();
+    // Whether the cell and its neighbours are equally hot (the same bits, finite) and hold no
+    // steam: then every flow of the cell is the even flow of its pair of materials.
+    bool AtRest(int cell) const;
+    void ExchangeHeat(int cell);
     void CoolingPass(RunState& run);
     void StatePass(RunState& run);
     // Heat capacity of a cell, mixed by steam content for the moderator family.
     double MixedCapacity(CellType kind, double steam) const;
     // Heat conductance between a cell (k, s) and its neighbour (kn, sn).
     double Conductance(CellType k, double s, CellType kn, double sn) const;
-    // Per-generation tables of what does not depend on the cell: the probabilities of the
-    // table rows, and the conductance between two materials outside the moderator family.
-    void PrepareGeneration();
+    struct DerivedState {
+        double Temperature;
+        double SteamFraction;
+        CellType Kind;
+    };
+    // What a heat content makes of a cell of the given material (see DeriveState).
+    DerivedState StateFromEnergy(CellType kind, double e) const;
 
+    // Before every generation: the tables when the parameters have changed, the neighbour
+    // table when the size has, and the workspace loaded from the lattices.
+    void PrepareGeneration();
+    // Everything a generation derives from the parameters alone.
+    void BuildTables();
+    void BuildNeighbourTable();
+    void LoadWorkspace();
+    // Writes the workspace's next state into both lattices.
+    void StoreWorkspace();
+
+    // The parameter set the tables were built from; compared byte for byte, so that any
+    // change (a NaN, the sign of a zero) rebuilds them.
+    ParameterSet TablesFor_{};
+    bool TablesBuilt_ = false;
     RowProbabilityTable RowProbability_{};
+    // The conductance between two materials with no steam content: [neighbour kind][kind].
     std::array<std::array<double, CellTypeCount>, CellTypeCount> KindConductance_{};
+    // The flow between two equally hot cells of those materials, for a temperature difference
+    // of +0 ([0]) and of -0 ([1]): a zero of a fixed sign, found once instead of divided out
+    // for every pair of a lattice at rest.
+    std::array<std::array<std::array<double, CellTypeCount>, CellTypeCount>, 2> EvenFlow_{};
+    // Whether every even flow at a difference of +0 is +0 itself, as it is for conductances of
+    // at least 0: a cell at rest then changes nothing but the sign of a -0 beside it.
+    bool EvenFlowsArePlusZero_ = false;
+    // How a neutron of a material whose probabilities do not depend on the cell is drawn:
+    // [fast][kind].
+    std::array<std::array<FateBounds, CellTypeCount>, 2> DrawBounds_{};
+    // The capacity a heat content is divided by outside the moderator family.
+    std::array<double, CellTypeCount> ReadingCapacity_{};
+    // Cooling: the share of the heat content kept, and what is added towards 20 degrees.
+    double CoolingKeep_ = 0;
+    std::array<double, CellTypeCount> CoolingTarget_{};
+
+    NeighbourTable NeighbourIndex_;
+    GenerationWorkspace Work_;
 };
 
 // The lattice the program starts with, in the window and in the runner alike: fitted to the

@@ -556,8 +556,8 @@ TEST_P(GenerationReference, EveryBitAsThePlainGeneration) {
             const bool plainOk = PlainGeneration(*plain).Step(plainRun, plainRandom);
             ASSERT_EQ(fastOk, plainOk);
             ASSERT_EQ(fastRandom.Seed, plainRandom.Seed);
-            ASSERT_EQ(FirstDifference(fastRun, plainRun), "");
             ASSERT_EQ(FirstDifference(*fast, *plain), "");
+            ASSERT_EQ(FirstDifference(fastRun, plainRun), "");
             // A failure is acknowledged and the run goes on.
             fastRun.FailureCode = plainRun.FailureCode = 0;
         }

@@ -1,0 +1,44 @@
+#include "core/NeutronFate.h"
+
+#include <bit>
+
+namespace lattisim {
+
+namespace {
+constexpr int FissionIndex = static_cast<int>(NeutronFate::Fission) - 1;
+constexpr int TallyBits = 8; // the width of one fate's counter in the packed tally
+constexpr std::uint64_t TallyMask = 0xFF;
+static_assert(MaxDrawnNeutrons <= TallyMask, "a fate's counter must hold every neutron");
+static_assert(MaxDrawnNeutrons <= 64, "one bit per fission for the extra neutron");
+} // namespace
+
+int FateTally::ExtraNeutronCount() const {
+    return std::popcount(ExtraNeutrons);
+}
+
+FateTally DrawFates(int count, const FateBounds& bounds, double yieldFraction,
+                    RandomGenerator& random) {
+    // Local copies stay in registers: the bounds are 32-bit numbers like the generator's state,
+    // and the compiler would otherwise reload the state after every store.
+    const FateBounds localBounds = bounds;
+    RandomGenerator generator = random;
+    // One byte-wide counter per fate in a single word: counting is one addition that does not
+    // wait for memory.
+    std::uint64_t packed = 0;
+    FateTally tally;
+    for (int i = 0; i < count; ++i) {
+        const int fate = localBounds.FateIndex(generator.NextState());
+        packed += std::uint64_t{1} << (TallyBits * fate);
+        if (fate == FissionIndex) {
+            if (yieldFraction > generator.NextReal())
+                tally.ExtraNeutrons |= std::uint64_t{1} << tally.Fissions;
+            ++tally.Fissions;
+        }
+    }
+    random = generator;
+    for (int f = 0; f < FateCount; ++f)
+        tally.Counts[f] = static_cast<int>((packed >> (TallyBits * f)) & TallyMask);
+    return tally;
+}
+
+} // namespace lattisim
