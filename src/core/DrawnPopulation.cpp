@@ -99,7 +99,7 @@ void LatticeModel::DrawPopulation(int cell, bool fast, int count, CellFlow& flow
     const int slowed = drawn.Count(NeutronFate::SlowingDown);
     // Slowing down and, for the slow population, staying add ones to the slow total.
     AddOnes(flow.SlowStay, slowed + (fast ? 0 : stays));
-    const double fissionNeutrons = drawn.Fissions * nuWhole + drawn.ExtraNeutronCount();
+    const double fissionNeutrons = drawn.Fissions * nuWhole + drawn.ExtraNeutronCount;
     if (fast) {
         flow.FastStay += fissionNeutrons + stays;
     } else if (PlainYield(nuWhole) && AddsExactly(flow.FastStay, drawn.Fissions * (nuWhole + 1))) {

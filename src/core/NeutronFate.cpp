@@ -1,7 +1,5 @@
 #include "core/NeutronFate.h"
 
-#include <bit>
-
 namespace lattisim {
 
 namespace {
@@ -11,10 +9,6 @@ constexpr std::uint64_t TallyMask = 0xFF;
 static_assert(MaxDrawnNeutrons <= TallyMask, "a fate's counter must hold every neutron");
 static_assert(MaxDrawnNeutrons <= 64, "one bit per fission for the extra neutron");
 } // namespace
-
-int FateTally::ExtraNeutronCount() const {
-    return std::popcount(ExtraNeutrons);
-}
 
 FateTally DrawFates(int count, const FateBounds& bounds, double yieldFraction,
                     RandomGenerator& random) {
@@ -30,8 +24,10 @@ FateTally DrawFates(int count, const FateBounds& bounds, double yieldFraction,
         const int fate = localBounds.FateIndex(generator.NextState());
         packed += std::uint64_t{1} << (TallyBits * fate);
         if (fate == FissionIndex) {
-            if (yieldFraction > generator.NextReal())
+            if (yieldFraction > generator.NextReal()) {
                 tally.ExtraNeutrons |= std::uint64_t{1} << tally.Fissions;
+                ++tally.ExtraNeutronCount;
+            }
             ++tally.Fissions;
         }
     }

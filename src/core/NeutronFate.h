@@ -126,9 +126,9 @@ struct FateTally {
     std::array<int, FateCount> Counts{}; // by fate, Fission first
     int Fissions = 0;
     std::uint64_t ExtraNeutrons = 0;
+    int ExtraNeutronCount = 0;
 
     int Count(NeutronFate fate) const { return Counts[static_cast<int>(fate) - 1]; }
-    int ExtraNeutronCount() const;
 };
 
 // Draws the fates of count neutron with usable bounds, in the order and with the numbers the

@@ -439,6 +439,19 @@ const Scenario Scenarios[] = {
          m.Parameters.Set.SourceNeutronCount = 40;
      },
      {}},
+    // The fast group by expected values leaves a fraction in the fast total, to which the drawn
+    // slow group's fissions then add their yields one by one.
+    {"fuel with fast groups above the threshold and slow ones below",
+     6,
+     [](LatticeModel& m) {
+         for (int r = 0; r < m.RowCount; ++r)
+             for (int c = 0; c < m.ColCount; ++c) {
+                 m.SetCellKind({r, c}, ctUranium);
+                 m.SetCellPopulation({r, c}, true, 51 + (r * 13 + c * 7) % 60);
+                 m.SetCellPopulation({r, c}, false, 20 + (r * 5 + c * 11) % 31);
+             }
+     },
+     {}},
     {"hot moderator and steam",
      40,
      [](LatticeModel& m) {
