@@ -5,6 +5,7 @@
 #include "core/LatticeModel.h"
 #include "params/ParameterFile.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -97,8 +98,7 @@ bool LatticeModel::GenerationStep(RunState& run, RandomGenerator& random) {
         if (Work_.Kind[i] == ctSource || !Vanishes(Work_.Fast[i]) || !Vanishes(Work_.Slow[i]))
             AdvanceCell(i, random);
     HeatExchangePass();
-    CoolingPass(run);
-    StatePass(run);
+    CoolingAndStatePass(run);
 
     if (run.FailureCode == FailureOutOfRange) {
         // Nothing out of range is ever shown, saved or recorded: the generation is undone.
@@ -146,6 +146,10 @@ void LatticeModel::BuildTables() {
             EvenFlow_[0][kn][k] = 0.5 * 0.0 * conductance / p.HeatScale;
             EvenFlow_[1][kn][k] = 0.5 * -0.0 * conductance / p.HeatScale;
         }
+    for (int kn = 0; kn < CellTypeCount; ++kn)
+        for (int k = 0; k < CellTypeCount; ++k)
+            SymmetricConductance_[kn][k] = std::bit_cast<std::uint64_t>(KindConductance_[kn][k]) ==
+                                           std::bit_cast<std::uint64_t>(KindConductance_[k][kn]);
     EvenFlowsArePlusZero_ = true;
     for (const auto& row : EvenFlow_[0])
         for (double flow : row)
@@ -187,13 +191,42 @@ void LatticeModel::BuildNeighbourTable() {
                 NeighbourIndex_.Index[i][d] = Exists(neighbours[d]) ? index : NoNeighbour;
                 NeighbourIndex_.PeerOrSelf[i][d] = Exists(neighbours[d]) ? index : i;
             }
+            NeighbourIndex_.AllPresent[i] = Exists(neighbours[0]) && Exists(neighbours[1]) &&
+                                            Exists(neighbours[2]) && Exists(neighbours[3]);
+            // From above, left, right, below: the neighbour's direction towards this cell.
+            constexpr std::array<int, 4> IncomingFrom = {2, 0, 1, 3};
+            for (int k = 0; k < 4; ++k) {
+                const int from = IncomingFrom[k];
+                const CellPos n{r + (from == 2   ? -1
+                                     : from == 3 ? 1
+                                                 : 0),
+                                c + (from == 0   ? -1
+                                     : from == 1 ? 1
+                                                 : 0)};
+                const bool inside =
+                    n.Row >= 0 && n.Row < RowCount && n.Col >= 0 && n.Col < ColCount;
+                NeighbourIndex_.Incoming[i][k] =
+                    inside && Neighbours(n)[Opposite(from)] == CellPos{r, c}
+                        ? static_cast<std::int16_t>((n.Row * ColCount + n.Col) * 4 + Opposite(from))
+                        : NeighbourTable::NoFlow;
+            }
+            const auto& incoming = NeighbourIndex_.Incoming[i];
+            NeighbourIndex_.Receives[i] =
+                std::any_of(incoming.begin(), incoming.end(),
+                            [](std::int16_t from) { return from != NeighbourTable::NoFlow; });
+            for (int d = 0; d < 4; ++d) {
+                const CellPos n = neighbours[d];
+                const bool earlier = n.Row < r || (n.Row == r && n.Col < c);
+                NeighbourIndex_.ExchangedBefore[i][d] =
+                    Exists(n) && earlier && Neighbours(n)[Opposite(d)] == CellPos{r, c};
+            }
         }
 }
 
 void LatticeModel::LoadWorkspace() {
     GenerationWorkspace& w = Work_;
-    constexpr std::uint64_t NegativeZero = 0x8000000000000000u;
-    bool negativeZero = false;
+    for (int d = 0; d < 4; ++d)
+        w.Flow[NeighbourTable::NoFlow + d] = -0.0;
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColCount; ++c) {
             const int i = r * ColCount + c;
@@ -205,7 +238,6 @@ void LatticeModel::LoadWorkspace() {
             w.Steam[i] = cell.SteamFraction;
             const bool plain = !IsModeratorFamily(cell.Kind) ||
                                std::bit_cast<std::uint64_t>(cell.SteamFraction) == 0;
-            w.PlainConductance[i] = plain;
             // t - t is +0 only for a finite t.
             w.RestKey[i] = plain && cell.Temperature - cell.Temperature == 0
                                ? std::bit_cast<std::uint64_t>(cell.Temperature)
@@ -214,9 +246,7 @@ void LatticeModel::LoadWorkspace() {
             w.NextFast[i] = 0;
             w.NextSlow[i] = 0;
             w.NextEnergy[i] = cell.Energy;
-            negativeZero |= std::bit_cast<std::uint64_t>(cell.Energy) == NegativeZero;
         }
-    w.NegativeZeroEnergy = negativeZero;
 }
 
 void LatticeModel::StoreWorkspace() {
@@ -313,18 +343,98 @@ double LatticeModel::EdgeLeak(const std::array<CellPos, 4>& neighbours, int d, b
     return EdgeLeakShare(start, CellPopulation(opposite, fast), moving);
 }
 
+template <bool Fast>
+[[gnu::always_inline]] inline void
+LatticeModel::AdvanceByExpectation(int cell, double n, CellFlow& flow, RandomGenerator& random) {
+    const ParameterSet& p = Parameters.Set;
+    const GenerationWorkspace& w = Work_;
+    const double nu = p.FissionNeutronCount;
+    double& stay = Fast ? flow.FastStay : flow.SlowStay;
+    std::array<double, 4>& out = Fast ? flow.FastOut : flow.SlowOut;
+    const CellType kind = w.Kind[cell];
+
+    // Expected values; the fractional part is kept.
+    Probabilities prob;
+    if (IsModeratorFamily(kind)) {
+        prob =
+            OutcomeProbabilities(kind, w.Temperature[cell], w.Steam[cell], Fast, RowProbability_);
+    } else {
+        const auto& row = RowProbability_[Fast][kind];
+        prob = {row[opPass], row[opFission], row[opAbsorb], row[opSlowDown]};
+    }
+    flow.FastStay += prob.Fission * n * nu;
+    flow.Heat += prob.Fission * n * p.FissionHeat;
+    double moving;
+    if (Fast) {
+        flow.SlowStay = prob.SlowDown * n;
+        moving = n - prob.Fission * n - prob.Absorb * n - prob.SlowDown * n;
+    } else {
+        // Slow neutron do not slow down further: that share moves on with the rest.
+        moving = n - prob.Fission * n - prob.Absorb * n;
+    }
+    if (kind == ctDetector)
+        (Fast ? FastDetected : SlowDetected) += moving;
+
+    // The moving group goes on by expected values above the threshold; towards an absent
+    // neighbour the share is decided by the gradient across the cell.
+    if (moving > MovingThreshold) {
+        const double share = MoveShare * moving;
+        if (NeighbourIndex_.AllPresent[cell]) {
+            out = {share, share, share, share};
+        } else {
+            const auto& neighbours = NeighbourIndex_.Index[cell];
+            const auto& population = Fast ? w.Fast : w.Slow;
+            for (int d = 0; d < 4; ++d) {
+                if (neighbours[d] != NoNeighbour)
+                    out[d] = share;
+                else if (const int opposite = neighbours[Opposite(d)]; opposite != NoNeighbour)
+                    out[d] = EdgeLeakShare(n, population[opposite], moving);
+                else
+                    out[d] = 0; // a line of a single cell leaks nothing sideways
+            }
+        }
+        stay += moving - (out[0] + out[1] + out[2] + out[3]);
+        return;
+    }
+    // Otherwise one draw of the MoveChoices per neutron: four directions or staying.
+    const double draws = std::nearbyint(moving);
+    for (double i = 0; i < draws; ++i) {
+        const std::uint32_t direction = random.NextInt(MoveChoices);
+        if (direction < out.size())
+            out[direction] += 1;
+        else
+            stay += 1;
+    }
+}
+
+template <bool Fast>
+[[gnu::always_inline]] inline void LatticeModel::AdvancePopulation(int cell, CellFlow& flow,
+                                                                   RandomGenerator& random) {
+    const double n = Fast ? Work_.Fast[cell] : Work_.Slow[cell];
+    if (n > MovingThreshold) {
+        AdvanceByExpectation<Fast>(cell, n, flow, random);
+        return;
+    }
+    // Neutron by neutron; a population below one half vanishes.
+    if (Vanishes(n))
+        return;
+    const double count = std::nearbyint(n);
+    if (Work_.Kind[cell] == ctDetector)
+        (Fast ? FastDetected : SlowDetected) += count;
+    DrawPopulation(cell, Fast, static_cast<int>(count), flow, random);
+}
+
 void LatticeModel::AdvanceCell(int cell, RandomGenerator& random) {
     const ParameterSet& p = Parameters.Set;
     GenerationWorkspace& w = Work_;
-    const CellType kind = w.Kind[cell];
     CellFlow flow;
-    if (kind == ctSource) {
+    if (w.Kind[cell] == ctSource) {
         flow.FastStay = p.SourceNeutronCount;
         SourceEmitted += p.SourceNeutronCount;
     }
     // All fast work of a cell, with its draws, comes before all slow work.
-    AdvancePopulation(cell, true, flow, random);
-    AdvancePopulation(cell, false, flow, random);
+    AdvancePopulation<true>(cell, flow, random);
+    AdvancePopulation<false>(cell, flow, random);
 
     w.NextFast[cell] += flow.FastStay;
     w.NextSlow[cell] += flow.SlowStay;
@@ -339,72 +449,6 @@ void LatticeModel::AdvanceCell(int cell, RandomGenerator& random) {
             FastLeak += flow.FastOut[d];
             SlowLeak += flow.SlowOut[d];
         }
-    }
-}
-
-void LatticeModel::AdvancePopulation(int cell, bool fast, CellFlow& flow, RandomGenerator& random) {
-    const double n = fast ? Work_.Fast[cell] : Work_.Slow[cell];
-    if (n > MovingThreshold) {
-        AdvanceByExpectation(cell, fast, n, flow, random);
-        return;
-    }
-    // Neutron by neutron; a population below one half vanishes.
-    if (Vanishes(n))
-        return;
-    const double count = std::nearbyint(n);
-    if (Work_.Kind[cell] == ctDetector)
-        (fast ? FastDetected : SlowDetected) += count;
-    DrawPopulation(cell, fast, static_cast<int>(count), flow, random);
-}
-
-void LatticeModel::AdvanceByExpectation(int cell, bool fast, double n, CellFlow& flow,
-                                        RandomGenerator& random) {
-    const ParameterSet& p = Parameters.Set;
-    const GenerationWorkspace& w = Work_;
-    const double nu = p.FissionNeutronCount;
-    double& stay = fast ? flow.FastStay : flow.SlowStay;
-    std::array<double, 4>& out = fast ? flow.FastOut : flow.SlowOut;
-
-    // Expected values; the fractional part is kept.
-    const Probabilities prob = OutcomeProbabilities(w.Kind[cell], w.Temperature[cell],
-                                                    w.Steam[cell], fast, RowProbability_);
-    flow.FastStay += prob.Fission * n * nu;
-    flow.Heat += prob.Fission * n * p.FissionHeat;
-    double moving;
-    if (fast) {
-        flow.SlowStay = prob.SlowDown * n;
-        moving = n - prob.Fission * n - prob.Absorb * n - prob.SlowDown * n;
-    } else {
-        // Slow neutron do not slow down further: that share moves on with the rest.
-        moving = n - prob.Fission * n - prob.Absorb * n;
-    }
-    if (w.Kind[cell] == ctDetector)
-        (fast ? FastDetected : SlowDetected) += moving;
-
-    // The moving group goes on by expected values above the threshold; towards an absent
-    // neighbour the share is decided by the gradient across the cell.
-    const auto& neighbours = NeighbourIndex_.Index[cell];
-    if (moving > MovingThreshold) {
-        const auto& population = fast ? w.Fast : w.Slow;
-        for (int d = 0; d < 4; ++d) {
-            if (neighbours[d] != NoNeighbour)
-                out[d] = MoveShare * moving;
-            else if (const int opposite = neighbours[Opposite(d)]; opposite != NoNeighbour)
-                out[d] = EdgeLeakShare(n, population[opposite], moving);
-            else
-                out[d] = 0; // a line of a single cell leaks nothing sideways
-        }
-        stay += moving - (out[0] + out[1] + out[2] + out[3]);
-        return;
-    }
-    // Otherwise one draw of the MoveChoices per neutron: four directions or staying.
-    const double draws = std::nearbyint(moving);
-    for (double i = 0; i < draws; ++i) {
-        const std::uint32_t direction = random.NextInt(MoveChoices);
-        if (direction < out.size())
-            out[direction] += 1;
-        else
-            stay += 1;
     }
 }
 

@@ -23,6 +23,19 @@ struct NeighbourTable {
     // The same with the cell itself for an absent neighbour: through the lattice edge a cell
     // exchanges heat with a copy of itself.
     std::array<std::array<std::int16_t, 4>, MaxLatticeCells> PeerOrSelf{};
+    // Whether the cell has all four neighbours, as every cell away from the edges has.
+    std::array<bool, MaxLatticeCells> AllPresent{};
+    // Whether the neighbour in the direction comes earlier in the order of the cells (left or
+    // up) and names this cell as its neighbour in turn: its flows are known when this cell's
+    // are found.
+    std::array<std::array<bool, 4>, MaxLatticeCells> ExchangedBefore{};
+    // Where the flows a cell receives stand among the flows of all cells (cell * 4 +
+    // direction), from above, from the left, from the right and from below; NoFlow where that
+    // neighbour does not name the cell.
+    std::array<std::array<std::int16_t, 4>, MaxLatticeCells> Incoming{};
+    static constexpr std::int16_t NoFlow = MaxLatticeCells * 4;
+    // Whether any neighbour names the cell (the corner of the outer row and column has none).
+    std::array<bool, MaxLatticeCells> Receives{};
 };
 static_assert(MaxLatticeCells <= 32767, "flat indices must fit the table's entries");
 
@@ -33,16 +46,10 @@ struct GenerationWorkspace {
     std::array<double, MaxLatticeCells> Slow{};
     std::array<double, MaxLatticeCells> Temperature{};
     std::array<double, MaxLatticeCells> Steam{};
-    // Whether the conductances of the cell come from the table of materials: true unless the
-    // cell belongs to the moderator family and holds some steam (or a steam content of -0).
-    std::array<bool, MaxLatticeCells> PlainConductance{};
     // The bits of the temperature of a cell with plain conductances and a finite temperature,
     // otherwise Restless: cells at rest with each other have equal keys.
     std::array<std::uint64_t, MaxLatticeCells> RestKey{};
     static constexpr std::uint64_t Restless = 0x7FF8000000000000u; // a NaN: no finite bits
-
-    // Whether a heat content of -0 was loaded.
-    bool NegativeZeroEnergy = false;
 
     // The next lattice as the generation builds it.
     std::array<CellType, MaxLatticeCells> NextKind{};
@@ -51,6 +58,10 @@ struct GenerationWorkspace {
     std::array<double, MaxLatticeCells> NextEnergy{};
     std::array<double, MaxLatticeCells> NextTemperature{};
     std::array<double, MaxLatticeCells> NextSteam{};
+    // The heat flows of a cell towards its four neighbours, as the heat exchange found them;
+    // the entry after the last cell's holds four flows of -0 (NoFlow), for the neighbours that
+    // do not name a cell.
+    std::array<double, 4 * (MaxLatticeCells + 1)> Flow{};
 };
 
 } // namespace lattisim

@@ -176,9 +176,11 @@ private:
                                        const RowProbabilityTable& rows) const;
     // Cells are flat workspace indices from here on.
     void AdvanceCell(int cell, RandomGenerator& random);
-    void AdvancePopulation(int cell, bool fast, CellFlow& flow, RandomGenerator& random);
-    void AdvanceByExpectation(int cell, bool fast, double n, CellFlow& flow,
-                              RandomGenerator& random);
+    // Fast or slow as a template argument: each is used once, and inlined with its tests of
+    // the kind of population settled.
+    template <bool Fast> void AdvancePopulation(int cell, CellFlow& flow, RandomGenerator& random);
+    template <bool Fast>
+    void AdvanceByExpectation(int cell, double n, CellFlow& flow, RandomGenerator& random);
     void DrawPopulation(int cell, bool fast, int count, CellFlow& flow, RandomGenerator& random);
     // The expected share that leaks towards the absent neighbour d.
     double EdgeLeak(const std::array<CellPos, 4>& neighbours, int d, bool fast, double start,
@@ -187,9 +189,10 @@ private:
     // Whether the cell and its neighbours are equally hot (the same bits, finite) and hold no
     // steam: then every flow of the cell is the even flow of its pair of materials.
     bool AtRest(int cell) const;
-    void ExchangeHeat(int cell);
-    void CoolingPass(RunState& run);
-    void StatePass(RunState& run);
+    // The heat flows of a cell towards its four neighbours, into the workspace.
+    void FindFlows(int cell);
+    // Cools the cells, reads their heat contents and finds the extremes and the failures.
+    void CoolingAndStatePass(RunState& run);
     // Heat capacity of a cell, mixed by steam content for the moderator family.
     double MixedCapacity(CellType kind, double steam) const;
     // Heat conductance between a cell (k, s) and its neighbour (kn, sn).
@@ -201,6 +204,14 @@ private:
     };
     // What a heat content makes of a cell of the given material (see DeriveState).
     DerivedState StateFromEnergy(CellType kind, double e) const;
+    struct CooledState {
+        bool Cooled = false; // moderator family and empty cells are cooled
+        double Energy = 0;   // the heat content after cooling
+        double Removed = 0;  // what cooling took away
+        DerivedState State{};
+    };
+    // A cell of the next lattice cooled and read.
+    CooledState CoolAndRead(CellType kind, double e) const;
 
     // Before every generation: the tables when the parameters have changed, the neighbour
     // table when the size has, and the workspace loaded from the lattices.
@@ -223,6 +234,9 @@ private:
     // of +0 ([0]) and of -0 ([1]): a zero of a fixed sign, found once instead of divided out
     // for every pair of a lattice at rest.
     std::array<std::array<std::array<double, CellTypeCount>, CellTypeCount>, 2> EvenFlow_{};
+    // Whether the conductance of a pair of materials is the same from either side: then the
+    // flow across the pair seen from one side is the other side's with the sign turned.
+    std::array<std::array<bool, CellTypeCount>, CellTypeCount> SymmetricConductance_{};
     // Whether every even flow at a difference of +0 is +0 itself, as it is for conductances of
     // at least 0: a cell at rest then changes nothing but the sign of a -0 beside it.
     bool EvenFlowsArePlusZero_ = false;

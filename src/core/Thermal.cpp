@@ -3,6 +3,7 @@
 
 #include "core/LatticeModel.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 
@@ -13,6 +14,16 @@ namespace {
 // Whether a number a run computes is finite and within the range.
 bool InRange(double v) {
     return std::abs(v) <= NumberRangeLimit; // false for NaN too
+}
+
+constexpr int Opposite(int direction) {
+    return direction ^ 1;
+} // left-right, up-down
+
+// Whether the conductances of a cell come from the table of materials: the steam content
+// counts in the moderator family only, and there only when it is not +0.
+bool PlainConductance(CellType kind, double steam) {
+    return !IsModeratorFamily(kind) || std::bit_cast<std::uint64_t>(steam) == 0;
 }
 
 } // namespace
@@ -45,18 +56,38 @@ double LatticeModel::Conductance(CellType k, double s, CellType kn, double sn) c
 void LatticeModel::HeatExchangePass() {
     GenerationWorkspace& w = Work_;
     const int cells = RowCount * ColCount;
+    // The flows first, every cell's towards its four neighbours: no flow waits for another
+    // cell's heat content. A cell as hot as its neighbours sends four flows of +0.
+    bool allAtRest = true;
     for (int i = 0; i < cells; ++i) {
-        if (!EvenFlowsArePlusZero_ || !AtRest(i)) {
-            ExchangeHeat(i);
-            continue;
+        if (EvenFlowsArePlusZero_ && AtRest(i)) {
+            std::fill_n(&w.Flow[4 * i], 4, 0.0);
+        } else {
+            FindFlows(i);
+            allAtRest = false;
         }
-        // Four flows of +0: taking their sum away changes nothing, and adding one to a
-        // neighbour turns only a heat content of -0 into +0. No sum of two numbers is -0
-        // unless both are, so without a -0 among the loaded heat contents there is none now.
-        if (w.NegativeZeroEnergy)
-            for (const int other : NeighbourIndex_.Index[i])
-                if (other != NoNeighbour)
-                    w.NextEnergy[other] += 0.0;
+    }
+    if (allAtRest) {
+        // Only zeros: a heat content that receives one, and was -0, becomes +0.
+        for (int i = 0; i < cells; ++i)
+            if (NeighbourIndex_.Receives[i])
+                w.NextEnergy[i] += 0.0;
+        return;
+    }
+    // Then each heat content takes its flows in the order the cells were visited one after the
+    // other: from the neighbour above, from the left, its own four away, from the right, from
+    // below. A neighbour that does not name this cell adds -0, which changes nothing.
+    const auto& flows = w.Flow;
+    for (int i = 0; i < cells; ++i) {
+        const auto& incoming = NeighbourIndex_.Incoming[i];
+        const double* own = &flows[4 * i];
+        double e = w.NextEnergy[i];
+        e += flows[incoming[0]];
+        e += flows[incoming[1]];
+        e -= own[0] + own[1] + own[2] + own[3];
+        e += flows[incoming[2]];
+        e += flows[incoming[3]];
+        w.NextEnergy[i] = e;
     }
 }
 
@@ -69,92 +100,98 @@ bool LatticeModel::AtRest(int cell) const {
                                                        (key[peer[3]] == own);
 }
 
-void LatticeModel::ExchangeHeat(int cell) {
-    const ParameterSet& p = Parameters.Set;
+void LatticeModel::FindFlows(int cell) {
+    const double heatScale = Parameters.Set.HeatScale;
     GenerationWorkspace& w = Work_;
     const CellType k = w.Kind[cell];
     const double s = w.Steam[cell];
     const double t = w.Temperature[cell];
-    const bool plain = w.PlainConductance[cell];
+    const bool plain = PlainConductance(k, s);
     const auto& neighbours = NeighbourIndex_.Index[cell];
+    const auto& peers = NeighbourIndex_.PeerOrSelf[cell];
 
-    std::array<double, 4> flow{};
+    double* flow = &w.Flow[4 * cell];
     for (int d = 0; d < 4; ++d) {
-        // Through the lattice edge nothing flows: the absent side looks like this cell.
-        CellType kn = ctEmpty;
-        double sn = 0;
-        double tn = t;
-        bool plainN = true;
-        if (const int other = neighbours[d]; other != NoNeighbour) {
-            kn = w.Kind[other];
-            sn = w.Steam[other];
-            tn = w.Temperature[other];
-            plainN = w.PlainConductance[other];
-        }
-        const double difference = t - tn;
+        // Through the lattice edge nothing flows: the absent side looks like this cell, empty.
+        const bool absent = neighbours[d] == NoNeighbour;
+        const int other = peers[d];
+        const CellType kn = absent ? ctEmpty : w.Kind[other];
+        const double sn = absent ? 0 : w.Steam[other];
+        const double difference = t - w.Temperature[other];
         // Each pair is visited from both sides, each visit carrying half.
-        if (!plain || !plainN)
-            flow[d] = 0.5 * difference * Conductance(k, s, kn, sn) / p.HeatScale;
+        if (!plain || !PlainConductance(kn, sn))
+            flow[d] = 0.5 * difference * Conductance(k, s, kn, sn) / heatScale;
         else if (difference == 0) // equally hot: a zero whose sign the materials fix
             flow[d] = EvenFlow_[std::signbit(difference)][kn][k];
+        else if (NeighbourIndex_.ExchangedBefore[cell][d] && SymmetricConductance_[kn][k])
+            // The neighbour's flow towards this cell with the sign turned: the difference
+            // and so every product and quotient after it only change sign.
+            flow[d] = -w.Flow[4 * other + Opposite(d)];
         else
-            flow[d] = 0.5 * difference * KindConductance_[kn][k] / p.HeatScale;
+            flow[d] = 0.5 * difference * KindConductance_[kn][k] / heatScale;
     }
-
-    w.NextEnergy[cell] -= flow[0] + flow[1] + flow[2] + flow[3];
-    for (int d = 0; d < 4; ++d)
-        if (neighbours[d] != NoNeighbour)
-            w.NextEnergy[neighbours[d]] += flow[d];
 }
 
-void LatticeModel::CoolingPass(RunState& run) {
-    GenerationWorkspace& w = Work_;
-    run.RemovedHeat = 0;
+LatticeModel::CooledState LatticeModel::CoolAndRead(CellType kind, double e) const {
+    CooledState cooled;
     // Cooling pulls moderator, steam and empty cells towards the heat content of 20 degrees
     // (of liquid moderator for the moderator family); the target is in the tables.
-    const int cells = RowCount * ColCount;
-    for (int i = 0; i < cells; ++i) {
-        const CellType kind = w.NextKind[i];
-        if (!IsModeratorFamily(kind) && kind != ctEmpty)
-            continue;
-        const double old = w.NextEnergy[i];
-        w.NextEnergy[i] = CoolingKeep_ * old + CoolingTarget_[kind];
-        run.RemovedHeat += old - w.NextEnergy[i];
+    cooled.Cooled = IsModeratorFamily(kind) || kind == ctEmpty;
+    cooled.Energy = e;
+    if (cooled.Cooled) {
+        cooled.Energy = CoolingKeep_ * e + CoolingTarget_[kind];
+        cooled.Removed = e - cooled.Energy;
     }
+    if (IsModeratorFamily(kind)) {
+        cooled.State = StateFromEnergy(kind, cooled.Energy);
+    } else {
+        // What StateFromEnergy computes outside the moderator family.
+        cooled.State = {cooled.Energy * Parameters.Set.HeatScale / ReadingCapacity_[kind], 0, kind};
+    }
+    return cooled;
 }
 
-void LatticeModel::StatePass(RunState& run) {
-    const double heatScale = Parameters.Set.HeatScale;
+void LatticeModel::CoolingAndStatePass(RunState& run) {
     GenerationWorkspace& w = Work_;
-    // The extremes are kept in locals: the compiler cannot tell them from the workspace's
-    // numbers, and would store them after every cell.
+    // The sums are kept in locals: the compiler cannot tell them from the workspace's numbers,
+    // and would store them after every cell.
+    double removed = 0;
     double maxUranium = 0;
     double minUranium = MeltingLimit + 1;
     double maxModerator = 0;
     double minModerator = CoolantTemperature;
     double maxSteam = 0;
     CellPos outOfRange{-1, 0};
+    // The same material and heat content always come to the same, and cells at rest come in
+    // runs that are alike: the last result is kept.
+    CellType lastKind = NoCellType;
+    std::uint64_t lastEnergy = 0;
+    CooledState cooled;
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColCount; ++c) {
             const int i = r * ColCount + c;
-            // The next lattice's own material decides how its heat content is read.
+            // The next lattice's own material decides how the cell is cooled and read.
             const CellType nextKind = w.NextKind[i];
-            const double e = w.NextEnergy[i];
-            if (IsModeratorFamily(nextKind)) {
-                const DerivedState state = StateFromEnergy(nextKind, e);
-                w.NextKind[i] = state.Kind;
-                w.NextTemperature[i] = state.Temperature;
-                w.NextSteam[i] = state.SteamFraction;
-            } else {
-                // What StateFromEnergy computes outside the moderator family.
-                w.NextTemperature[i] = e * heatScale / ReadingCapacity_[nextKind];
-                w.NextSteam[i] = 0;
+            const std::uint64_t energy = std::bit_cast<std::uint64_t>(w.NextEnergy[i]);
+            if (nextKind != lastKind || energy != lastEnergy) {
+                cooled = CoolAndRead(nextKind, w.NextEnergy[i]);
+                lastKind = nextKind;
+                lastEnergy = energy;
             }
-            const double t = w.NextTemperature[i];
-            const double s = w.NextSteam[i];
+            if (cooled.Cooled) {
+                w.NextEnergy[i] = cooled.Energy;
+                // The sum starts at +0 and so is never -0: adding +0 changes nothing.
+                if (std::bit_cast<std::uint64_t>(cooled.Removed) != 0)
+                    removed += cooled.Removed;
+            }
+            w.NextKind[i] = cooled.State.Kind;
+            w.NextTemperature[i] = cooled.State.Temperature;
+            w.NextSteam[i] = cooled.State.SteamFraction;
+            const double t = cooled.State.Temperature;
+            const double s = cooled.State.SteamFraction;
             // Numbers out of range are reported at the first cell that holds one.
-            if (outOfRange.Row < 0 &&
-                !(InRange(w.NextFast[i]) & InRange(w.NextSlow[i]) & InRange(e) & InRange(t)))
+            if (outOfRange.Row < 0 && !(InRange(w.NextFast[i]) & InRange(w.NextSlow[i]) &
+                                        InRange(cooled.Energy) & InRange(t)))
                 outOfRange = {r, c};
             // A later failing cell overwrites an earlier one: the report names the last.
             const CellType k = w.Kind[i]; // the material when the generation began
@@ -184,6 +221,7 @@ void LatticeModel::StatePass(RunState& run) {
                 }
             }
         }
+    run.RemovedHeat = removed;
     MaxUraniumTemperature = maxUranium;
     MinUraniumTemperature = minUranium;
     MaxModeratorTemperature = maxModerator;
