@@ -92,11 +92,8 @@ bool LatticeModel::GenerationStep(RunState& run, RandomGenerator& random) {
     FissionHeat = FastLeak = SlowLeak = SourceEmitted = FastDetected = SlowDetected =
         DetectedTotal = 0;
 
-    // Most cells of a lattice hold no neutron: nothing to move, draw or deposit.
-    const int cells = RowCount * ColCount;
-    for (int i = 0; i < cells; ++i)
-        if (Work_.Kind[i] == ctSource || !Vanishes(Work_.Fast[i]) || !Vanishes(Work_.Slow[i]))
-            AdvanceCell(i, random);
+    for (int a = 0; a < Work_.ActiveCount; ++a)
+        AdvanceCell(Work_.Active[a], random);
     HeatExchangePass();
     CoolingAndStatePass(run);
 
@@ -105,12 +102,9 @@ bool LatticeModel::GenerationStep(RunState& run, RandomGenerator& random) {
         for (std::size_t i = 0; i < before.size(); ++i)
             this->*GenerationStatistics[i] = before[i];
         run.RemovedHeat = removedBefore;
-        for (int r = 0; r < RowCount; ++r)
-            for (int c = 0; c < ColCount; ++c)
-                NextLattice[r][c] = CoreLattice[r][c];
+        UndoGeneration();
         return false;
     }
-    StoreWorkspace();
     // The failed generation is still completed and shown; the caller stops the run.
     return run.FailureCode == 0;
 }
@@ -225,6 +219,7 @@ void LatticeModel::BuildNeighbourTable() {
 
 void LatticeModel::LoadWorkspace() {
     GenerationWorkspace& w = Work_;
+    int active = 0;
     for (int d = 0; d < 4; ++d)
         w.Flow[NeighbourTable::NoFlow + d] = -0.0;
     for (int r = 0; r < RowCount; ++r)
@@ -234,6 +229,7 @@ void LatticeModel::LoadWorkspace() {
             w.Kind[i] = cell.Kind;
             w.Fast[i] = cell.FastCount;
             w.Slow[i] = cell.SlowCount;
+            w.Energy[i] = cell.Energy;
             w.Temperature[i] = cell.Temperature;
             w.Steam[i] = cell.SteamFraction;
             const bool plain = !IsModeratorFamily(cell.Kind) ||
@@ -246,28 +242,26 @@ void LatticeModel::LoadWorkspace() {
             w.NextFast[i] = 0;
             w.NextSlow[i] = 0;
             w.NextEnergy[i] = cell.Energy;
+            // Most cells of a lattice hold no neutron: nothing to move, draw or deposit.
+            if (cell.Kind == ctSource || !Vanishes(cell.FastCount) || !Vanishes(cell.SlowCount))
+                w.Active[active++] = static_cast<std::int16_t>(i);
         }
+    w.ActiveCount = active;
 }
 
-void LatticeModel::StoreWorkspace() {
+void LatticeModel::UndoGeneration() {
     const GenerationWorkspace& w = Work_;
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColCount; ++c) {
             const int i = r * ColCount + c;
             Cell& core = CoreLattice[r][c];
-            core.Kind = w.NextKind[i];
-            core.FastCount = w.NextFast[i];
-            core.SlowCount = w.NextSlow[i];
-            core.Energy = w.NextEnergy[i];
-            core.Temperature = w.NextTemperature[i];
-            core.SteamFraction = w.NextSteam[i];
-            Cell& next = NextLattice[r][c];
-            next.Kind = core.Kind;
-            next.FastCount = core.FastCount;
-            next.SlowCount = core.SlowCount;
-            next.Energy = core.Energy;
-            next.Temperature = core.Temperature;
-            next.SteamFraction = core.SteamFraction;
+            core.Kind = w.Kind[i];
+            core.FastCount = w.Fast[i];
+            core.SlowCount = w.Slow[i];
+            core.Energy = w.Energy[i];
+            core.Temperature = w.Temperature[i];
+            core.SteamFraction = w.Steam[i];
+            NextLattice[r][c] = core;
         }
 }
 

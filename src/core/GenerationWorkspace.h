@@ -44,6 +44,7 @@ struct GenerationWorkspace {
     std::array<CellType, MaxLatticeCells> Kind{};
     std::array<double, MaxLatticeCells> Fast{};
     std::array<double, MaxLatticeCells> Slow{};
+    std::array<double, MaxLatticeCells> Energy{};
     std::array<double, MaxLatticeCells> Temperature{};
     std::array<double, MaxLatticeCells> Steam{};
     // The bits of the temperature of a cell with plain conductances and a finite temperature,
@@ -51,13 +52,15 @@ struct GenerationWorkspace {
     std::array<std::uint64_t, MaxLatticeCells> RestKey{};
     static constexpr std::uint64_t Restless = 0x7FF8000000000000u; // a NaN: no finite bits
 
+    // The cells that hold neutron to move or are sources, in order.
+    std::array<std::int16_t, MaxLatticeCells> Active{};
+    int ActiveCount = 0;
+
     // The next lattice as the generation builds it.
     std::array<CellType, MaxLatticeCells> NextKind{};
     std::array<double, MaxLatticeCells> NextFast{};
     std::array<double, MaxLatticeCells> NextSlow{};
     std::array<double, MaxLatticeCells> NextEnergy{};
-    std::array<double, MaxLatticeCells> NextTemperature{};
-    std::array<double, MaxLatticeCells> NextSteam{};
     // The heat flows of a cell towards its four neighbours, as the heat exchange found them;
     // the entry after the last cell's holds four flows of -0 (NoFlow), for the neighbours that
     // do not name a cell.

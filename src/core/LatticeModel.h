@@ -191,7 +191,8 @@ private:
     bool AtRest(int cell) const;
     // The heat flows of a cell towards its four neighbours, into the workspace.
     void FindFlows(int cell);
-    // Cools the cells, reads their heat contents and finds the extremes and the failures.
+    // Cools the cells, reads their heat contents, finds the extremes and the failures, and
+    // writes the cells' new state into both lattices.
     void CoolingAndStatePass(RunState& run);
     // Heat capacity of a cell, mixed by steam content for the moderator family.
     double MixedCapacity(CellType kind, double steam) const;
@@ -220,8 +221,8 @@ private:
     void BuildTables();
     void BuildNeighbourTable();
     void LoadWorkspace();
-    // Writes the workspace's next state into both lattices.
-    void StoreWorkspace();
+    // Puts the current lattice back as it was loaded, and copies it whole into the next one.
+    void UndoGeneration();
 
     // The parameter set the tables were built from; compared byte for byte, so that any
     // change (a NaN, the sign of a zero) rebuilds them.

@@ -178,17 +178,26 @@ void LatticeModel::CoolingAndStatePass(RunState& run) {
                 lastKind = nextKind;
                 lastEnergy = energy;
             }
-            if (cooled.Cooled) {
-                w.NextEnergy[i] = cooled.Energy;
-                // The sum starts at +0 and so is never -0: adding +0 changes nothing.
-                if (std::bit_cast<std::uint64_t>(cooled.Removed) != 0)
-                    removed += cooled.Removed;
-            }
-            w.NextKind[i] = cooled.State.Kind;
-            w.NextTemperature[i] = cooled.State.Temperature;
-            w.NextSteam[i] = cooled.State.SteamFraction;
+            // The sum starts at +0 and so is never -0: adding +0 changes nothing.
+            if (cooled.Cooled && std::bit_cast<std::uint64_t>(cooled.Removed) != 0)
+                removed += cooled.Removed;
             const double t = cooled.State.Temperature;
             const double s = cooled.State.SteamFraction;
+            // The cell's new state, into both lattices (an undone generation restores them).
+            Cell& core = CoreLattice[r][c];
+            core.Kind = cooled.State.Kind;
+            core.FastCount = w.NextFast[i];
+            core.SlowCount = w.NextSlow[i];
+            core.Energy = cooled.Energy;
+            core.Temperature = t;
+            core.SteamFraction = s;
+            Cell& next = NextLattice[r][c];
+            next.Kind = cooled.State.Kind;
+            next.FastCount = w.NextFast[i];
+            next.SlowCount = w.NextSlow[i];
+            next.Energy = cooled.Energy;
+            next.Temperature = t;
+            next.SteamFraction = s;
             // Numbers out of range are reported at the first cell that holds one.
             if (outOfRange.Row < 0 && !(InRange(w.NextFast[i]) & InRange(w.NextSlow[i]) &
                                         InRange(cooled.Energy) & InRange(t)))
