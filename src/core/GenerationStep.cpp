@@ -404,6 +404,7 @@ LatticeModel::AdvanceByExpectation(int cell, double n, CellFlow& flow, RandomGen
 template <bool Fast>
 [[gnu::always_inline]] inline void LatticeModel::AdvancePopulation(int cell, CellFlow& flow,
                                                                    RandomGenerator& random) {
+    (Fast ? flow.FastOut : flow.SlowOut) = {0.0, 0.0, 0.0, 0.0};
     const double n = Fast ? Work_.Fast[cell] : Work_.Slow[cell];
     if (n > MovingThreshold) {
         AdvanceByExpectation<Fast>(cell, n, flow, random);

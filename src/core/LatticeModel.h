@@ -155,13 +155,14 @@ private:
     struct Probabilities {
         double Pass, Fission, Absorb, SlowDown;
     };
-    // Where the neutron of one cell end up in this generation.
+    // Where the neutron of one cell end up in this generation. Each population clears its own
+    // moves when it begins: clearing the whole at once costs the compiler a string instruction.
     struct CellFlow {
         double FastStay = 0;
         double SlowStay = 0;
         double Heat = 0; // fission heat
-        std::array<double, 4> FastOut{};
-        std::array<double, 4> SlowOut{};
+        std::array<double, 4> FastOut;
+        std::array<double, 4> SlowOut;
     };
 
     void FitToPitch(int pitch);
