@@ -89,11 +89,8 @@ bool LatticeModel::GenerationStep(RunState& run, RandomGenerator& random) {
     const double removedBefore = run.RemovedHeat;
 
     PrepareGeneration();
-    FissionHeat = FastLeak = SlowLeak = SourceEmitted = FastDetected = SlowDetected =
-        DetectedTotal = 0;
-
-    for (int a = 0; a < Work_.ActiveCount; ++a)
-        AdvanceCell(Work_.Active[a], random);
+    DetectedTotal = 0;
+    NeutronPass(random);
     HeatExchangePass();
     CoolingAndStatePass(run);
 
@@ -339,7 +336,8 @@ double LatticeModel::EdgeLeak(const std::array<CellPos, 4>& neighbours, int d, b
 
 template <bool Fast>
 [[gnu::always_inline]] inline void
-LatticeModel::AdvanceByExpectation(int cell, double n, CellFlow& flow, RandomGenerator& random) {
+LatticeModel::AdvanceByExpectation(int cell, double n, CellFlow& flow, NeutronTotals& totals,
+                                   RandomGenerator& random) {
     const ParameterSet& p = Parameters.Set;
     const GenerationWorkspace& w = Work_;
     const double nu = p.FissionNeutronCount;
@@ -349,12 +347,17 @@ LatticeModel::AdvanceByExpectation(int cell, double n, CellFlow& flow, RandomGen
 
     // Expected values; the fractional part is kept.
     Probabilities prob;
-    if (IsModeratorFamily(kind)) {
+    if (kind == ctSteam) {
         prob =
             OutcomeProbabilities(kind, w.Temperature[cell], w.Steam[cell], Fast, RowProbability_);
     } else {
         const auto& row = RowProbability_[Fast][kind];
         prob = {row[opPass], row[opFission], row[opAbsorb], row[opSlowDown]};
+        // A hot moderator slows neutron down less (as OutcomeProbabilities finds); only the
+        // fast group's slowing down counts here.
+        if (Fast && kind == ctModerator && TemperatureFeedback)
+            prob.SlowDown = prob.SlowDown / (1 + ModeratorFeedbackPerDegree *
+                                                     (w.Temperature[cell] - CoolantTemperature));
     }
     flow.FastStay += prob.Fission * n * nu;
     flow.Heat += prob.Fission * n * p.FissionHeat;
@@ -367,7 +370,7 @@ LatticeModel::AdvanceByExpectation(int cell, double n, CellFlow& flow, RandomGen
         moving = n - prob.Fission * n - prob.Absorb * n;
     }
     if (kind == ctDetector)
-        (Fast ? FastDetected : SlowDetected) += moving;
+        (Fast ? totals.FastDetected : totals.SlowDetected) += moving;
 
     // The moving group goes on by expected values above the threshold; towards an absent
     // neighbour the share is decided by the gradient across the cell.
@@ -403,11 +406,12 @@ LatticeModel::AdvanceByExpectation(int cell, double n, CellFlow& flow, RandomGen
 
 template <bool Fast>
 [[gnu::always_inline]] inline void LatticeModel::AdvancePopulation(int cell, CellFlow& flow,
+                                                                   NeutronTotals& totals,
                                                                    RandomGenerator& random) {
     (Fast ? flow.FastOut : flow.SlowOut) = {0.0, 0.0, 0.0, 0.0};
     const double n = Fast ? Work_.Fast[cell] : Work_.Slow[cell];
     if (n > MovingThreshold) {
-        AdvanceByExpectation<Fast>(cell, n, flow, random);
+        AdvanceByExpectation<Fast>(cell, n, flow, totals, random);
         return;
     }
     // Neutron by neutron; a population below one half vanishes.
@@ -415,36 +419,57 @@ template <bool Fast>
         return;
     const double count = std::nearbyint(n);
     if (Work_.Kind[cell] == ctDetector)
-        (Fast ? FastDetected : SlowDetected) += count;
+        (Fast ? totals.FastDetected : totals.SlowDetected) += count;
     DrawPopulation(cell, Fast, static_cast<int>(count), flow, random);
 }
 
-void LatticeModel::AdvanceCell(int cell, RandomGenerator& random) {
+[[gnu::always_inline]] inline void LatticeModel::AdvanceCell(int cell, NeutronTotals& totals,
+                                                             RandomGenerator& random) {
     const ParameterSet& p = Parameters.Set;
     GenerationWorkspace& w = Work_;
     CellFlow flow;
     if (w.Kind[cell] == ctSource) {
         flow.FastStay = p.SourceNeutronCount;
-        SourceEmitted += p.SourceNeutronCount;
+        totals.SourceEmitted += p.SourceNeutronCount;
     }
     // All fast work of a cell, with its draws, comes before all slow work.
-    AdvancePopulation<true>(cell, flow, random);
-    AdvancePopulation<false>(cell, flow, random);
+    AdvancePopulation<true>(cell, flow, totals, random);
+    AdvancePopulation<false>(cell, flow, totals, random);
 
     w.NextFast[cell] += flow.FastStay;
     w.NextSlow[cell] += flow.SlowStay;
     w.NextEnergy[cell] += flow.Heat;
-    FissionHeat += flow.Heat;
+    totals.FissionHeat += flow.Heat;
     const auto& neighbours = NeighbourIndex_.Index[cell];
+    if (NeighbourIndex_.AllPresent[cell]) {
+        for (int d = 0; d < 4; ++d) {
+            w.NextFast[neighbours[d]] += flow.FastOut[d];
+            w.NextSlow[neighbours[d]] += flow.SlowOut[d];
+        }
+        return;
+    }
     for (int d = 0; d < 4; ++d) {
         if (neighbours[d] != NoNeighbour) {
             w.NextFast[neighbours[d]] += flow.FastOut[d];
             w.NextSlow[neighbours[d]] += flow.SlowOut[d];
         } else {
-            FastLeak += flow.FastOut[d];
-            SlowLeak += flow.SlowOut[d];
+            totals.FastLeak += flow.FastOut[d];
+            totals.SlowLeak += flow.SlowOut[d];
         }
     }
+}
+
+void LatticeModel::NeutronPass(RandomGenerator& random) {
+    // The sums stay in registers while the cells are visited.
+    NeutronTotals totals;
+    for (int a = 0; a < Work_.ActiveCount; ++a)
+        AdvanceCell(Work_.Active[a], totals, random);
+    FissionHeat = totals.FissionHeat;
+    FastLeak = totals.FastLeak;
+    SlowLeak = totals.SlowLeak;
+    SourceEmitted = totals.SourceEmitted;
+    FastDetected = totals.FastDetected;
+    SlowDetected = totals.SlowDetected;
 }
 
 } // namespace lattisim

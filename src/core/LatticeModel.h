@@ -175,13 +175,26 @@ private:
     // The same for a cell given by its material, temperature and steam content.
     Probabilities OutcomeProbabilities(CellType kind, double temperature, double steam, bool fast,
                                        const RowProbabilityTable& rows) const;
-    // Cells are flat workspace indices from here on.
-    void AdvanceCell(int cell, RandomGenerator& random);
+    // What the neutron pass adds up over the cells.
+    struct NeutronTotals {
+        double FissionHeat = 0;
+        double FastLeak = 0;
+        double SlowLeak = 0;
+        double SourceEmitted = 0;
+        double FastDetected = 0;
+        double SlowDetected = 0;
+    };
+    // Moves the neutron of every cell that holds some. Cells are flat workspace indices.
+    void NeutronPass(RandomGenerator& random);
+    void AdvanceCell(int cell, NeutronTotals& totals, RandomGenerator& random);
     // Fast or slow as a template argument: each is used once, and inlined with its tests of
     // the kind of population settled.
-    template <bool Fast> void AdvancePopulation(int cell, CellFlow& flow, RandomGenerator& random);
     template <bool Fast>
-    void AdvanceByExpectation(int cell, double n, CellFlow& flow, RandomGenerator& random);
+    void AdvancePopulation(int cell, CellFlow& flow, NeutronTotals& totals,
+                           RandomGenerator& random);
+    template <bool Fast>
+    void AdvanceByExpectation(int cell, double n, CellFlow& flow, NeutronTotals& totals,
+                              RandomGenerator& random);
     void DrawPopulation(int cell, bool fast, int count, CellFlow& flow, RandomGenerator& random);
     // The expected share that leaks towards the absent neighbour d.
     double EdgeLeak(const std::array<CellPos, 4>& neighbours, int d, bool fast, double start,
