@@ -3,9 +3,12 @@
 namespace lattisim {
 
 namespace {
-constexpr int FissionIndex = static_cast<int>(NeutronFate::Fission) - 1;
+constexpr unsigned FissionIndex = static_cast<int>(NeutronFate::Fission) - 1;
 constexpr int TallyBits = 8; // the width of one fate's counter in the packed tally
 constexpr std::uint64_t TallyMask = 0xFF;
+// One neutron of each fate, in the packed tally.
+constexpr std::array<std::uint64_t, FateCount> TallyUnit = {
+    1ull, 1ull << 8, 1ull << 16, 1ull << 24, 1ull << 32, 1ull << 40, 1ull << 48, 1ull << 56};
 static_assert(MaxDrawnNeutrons <= TallyMask, "a fate's counter must hold every neutron");
 static_assert(MaxDrawnNeutrons <= 64, "one bit per fission for the extra neutron");
 } // namespace
@@ -21,8 +24,8 @@ FateTally DrawFates(int count, const FateBounds& bounds, double yieldFraction,
     std::uint64_t packed = 0;
     FateTally tally;
     for (int i = 0; i < count; ++i) {
-        const int fate = localBounds.FateIndex(generator.NextState());
-        packed += std::uint64_t{1} << (TallyBits * fate);
+        const unsigned fate = localBounds.FateIndex(generator.NextState());
+        packed += TallyUnit[fate];
         if (fate == FissionIndex) {
             if (yieldFraction > generator.NextReal()) {
                 tally.ExtraNeutrons |= std::uint64_t{1} << tally.Fissions;

@@ -90,11 +90,11 @@ public:
     // to 7 (Stay). Compares the state less one: a state of 0 (r == 0, staying) wraps round to
     // the largest value and lies at or above every bound. The bounds are in order, so three
     // halvings find the count.
-    int FateIndex(std::uint32_t state) const {
+    unsigned FateIndex(std::uint32_t state) const {
         const std::uint32_t below = state - 1;
-        int index = (below >= Bounds_[3]) * 4;
-        index += (below >= Bounds_[index + 1]) * 2;
-        index += (below >= Bounds_[index]);
+        unsigned index = AtOrAbove(below, Bounds_[3]) * 4;
+        index += AtOrAbove(below, Bounds_[index + 1]) * 2;
+        index += AtOrAbove(below, Bounds_[index]);
         return index;
     }
 
@@ -102,14 +102,17 @@ private:
     static constexpr double TwoToThe32 = 4294967296.0;
     static constexpr std::uint32_t LargestState = 0xFFFFFFFFu;
 
+    // 1 when value >= bound, else 0, as the sign of a 64-bit difference: plain arithmetic, which
+    // the compiler cannot turn into a branch on the draw.
+    static unsigned AtOrAbove(std::uint32_t value, std::uint32_t bound) {
+        return static_cast<unsigned>((std::uint64_t{bound} - 1 - value) >> 63);
+    }
+
     // The largest state whose real the sum reaches (0 when none from 1 up does).
     static std::uint32_t StateBound(double sum) {
         const double scaled = sum * TwoToThe32;
-        if (!(scaled >= 1))
-            return 0;
-        if (scaled >= LargestState)
-            return LargestState;
-        return static_cast<std::uint32_t>(scaled);
+        const double limited = scaled >= 1 ? (scaled < LargestState ? scaled : LargestState) : 0;
+        return static_cast<std::uint32_t>(static_cast<std::int64_t>(limited));
     }
 
     std::array<std::uint32_t, WeightedFateCount> Bounds_{};

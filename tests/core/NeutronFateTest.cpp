@@ -69,7 +69,8 @@ TEST(FateBounds, DecideAsTheRunningSumsForEveryTellingState) {
             RandomGenerator random = LeadingTo(state);
             const NeutronFate expected = DrawFate(c.Weights, random);
             ASSERT_EQ(random.Seed, state);
-            ASSERT_EQ(bounds.FateIndex(state) + 1, static_cast<int>(expected)) << "state " << state;
+            ASSERT_EQ(static_cast<int>(bounds.FateIndex(state)) + 1, static_cast<int>(expected))
+                << "state " << state;
         }
     }
 }
