@@ -3,6 +3,7 @@
 // both lattices at the end.
 
 #include "core/LatticeModel.h"
+#include "core/NeutronRules.h"
 #include "params/ParameterFile.h"
 
 #include <algorithm>
@@ -14,21 +15,9 @@
 
 namespace lattisim {
 
+using namespace rules;
+
 namespace {
-
-constexpr int Opposite(int direction) {
-    return direction ^ 1;
-} // left-right, up-down
-
-constexpr double MoveShare = 0.2; // the expected share of each choice, 1 / MoveChoices
-
-// How much less a hot moderator slows neutron down, per degree above the coolant; steam counts
-// its whole temperature at half that rate.
-constexpr double ModeratorFeedbackPerDegree = 0.01;
-constexpr double SteamFeedbackPerDegree = 0.005;
-
-// At an even gradient a lattice edge lets through what this many neutron would leak.
-constexpr double EvenGradientLeakCount = 50;
 
 static_assert(MovingThreshold <= MaxDrawnNeutrons, "drawn populations must fit a fate tally");
 // The members of a parameter set fill exactly the bytes of its file image: the struct has no
@@ -37,27 +26,6 @@ static_assert(sizeof(ParameterSet) == paramrecord::Size, "a parameter set holds 
 
 bool Exists(const CellPos& pos) {
     return pos.Row >= 0;
-}
-
-// A population that neither moves by expected values nor holds a whole neutron to draw: at most
-// 50 and rounding to 0 or less, which (rounding half to even) is being at most one half.
-bool Vanishes(double n) {
-    return !(n > 0.5); // NaN too
-}
-
-// The leak through a lattice edge grows with the gradient towards the inside: 50 / R of the
-// fifth (EvenGradientLeakCount / R) when the opposite neighbour holds as many as this cell, the
-// whole fifth when it holds twice as many or more, and nothing when it holds fewer.
-double EdgeLeakShare(double start, double opposite, double moving) {
-    const double rounded = std::nearbyint(start);
-    const double gradient = std::nearbyint(opposite - rounded);
-    if (gradient < 0)
-        return 0;
-    if (gradient < rounded)
-        return MoveShare * moving *
-               (gradient / rounded * (1 - EvenGradientLeakCount / rounded) +
-                EvenGradientLeakCount / rounded);
-    return MoveShare * moving;
 }
 
 } // namespace
@@ -332,144 +300,6 @@ double LatticeModel::EdgeLeak(const std::array<CellPos, 4>& neighbours, int d, b
     if (!Exists(opposite))
         return 0;
     return EdgeLeakShare(start, CellPopulation(opposite, fast), moving);
-}
-
-template <bool Fast>
-[[gnu::always_inline]] inline void
-LatticeModel::AdvanceByExpectation(int cell, double n, CellFlow& flow, NeutronTotals& totals,
-                                   RandomGenerator& random) {
-    const ParameterSet& p = Parameters.Set;
-    const GenerationWorkspace& w = Work_;
-    const double nu = p.FissionNeutronCount;
-    double& stay = Fast ? flow.FastStay : flow.SlowStay;
-    std::array<double, 4>& out = Fast ? flow.FastOut : flow.SlowOut;
-    const CellType kind = w.Kind[cell];
-
-    // Expected values; the fractional part is kept.
-    Probabilities prob;
-    if (kind == ctSteam) {
-        prob =
-            OutcomeProbabilities(kind, w.Temperature[cell], w.Steam[cell], Fast, RowProbability_);
-    } else {
-        const auto& row = RowProbability_[Fast][kind];
-        prob = {row[opPass], row[opFission], row[opAbsorb], row[opSlowDown]};
-        // A hot moderator slows neutron down less (as OutcomeProbabilities finds); only the
-        // fast group's slowing down counts here.
-        if (Fast && kind == ctModerator && TemperatureFeedback)
-            prob.SlowDown = prob.SlowDown / (1 + ModeratorFeedbackPerDegree *
-                                                     (w.Temperature[cell] - CoolantTemperature));
-    }
-    flow.FastStay += prob.Fission * n * nu;
-    flow.Heat += prob.Fission * n * p.FissionHeat;
-    double moving;
-    if (Fast) {
-        flow.SlowStay = prob.SlowDown * n;
-        moving = n - prob.Fission * n - prob.Absorb * n - prob.SlowDown * n;
-    } else {
-        // Slow neutron do not slow down further: that share moves on with the rest.
-        moving = n - prob.Fission * n - prob.Absorb * n;
-    }
-    if (kind == ctDetector)
-        (Fast ? totals.FastDetected : totals.SlowDetected) += moving;
-
-    // The moving group goes on by expected values above the threshold; towards an absent
-    // neighbour the share is decided by the gradient across the cell.
-    if (moving > MovingThreshold) {
-        const double share = MoveShare * moving;
-        if (NeighbourIndex_.AllPresent[cell]) {
-            out = {share, share, share, share};
-        } else {
-            const auto& neighbours = NeighbourIndex_.Index[cell];
-            const auto& population = Fast ? w.Fast : w.Slow;
-            for (int d = 0; d < 4; ++d) {
-                if (neighbours[d] != NoNeighbour)
-                    out[d] = share;
-                else if (const int opposite = neighbours[Opposite(d)]; opposite != NoNeighbour)
-                    out[d] = EdgeLeakShare(n, population[opposite], moving);
-                else
-                    out[d] = 0; // a line of a single cell leaks nothing sideways
-            }
-        }
-        stay += moving - (out[0] + out[1] + out[2] + out[3]);
-        return;
-    }
-    // Otherwise one draw of the MoveChoices per neutron: four directions or staying.
-    const double draws = std::nearbyint(moving);
-    for (double i = 0; i < draws; ++i) {
-        const std::uint32_t direction = random.NextInt(MoveChoices);
-        if (direction < out.size())
-            out[direction] += 1;
-        else
-            stay += 1;
-    }
-}
-
-template <bool Fast>
-[[gnu::always_inline]] inline void LatticeModel::AdvancePopulation(int cell, CellFlow& flow,
-                                                                   NeutronTotals& totals,
-                                                                   RandomGenerator& random) {
-    (Fast ? flow.FastOut : flow.SlowOut) = {0.0, 0.0, 0.0, 0.0};
-    const double n = Fast ? Work_.Fast[cell] : Work_.Slow[cell];
-    if (n > MovingThreshold) {
-        AdvanceByExpectation<Fast>(cell, n, flow, totals, random);
-        return;
-    }
-    // Neutron by neutron; a population below one half vanishes.
-    if (Vanishes(n))
-        return;
-    const double count = std::nearbyint(n);
-    if (Work_.Kind[cell] == ctDetector)
-        (Fast ? totals.FastDetected : totals.SlowDetected) += count;
-    DrawPopulation(cell, Fast, static_cast<int>(count), flow, random);
-}
-
-[[gnu::always_inline]] inline void LatticeModel::AdvanceCell(int cell, NeutronTotals& totals,
-                                                             RandomGenerator& random) {
-    const ParameterSet& p = Parameters.Set;
-    GenerationWorkspace& w = Work_;
-    CellFlow flow;
-    if (w.Kind[cell] == ctSource) {
-        flow.FastStay = p.SourceNeutronCount;
-        totals.SourceEmitted += p.SourceNeutronCount;
-    }
-    // All fast work of a cell, with its draws, comes before all slow work.
-    AdvancePopulation<true>(cell, flow, totals, random);
-    AdvancePopulation<false>(cell, flow, totals, random);
-
-    w.NextFast[cell] += flow.FastStay;
-    w.NextSlow[cell] += flow.SlowStay;
-    w.NextEnergy[cell] += flow.Heat;
-    totals.FissionHeat += flow.Heat;
-    const auto& neighbours = NeighbourIndex_.Index[cell];
-    if (NeighbourIndex_.AllPresent[cell]) {
-        for (int d = 0; d < 4; ++d) {
-            w.NextFast[neighbours[d]] += flow.FastOut[d];
-            w.NextSlow[neighbours[d]] += flow.SlowOut[d];
-        }
-        return;
-    }
-    for (int d = 0; d < 4; ++d) {
-        if (neighbours[d] != NoNeighbour) {
-            w.NextFast[neighbours[d]] += flow.FastOut[d];
-            w.NextSlow[neighbours[d]] += flow.SlowOut[d];
-        } else {
-            totals.FastLeak += flow.FastOut[d];
-            totals.SlowLeak += flow.SlowOut[d];
-        }
-    }
-}
-
-void LatticeModel::NeutronPass(RandomGenerator& random) {
-    // The sums stay in registers while the cells are visited.
-    NeutronTotals totals;
-    for (int a = 0; a < Work_.ActiveCount; ++a)
-        AdvanceCell(Work_.Active[a], totals, random);
-    FissionHeat = totals.FissionHeat;
-    FastLeak = totals.FastLeak;
-    SlowLeak = totals.SlowLeak;
-    SourceEmitted = totals.SourceEmitted;
-    FastDetected = totals.FastDetected;
-    SlowDetected = totals.SlowDetected;
 }
 
 } // namespace lattisim

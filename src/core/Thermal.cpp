@@ -2,6 +2,7 @@
 // of a run.
 
 #include "core/LatticeModel.h"
+#include "core/NeutronRules.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,16 +10,14 @@
 
 namespace lattisim {
 
+using rules::Opposite;
+
 namespace {
 
 // Whether a number a run computes is finite and within the range.
 bool InRange(double v) {
     return std::abs(v) <= NumberRangeLimit; // false for NaN too
 }
-
-constexpr int Opposite(int direction) {
-    return direction ^ 1;
-} // left-right, up-down
 
 // Whether the conductances of a cell come from the table of materials: the steam content
 // counts in the moderator family only, and there only when it is not +0.
