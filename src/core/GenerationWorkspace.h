@@ -37,7 +37,7 @@ struct NeighbourTable {
     // Whether any neighbour names the cell (the corner of the outer row and column has none).
     std::array<bool, MaxLatticeCells> Receives{};
 };
-static_assert(MaxLatticeCells <= 32767, "flat indices must fit the table's entries");
+static_assert(4 * (MaxLatticeCells + 1) <= 32767, "flat flow indices must fit the tables");
 
 struct GenerationWorkspace {
     // The current lattice as the generation began.

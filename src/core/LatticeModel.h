@@ -156,7 +156,7 @@ private:
         double Pass, Fission, Absorb, SlowDown;
     };
     // Where the neutron of one cell end up in this generation. Each population clears its own
-    // moves when it begins: clearing the whole at once costs the compiler a string instruction.
+    // moves when it begins: the compiler clears the whole at once with a slow string store.
     struct CellFlow {
         double FastStay = 0;
         double SlowStay = 0;
@@ -253,7 +253,7 @@ private:
     // flow across the pair seen from one side is the other side's with the sign turned.
     std::array<std::array<bool, CellTypeCount>, CellTypeCount> SymmetricConductance_{};
     // Whether every even flow at a difference of +0 is +0 itself, as it is for conductances of
-    // at least 0: a cell at rest then changes nothing but the sign of a -0 beside it.
+    // at least 0: a cell at rest then sends four flows of +0, found without a division.
     bool EvenFlowsArePlusZero_ = false;
     // How a neutron of a material whose probabilities do not depend on the cell is drawn:
     // [fast][kind].
