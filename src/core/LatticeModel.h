@@ -186,10 +186,13 @@ private:
     };
     // Moves the neutron of every cell that holds some. Cells are flat workspace indices.
     void NeutronPass(RandomGenerator& random);
+    // Draws: whether a population of the cell is drawn neutron by neutron. Without, the cell's
+    // flow never leaves the function and the compiler keeps it in registers.
+    template <bool Draws>
     void AdvanceCell(int cell, NeutronTotals& totals, RandomGenerator& random);
     // Fast or slow as a template argument: each is used once, and inlined with its tests of
     // the kind of population settled.
-    template <bool Fast>
+    template <bool Fast, bool Draws>
     void AdvancePopulation(int cell, CellFlow& flow, NeutronTotals& totals,
                            RandomGenerator& random);
     template <bool Fast>

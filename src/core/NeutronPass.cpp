@@ -191,7 +191,7 @@ LatticeModel::AdvanceByExpectation(int cell, double n, CellFlow& flow, NeutronTo
     }
 }
 
-template <bool Fast>
+template <bool Fast, bool Draws>
 [[gnu::always_inline]] inline void LatticeModel::AdvancePopulation(int cell, CellFlow& flow,
                                                                    NeutronTotals& totals,
                                                                    RandomGenerator& random) {
@@ -201,15 +201,19 @@ template <bool Fast>
         AdvanceByExpectation<Fast>(cell, n, flow, totals, random);
         return;
     }
-    // Neutron by neutron; a population below one half vanishes.
-    if (Vanishes(n))
-        return;
-    const double count = std::nearbyint(n);
-    if (Work_.Kind[cell] == ctDetector)
-        (Fast ? totals.FastDetected : totals.SlowDetected) += count;
-    DrawPopulation(cell, Fast, static_cast<int>(count), flow, random);
+    // Neutron by neutron; a population below one half vanishes. (Without Draws the cell
+    // holds no such population.)
+    if constexpr (Draws) {
+        if (Vanishes(n))
+            return;
+        const double count = std::nearbyint(n);
+        if (Work_.Kind[cell] == ctDetector)
+            (Fast ? totals.FastDetected : totals.SlowDetected) += count;
+        DrawPopulation(cell, Fast, static_cast<int>(count), flow, random);
+    }
 }
 
+template <bool Draws>
 [[gnu::always_inline]] inline void LatticeModel::AdvanceCell(int cell, NeutronTotals& totals,
                                                              RandomGenerator& random) {
     const ParameterSet& p = Parameters.Set;
@@ -220,8 +224,8 @@ template <bool Fast>
         totals.SourceEmitted += p.SourceNeutronCount;
     }
     // All fast work of a cell, with its draws, comes before all slow work.
-    AdvancePopulation<true>(cell, flow, totals, random);
-    AdvancePopulation<false>(cell, flow, totals, random);
+    AdvancePopulation<true, Draws>(cell, flow, totals, random);
+    AdvancePopulation<false, Draws>(cell, flow, totals, random);
 
     w.NextFast[cell] += flow.FastStay;
     w.NextSlow[cell] += flow.SlowStay;
@@ -249,8 +253,16 @@ template <bool Fast>
 void LatticeModel::NeutronPass(RandomGenerator& random) {
     // The sums stay in registers while the cells are visited.
     NeutronTotals totals;
-    for (int a = 0; a < Work_.ActiveCount; ++a)
-        AdvanceCell(Work_.Active[a], totals, random);
+    const GenerationWorkspace& w = Work_;
+    // A population between one half and the threshold is drawn.
+    auto drawn = [](double n) { return !(n > MovingThreshold) && !Vanishes(n); };
+    for (int a = 0; a < w.ActiveCount; ++a) {
+        const int cell = w.Active[a];
+        if (drawn(w.Fast[cell]) || drawn(w.Slow[cell]))
+            AdvanceCell<true>(cell, totals, random);
+        else
+            AdvanceCell<false>(cell, totals, random);
+    }
     FissionHeat = totals.FissionHeat;
     FastLeak = totals.FastLeak;
     SlowLeak = totals.SlowLeak;

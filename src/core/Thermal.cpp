@@ -131,7 +131,8 @@ void LatticeModel::FindFlows(int cell) {
     }
 }
 
-LatticeModel::CooledState LatticeModel::CoolAndRead(CellType kind, double e) const {
+[[gnu::always_inline]] inline LatticeModel::CooledState LatticeModel::CoolAndRead(CellType kind,
+                                                                                  double e) const {
     CooledState cooled;
     // Cooling pulls moderator, steam and empty cells towards the heat content of 20 degrees
     // (of liquid moderator for the moderator family); the target is in the tables.
