@@ -184,6 +184,7 @@ void LatticeModel::BuildNeighbourTable() {
 
 void LatticeModel::LoadWorkspace() {
     GenerationWorkspace& w = Work_;
+    bool sameKeys = true;
     int active = 0;
     for (int d = 0; d < 4; ++d)
         w.Flow[NeighbourTable::NoFlow + d] = -0.0;
@@ -203,6 +204,7 @@ void LatticeModel::LoadWorkspace() {
             w.RestKey[i] = plain && cell.Temperature - cell.Temperature == 0
                                ? std::bit_cast<std::uint64_t>(cell.Temperature)
                                : GenerationWorkspace::Restless;
+            sameKeys &= w.RestKey[i] == w.RestKey[0];
             w.NextKind[i] = NextLattice[r][c].Kind;
             w.NextFast[i] = 0;
             w.NextSlow[i] = 0;
@@ -212,6 +214,7 @@ void LatticeModel::LoadWorkspace() {
                 w.Active[active++] = static_cast<std::int16_t>(i);
         }
     w.ActiveCount = active;
+    w.AllAtRest = sameKeys && w.RestKey[0] != GenerationWorkspace::Restless;
 }
 
 void LatticeModel::UndoGeneration() {

@@ -51,6 +51,8 @@ struct GenerationWorkspace {
     // otherwise Restless: cells at rest with each other have equal keys.
     std::array<std::uint64_t, MaxLatticeCells> RestKey{};
     static constexpr std::uint64_t Restless = 0x7FF8000000000000u; // a NaN: no finite bits
+    // Whether every cell is at rest: one finite temperature throughout, no steam.
+    bool AllAtRest = false;
 
     // The cells that hold neutron to move or are sources, in order.
     std::array<std::int16_t, MaxLatticeCells> Active{};

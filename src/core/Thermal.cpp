@@ -56,14 +56,18 @@ void LatticeModel::HeatExchangePass() {
     GenerationWorkspace& w = Work_;
     const int cells = RowCount * ColCount;
     // The flows first, every cell's towards its four neighbours: no flow waits for another
-    // cell's heat content. A cell as hot as its neighbours sends four flows of +0.
-    bool allAtRest = true;
-    for (int i = 0; i < cells; ++i) {
-        if (EvenFlowsArePlusZero_ && AtRest(i)) {
-            std::fill_n(&w.Flow[4 * i], 4, 0.0);
-        } else {
-            FindFlows(i);
-            allAtRest = false;
+    // cell's heat content. A cell as hot as its neighbours sends four flows of +0; when all
+    // cells are, no flow needs to be found.
+    bool allAtRest = EvenFlowsArePlusZero_ && w.AllAtRest;
+    if (!allAtRest) {
+        allAtRest = EvenFlowsArePlusZero_;
+        for (int i = 0; i < cells; ++i) {
+            if (EvenFlowsArePlusZero_ && AtRest(i)) {
+                std::fill_n(&w.Flow[4 * i], 4, 0.0);
+            } else {
+                FindFlows(i);
+                allAtRest = false;
+            }
         }
     }
     if (allAtRest) {

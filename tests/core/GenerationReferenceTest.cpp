@@ -545,6 +545,18 @@ const Scenario Scenarios[] = {
              m.CoreLattice[2][2].Temperature = 20;
      }},
     {"empty lattice", 5, [](LatticeModel&) {}, {}},
+    // Every cell equally hot, so no flow is found; fuel that is not cooled holds a heat content
+    // of -0, which the zero flows from its neighbours turn into +0 (and the corner receives none).
+    {"lattice at rest with heat contents of -0",
+     3,
+     [](LatticeModel& m) {
+         for (const CellPos pos :
+              {CellPos{3, 3}, CellPos{0, 0}, CellPos{m.RowCount - 1, m.ColCount - 1}}) {
+             m.SetCellKind(pos, ctUranium);
+             m.CoreLattice[pos.Row][pos.Col].Energy = -0.0;
+         }
+     },
+     {}},
 };
 
 class GenerationReference : public testing::TestWithParam<Scenario> {};
