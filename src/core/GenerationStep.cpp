@@ -119,6 +119,7 @@ void LatticeModel::BuildTables() {
             const auto& row = RowProbability_[fast][k];
             DrawBounds_[fast][k] = FateBounds(
                 WeightsOfFates(row[opFission], row[opAbsorb], row[opSlowDown], row[opPass]));
+            DrawLookup_[fast][k] = FateLookup(DrawBounds_[fast][k]);
         }
     // A heat content is read with the material's capacity, or with 1 where that is not above
     // 0 (see StateFromEnergy).

@@ -261,6 +261,7 @@ private:
     // How a neutron of a material whose probabilities do not depend on the cell is drawn:
     // [fast][kind].
     std::array<std::array<FateBounds, CellTypeCount>, 2> DrawBounds_{};
+    std::array<std::array<FateLookup, CellTypeCount>, 2> DrawLookup_{};
     // The capacity a heat content is divided by outside the moderator family.
     std::array<double, CellTypeCount> ReadingCapacity_{};
     // Cooling: the share of the heat content kept, and what is added towards 20 degrees.

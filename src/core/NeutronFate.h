@@ -119,6 +119,43 @@ private:
     bool Usable_ = true;
 };
 
+// The same decision looked up by the top byte of the state, for bounds that serve many
+// populations. Most of the 256 slices of the states lie between two bounds and give the fate at
+// once; a slice that a bound cuts, and the first (which holds the state 0), leave it to the
+// bounds.
+class FateLookup {
+public:
+    FateLookup() = default;
+    explicit FateLookup(const FateBounds& bounds) : Bounds_(bounds) {
+        // Past the state 0 the fate never decreases with the state: a slice whose first and
+        // last states share a fate has it throughout.
+        for (std::uint32_t slice = 1; slice < SliceCount; ++slice) {
+            const std::uint32_t first = slice << SliceShift;
+            const std::uint32_t last = first + ((1u << SliceShift) - 1);
+            const unsigned fate = bounds.FateIndex(first);
+            Fates_[slice] =
+                fate == bounds.FateIndex(last) ? static_cast<std::uint8_t>(fate) : Undecided;
+        }
+    }
+
+    unsigned FateIndex(std::uint32_t state) const {
+        const unsigned fate = Fates_[state >> SliceShift];
+        return fate != Undecided ? fate : Bounds_.FateIndex(state);
+    }
+
+private:
+    static constexpr int SliceShift = 24;
+    static constexpr std::uint32_t SliceCount = 256;
+    static constexpr std::uint8_t Undecided = 0xFF;
+
+    FateBounds Bounds_;
+    std::array<std::uint8_t, SliceCount> Fates_ = [] {
+        std::array<std::uint8_t, SliceCount> undecided{};
+        undecided.fill(Undecided);
+        return undecided;
+    }();
+};
+
 // Populations drawn neutron by neutron hold at most this many.
 inline constexpr int MaxDrawnNeutrons = 50;
 
@@ -137,6 +174,8 @@ struct FateTally {
 // Draws the fates of count neutron with usable bounds, in the order and with the numbers the
 // draw one by one would take. count is at most MaxDrawnNeutrons.
 FateTally DrawFates(int count, const FateBounds& bounds, double yieldFraction,
+                    RandomGenerator& random);
+FateTally DrawFates(int count, const FateLookup& lookup, double yieldFraction,
                     RandomGenerator& random);
 
 } // namespace lattisim

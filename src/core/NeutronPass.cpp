@@ -94,7 +94,9 @@ void LatticeModel::DrawPopulation(int cell, bool fast, int count, CellFlow& flow
         return;
     }
 
-    const FateTally drawn = DrawFates(count, bounds, nuFraction, random);
+    const FateTally drawn = cellProbabilities
+                                ? DrawFates(count, bounds, nuFraction, random)
+                                : DrawFates(count, DrawLookup_[fast][kind], nuFraction, random);
     // Each population has moves of its own, all +0 before its draws.
     for (int d = 0; d < 4; ++d)
         out[d] += drawn.Count(MoveFate(d));

@@ -55,22 +55,29 @@ std::vector<std::uint32_t> TellingStates(const FateWeights& weights) {
                 states.push_back(
                     static_cast<std::uint32_t>(static_cast<std::int64_t>(scaled) + delta));
     }
-    for (std::uint32_t s = 12345; states.size() < 2000; s = s * 2891336453u + 7)
+    // The first and last states of every slice of the lookup (the top byte of the state).
+    for (std::uint32_t slice = 0; slice < 256; ++slice)
+        for (std::uint32_t offset : {0u, 1u, 0xFFFFFEu, 0xFFFFFFu})
+            states.push_back((slice << 24) + offset);
+    for (std::uint32_t s = 12345; states.size() < 3000; s = s * 2891336453u + 7)
         states.push_back(s);
     return states;
 }
 
+// The bounds, and the lookup by the top byte of the state built on them.
 TEST(FateBounds, DecideAsTheRunningSumsForEveryTellingState) {
     for (const WeightCase& c : Usable) {
         SCOPED_TRACE(c.Name);
         const FateBounds bounds(c.Weights);
         ASSERT_TRUE(bounds.Usable());
+        const FateLookup lookup(bounds);
         for (std::uint32_t state : TellingStates(c.Weights)) {
             RandomGenerator random = LeadingTo(state);
             const NeutronFate expected = DrawFate(c.Weights, random);
             ASSERT_EQ(random.Seed, state);
             ASSERT_EQ(static_cast<int>(bounds.FateIndex(state)) + 1, static_cast<int>(expected))
                 << "state " << state;
+            ASSERT_EQ(lookup.FateIndex(state), bounds.FateIndex(state)) << "state " << state;
         }
     }
 }
@@ -108,12 +115,17 @@ TEST(DrawFates, TallyTheDrawsOneByOneWithTheYieldDrawAfterEachFission) {
                     }
                 }
                 RandomGenerator all(seed);
-                const FateTally tally = DrawFates(count, bounds, fraction, all);
+                RandomGenerator looked(seed);
+                for (const FateTally& tally :
+                     {DrawFates(count, bounds, fraction, all),
+                      DrawFates(count, FateLookup(bounds), fraction, looked)}) {
+                    EXPECT_EQ(tally.Counts, expected.Counts);
+                    EXPECT_EQ(tally.Fissions, expected.Fissions);
+                    EXPECT_EQ(tally.ExtraNeutrons, expected.ExtraNeutrons);
+                    EXPECT_EQ(tally.ExtraNeutronCount, expected.ExtraNeutronCount);
+                }
                 EXPECT_EQ(all.Seed, one.Seed);
-                EXPECT_EQ(tally.Counts, expected.Counts);
-                EXPECT_EQ(tally.Fissions, expected.Fissions);
-                EXPECT_EQ(tally.ExtraNeutrons, expected.ExtraNeutrons);
-                EXPECT_EQ(tally.ExtraNeutronCount, expected.ExtraNeutronCount);
+                EXPECT_EQ(looked.Seed, one.Seed);
             }
         }
     }
