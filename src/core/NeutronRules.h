@@ -2,8 +2,6 @@
 
 #pragma once
 
-#include "core/LatticeModel.h"
-
 #include <cmath>
 
 namespace lattisim::rules {
