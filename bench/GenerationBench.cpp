@@ -76,6 +76,26 @@ void BM_GenerationSmallPopulations(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerationSmallPopulations);
 
+// Both paths side by side: the left half of the columns far above the threshold, the right
+// half drawn neutron by neutron. The large side spreads slowly enough that the pile stays mixed
+// between two restores.
+void BM_GenerationMixedPopulations(benchmark::State& state) {
+    auto model = StartupLattice();
+    FillPile(*model, 10, 10);
+    for (int r = 0; r < model->RowCount; ++r)
+        for (int c = 0; c < model->ColCount / 2; ++c) {
+            model->SetCellPopulation({r, c}, true, 2000);
+            model->SetCellPopulation({r, c}, false, 800);
+        }
+    RunGenerations(state, *model);
+}
+BENCHMARK(BM_GenerationMixedPopulations);
+// A fixed count of generations, for counting instructions: under
+//   valgrind --tool=callgrind --toggle-collect='lattisim::LatticeModel::GenerationStep*'
+//       lattisim_bench --benchmark_filter=Mixed.*iterations
+// the collected total divided by this count is the cost of one generation.
+BENCHMARK(BM_GenerationMixedPopulations)->Iterations(5 * RestoreEvery);
+
 void BM_LayoutSaveLoadInMemory(benchmark::State& state) {
     auto model = StartupLattice();
     FillPile(*model, 20000, 8000);

@@ -7,37 +7,33 @@
 namespace lattisim {
 
 void LatticeModel::DeriveState(LatticeArray& lattice, const CellPos& pos, double e) const {
-    const ParameterSet& p = Parameters.Set;
     Cell& cell = At(lattice, pos);
     cell.Energy = e;
-    double capacity = p.HeatCapacity[cell.Kind];
-    if (!(capacity > 0))
-        capacity = 1.0;
-    if (IsModeratorFamily(cell.Kind)) {
-        const double c2 = p.HeatCapacity[ctModerator];
-        const double c6 = p.HeatCapacity[ctSteam];
-        const double tb = p.BoilingPoint;
-        const double hb = p.BoilingHeat;
-        const double boilingLevel = c2 * tb / p.HeatScale;
-        if (e <= boilingLevel) {
-            cell.Temperature = e * p.HeatScale / c2;
-            cell.SteamFraction = 0;
-            cell.Kind = ctModerator;
-        } else {
-            cell.Kind = ctSteam;
-            const double x = e - boilingLevel;
-            if (hb / p.HeatScale >= x) {
-                cell.SteamFraction = x * p.HeatScale / hb;
-                cell.Temperature = tb;
-            } else {
-                cell.Temperature = (x - hb / p.HeatScale) * p.HeatScale / c6 + tb;
-                cell.SteamFraction = 1.0;
-            }
-        }
-    } else {
-        cell.Temperature = e * p.HeatScale / capacity;
-        cell.SteamFraction = 0;
+    const DerivedState state = StateFromEnergy(cell.Kind, e);
+    cell.Temperature = state.Temperature;
+    cell.SteamFraction = state.SteamFraction;
+    cell.Kind = state.Kind;
+}
+
+LatticeModel::DerivedState LatticeModel::StateFromEnergy(CellType kind, double e) const {
+    const ParameterSet& p = Parameters.Set;
+    if (!IsModeratorFamily(kind)) {
+        double capacity = p.HeatCapacity[kind];
+        if (!(capacity > 0))
+            capacity = 1.0;
+        return {e * p.HeatScale / capacity, 0, kind};
     }
+    const double c2 = p.HeatCapacity[ctModerator];
+    const double c6 = p.HeatCapacity[ctSteam];
+    const double tb = p.BoilingPoint;
+    const double hb = p.BoilingHeat;
+    const double boilingLevel = c2 * tb / p.HeatScale;
+    if (e <= boilingLevel)
+        return {e * p.HeatScale / c2, 0, ctModerator};
+    const double x = e - boilingLevel;
+    if (hb / p.HeatScale >= x)
+        return {tb, x * p.HeatScale / hb, ctSteam};
+    return {(x - hb / p.HeatScale) * p.HeatScale / c6 + tb, 1.0, ctSteam};
 }
 
 void LatticeModel::SetTemperatureWithBoiling(LatticeArray& lattice, const CellPos& pos,

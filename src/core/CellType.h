@@ -16,6 +16,8 @@ enum CellType : std::uint8_t {
 };
 
 inline constexpr int CellTypeCount = 7;
+// No material: a value no cell holds.
+inline constexpr CellType NoCellType = static_cast<CellType>(CellTypeCount);
 
 // Moderator and steam are one material with a variable steam content.
 inline constexpr bool IsModeratorFamily(CellType k) {

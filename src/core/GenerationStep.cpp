@@ -1,31 +1,28 @@
-// One neutron generation. The next state is built in NextLattice from CoreLattice and copied
-// back at the end, so every cell sees its neighbours as they were when the generation began.
+// One neutron generation. The next state is built in the workspace from the current one, so
+// every cell sees its neighbours as they were when the generation began, and is written into
+// both lattices at the end.
 
 #include "core/LatticeModel.h"
+#include "core/NeutronRules.h"
+#include "params/ParameterFile.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 namespace lattisim {
 
+using namespace rules;
+
 namespace {
 
-constexpr int Opposite(int direction) {
-    return direction ^ 1;
-} // left-right, up-down
-
-// A moving neutron goes left, right, up or down, or stays: five choices of equal chance.
-constexpr int MoveChoices = 5;
-constexpr double MoveShare = 0.2; // the expected share of each choice, 1 / MoveChoices
-
-// How much less a hot moderator slows neutron down, per degree above the coolant; steam counts
-// its whole temperature at half that rate.
-constexpr double ModeratorFeedbackPerDegree = 0.01;
-constexpr double SteamFeedbackPerDegree = 0.005;
-
-// At an even gradient a lattice edge lets through what this many neutron would leak.
-constexpr double EvenGradientLeakCount = 50;
+static_assert(MovingThreshold <= MaxDrawnNeutrons, "drawn populations must fit a fate tally");
+// The members of a parameter set fill exactly the bytes of its file image: the struct has no
+// padding, and two sets are compared byte for byte.
+static_assert(sizeof(ParameterSet) == paramrecord::Size, "a parameter set holds no padding");
 
 bool Exists(const CellPos& pos) {
     return pos.Row >= 0;
@@ -59,48 +56,20 @@ bool LatticeModel::GenerationStep(RunState& run, RandomGenerator& random) {
         before[i] = this->*GenerationStatistics[i];
     const double removedBefore = run.RemovedHeat;
 
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c) {
-            Cell& next = NextLattice[r][c];
-            next.FastCount = 0;
-            next.SlowCount = 0;
-            next.Energy = CoreLattice[r][c].Energy;
-            next.Temperature = CoreLattice[r][c].Temperature;
-        }
-    FissionHeat = FastLeak = SlowLeak = SourceEmitted = FastDetected = SlowDetected =
-        DetectedTotal = 0;
     PrepareGeneration();
-
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c)
-            AdvanceCell({r, c}, random);
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c)
-            ExchangeHeat({r, c});
-    CoolingPass(run);
-    StatePass(run);
+    DetectedTotal = 0;
+    NeutronPass(random);
+    HeatExchangePass();
+    CoolingAndStatePass(run);
 
     if (run.FailureCode == FailureOutOfRange) {
         // Nothing out of range is ever shown, saved or recorded: the generation is undone.
         for (std::size_t i = 0; i < before.size(); ++i)
             this->*GenerationStatistics[i] = before[i];
         run.RemovedHeat = removedBefore;
-        for (int r = 0; r < RowCount; ++r)
-            for (int c = 0; c < ColCount; ++c)
-                NextLattice[r][c] = CoreLattice[r][c];
+        UndoGeneration();
         return false;
     }
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c) {
-            const Cell& next = NextLattice[r][c];
-            Cell& core = CoreLattice[r][c];
-            core.Kind = next.Kind;
-            core.FastCount = next.FastCount;
-            core.SlowCount = next.SlowCount;
-            core.Energy = next.Energy;
-            core.Temperature = next.Temperature;
-            core.SteamFraction = next.SteamFraction;
-        }
     // The failed generation is still completed and shown; the caller stops the run.
     return run.FailureCode == 0;
 }
@@ -117,46 +86,193 @@ LatticeModel::RowProbabilityTable LatticeModel::RowProbabilities() const {
 }
 
 void LatticeModel::PrepareGeneration() {
+    if (!TablesBuilt_ || std::memcmp(&TablesFor_, &Parameters.Set, sizeof(ParameterSet)) != 0)
+        BuildTables();
+    if (NeighbourIndex_.Rows != RowCount || NeighbourIndex_.Cols != ColCount)
+        BuildNeighbourTable();
+    LoadWorkspace();
+}
+
+void LatticeModel::BuildTables() {
+    const ParameterSet& p = Parameters.Set;
     RowProbability_ = RowProbabilities();
     for (int kn = 0; kn < CellTypeCount; ++kn)
-        for (int k = 0; k < CellTypeCount; ++k)
-            KindConductance_[kn][k] =
+        for (int k = 0; k < CellTypeCount; ++k) {
+            const double conductance =
                 Conductance(static_cast<CellType>(k), 0, static_cast<CellType>(kn), 0);
+            KindConductance_[kn][k] = conductance;
+            // The flow of ExchangeHeat at a difference of +0 and of -0.
+            EvenFlow_[0][kn][k] = 0.5 * 0.0 * conductance / p.HeatScale;
+            EvenFlow_[1][kn][k] = 0.5 * -0.0 * conductance / p.HeatScale;
+        }
+    for (int kn = 0; kn < CellTypeCount; ++kn)
+        for (int k = 0; k < CellTypeCount; ++k)
+            SymmetricConductance_[kn][k] = std::bit_cast<std::uint64_t>(KindConductance_[kn][k]) ==
+                                           std::bit_cast<std::uint64_t>(KindConductance_[k][kn]);
+    EvenFlowsArePlusZero_ = true;
+    for (const auto& row : EvenFlow_[0])
+        for (double flow : row)
+            if (std::bit_cast<std::uint64_t>(flow) != 0)
+                EvenFlowsArePlusZero_ = false;
+    for (int fast = 0; fast < 2; ++fast)
+        for (int k = 0; k < CellTypeCount; ++k) {
+            const auto& row = RowProbability_[fast][k];
+            DrawBounds_[fast][k] = FateBounds(
+                WeightsOfFates(row[opFission], row[opAbsorb], row[opSlowDown], row[opPass]));
+            DrawLookup_[fast][k] = FateLookup(DrawBounds_[fast][k]);
+        }
+    // A heat content is read with the material's capacity, or with 1 where that is not above
+    // 0 (see StateFromEnergy).
+    for (int k = 0; k < CellTypeCount; ++k)
+        ReadingCapacity_[k] = p.HeatCapacity[k] > 0 ? p.HeatCapacity[k] : 1.0;
+    // Cooling pulls moderator, steam and empty cells towards the heat content of 20 degrees (of
+    // liquid moderator for the moderator family); other materials are not cooled.
+    CoolingKeep_ = 1 - p.CoolingFactor;
+    CoolingTarget_ = {};
+    for (CellType k : {ctEmpty, ctModerator, ctSteam}) {
+        const double capacity =
+            k == ctEmpty ? p.HeatCapacity[ctEmpty] : p.HeatCapacity[ctModerator];
+        CoolingTarget_[k] = p.CoolingFactor * CoolantTemperature * capacity / p.HeatScale;
+    }
+    TablesFor_ = p;
+    TablesBuilt_ = true;
+}
+
+void LatticeModel::BuildNeighbourTable() {
+    NeighbourIndex_.Rows = RowCount;
+    NeighbourIndex_.Cols = ColCount;
+    for (int r = 0; r < RowCount; ++r)
+        for (int c = 0; c < ColCount; ++c) {
+            const auto i = static_cast<std::int16_t>(r * ColCount + c);
+            const std::array<CellPos, 4> neighbours = Neighbours({r, c});
+            for (int d = 0; d < 4; ++d) {
+                const auto index =
+                    static_cast<std::int16_t>(neighbours[d].Row * ColCount + neighbours[d].Col);
+                NeighbourIndex_.Index[i][d] = Exists(neighbours[d]) ? index : NoNeighbour;
+                NeighbourIndex_.PeerOrSelf[i][d] = Exists(neighbours[d]) ? index : i;
+            }
+            NeighbourIndex_.AllPresent[i] = Exists(neighbours[0]) && Exists(neighbours[1]) &&
+                                            Exists(neighbours[2]) && Exists(neighbours[3]);
+            // From above, left, right, below: the neighbour's direction towards this cell.
+            constexpr std::array<int, 4> IncomingFrom = {2, 0, 1, 3};
+            for (int k = 0; k < 4; ++k) {
+                const int from = IncomingFrom[k];
+                const CellPos n{r + (from == 2   ? -1
+                                     : from == 3 ? 1
+                                                 : 0),
+                                c + (from == 0   ? -1
+                                     : from == 1 ? 1
+                                                 : 0)};
+                const bool inside =
+                    n.Row >= 0 && n.Row < RowCount && n.Col >= 0 && n.Col < ColCount;
+                NeighbourIndex_.Incoming[i][k] =
+                    inside && Neighbours(n)[Opposite(from)] == CellPos{r, c}
+                        ? static_cast<std::int16_t>((n.Row * ColCount + n.Col) * 4 + Opposite(from))
+                        : NeighbourTable::NoFlow;
+            }
+            const auto& incoming = NeighbourIndex_.Incoming[i];
+            NeighbourIndex_.Receives[i] =
+                std::any_of(incoming.begin(), incoming.end(),
+                            [](std::int16_t from) { return from != NeighbourTable::NoFlow; });
+            for (int d = 0; d < 4; ++d) {
+                const CellPos n = neighbours[d];
+                const bool earlier = n.Row < r || (n.Row == r && n.Col < c);
+                NeighbourIndex_.ExchangedBefore[i][d] =
+                    Exists(n) && earlier && Neighbours(n)[Opposite(d)] == CellPos{r, c};
+            }
+        }
+}
+
+void LatticeModel::LoadWorkspace() {
+    GenerationWorkspace& w = Work_;
+    bool sameKeys = true;
+    int active = 0;
+    for (int d = 0; d < 4; ++d)
+        w.Flow[NeighbourTable::NoFlow + d] = -0.0;
+    for (int r = 0; r < RowCount; ++r)
+        for (int c = 0; c < ColCount; ++c) {
+            const int i = r * ColCount + c;
+            const Cell& cell = CoreLattice[r][c];
+            w.Kind[i] = cell.Kind;
+            w.Fast[i] = cell.FastCount;
+            w.Slow[i] = cell.SlowCount;
+            w.Energy[i] = cell.Energy;
+            w.Temperature[i] = cell.Temperature;
+            w.Steam[i] = cell.SteamFraction;
+            const bool plain = !IsModeratorFamily(cell.Kind) ||
+                               std::bit_cast<std::uint64_t>(cell.SteamFraction) == 0;
+            // t - t is +0 only for a finite t.
+            w.RestKey[i] = plain && cell.Temperature - cell.Temperature == 0
+                               ? std::bit_cast<std::uint64_t>(cell.Temperature)
+                               : GenerationWorkspace::Restless;
+            sameKeys &= w.RestKey[i] == w.RestKey[0];
+            w.NextKind[i] = NextLattice[r][c].Kind;
+            w.NextFast[i] = 0;
+            w.NextSlow[i] = 0;
+            w.NextEnergy[i] = cell.Energy;
+            // Most cells of a lattice hold no neutron: nothing to move, draw or deposit.
+            if (cell.Kind == ctSource || !Vanishes(cell.FastCount) || !Vanishes(cell.SlowCount))
+                w.Active[active++] = static_cast<std::int16_t>(i);
+        }
+    w.ActiveCount = active;
+    w.AllAtRest = sameKeys && w.RestKey[0] != GenerationWorkspace::Restless;
+}
+
+void LatticeModel::UndoGeneration() {
+    const GenerationWorkspace& w = Work_;
+    for (int r = 0; r < RowCount; ++r)
+        for (int c = 0; c < ColCount; ++c) {
+            const int i = r * ColCount + c;
+            Cell& core = CoreLattice[r][c];
+            core.Kind = w.Kind[i];
+            core.FastCount = w.Fast[i];
+            core.SlowCount = w.Slow[i];
+            core.Energy = w.Energy[i];
+            core.Temperature = w.Temperature[i];
+            core.SteamFraction = w.Steam[i];
+            NextLattice[r][c] = core;
+        }
 }
 
 LatticeModel::Probabilities
 LatticeModel::OutcomeProbabilities(const Cell& cell, bool fast,
                                    const RowProbabilityTable& rowTable) const {
+    return OutcomeProbabilities(cell.Kind, cell.Temperature, cell.SteamFraction, fast, rowTable);
+}
+
+LatticeModel::Probabilities
+LatticeModel::OutcomeProbabilities(CellType kind, double temperature, double steam, bool fast,
+                                   const RowProbabilityTable& rowTable) const {
     const ProbTable& table = fast ? Parameters.Set.FastProb : Parameters.Set.SlowProb;
     const auto& rows = rowTable[fast];
     Probabilities p;
-    switch (cell.Kind) {
+    switch (kind) {
     case ctEmpty:
     case ctUranium:
     case ctAbsorber:
     case ctSource:
     case ctDetector:
-        p = {rows[cell.Kind][opPass], rows[cell.Kind][opFission], rows[cell.Kind][opAbsorb],
-             rows[cell.Kind][opSlowDown]};
+        p = {rows[kind][opPass], rows[kind][opFission], rows[kind][opAbsorb],
+             rows[kind][opSlowDown]};
         break;
     case ctModerator:
         p = {rows[ctModerator][opPass], rows[ctModerator][opFission], rows[ctModerator][opAbsorb],
              rows[ctModerator][opSlowDown]};
         // A hot moderator slows neutron down less.
         if (TemperatureFeedback)
-            p.SlowDown = p.SlowDown /
-                         (1 + ModeratorFeedbackPerDegree * (cell.Temperature - CoolantTemperature));
+            p.SlowDown =
+                p.SlowDown / (1 + ModeratorFeedbackPerDegree * (temperature - CoolantTemperature));
         break;
     case ctSteam: {
         // The moderator and steam rows mixed by the steam content.
-        const double s = cell.SteamFraction;
+        const double s = steam;
         auto mix = [&](Outcome o) {
             return (1 - s) * table[ctModerator][o] / ProbabilityUnit +
                    s * table[ctSteam][o] / ProbabilityUnit;
         };
         p = {mix(opPass), mix(opFission), mix(opAbsorb), mix(opSlowDown)};
         if (TemperatureFeedback)
-            p.SlowDown = p.SlowDown / (1 + SteamFeedbackPerDegree * cell.Temperature);
+            p.SlowDown = p.SlowDown / (1 + SteamFeedbackPerDegree * temperature);
         break;
     }
     default:
@@ -180,191 +296,14 @@ double LatticeModel::OutcomeProbability(const CellPos& pos, bool fast, Outcome o
     return 0;
 }
 
-namespace {
-
-// Sends a moving group on: by expected values above the threshold, otherwise one draw of the
-// MoveChoices per neutron (four directions or staying). Towards an absent neighbour the expected
-// share is decided by the boundary rule, passed in as edgeShare.
-template <typename EdgeShare>
-void Spread(double moving, const std::array<CellPos, 4>& neighbours, double& stay,
-            std::array<double, 4>& out, RandomGenerator& random, EdgeShare edgeShare) {
-    if (moving > MovingThreshold) {
-        for (int d = 0; d < 4; ++d)
-            out[d] = Exists(neighbours[d]) ? MoveShare * moving : edgeShare(d, moving);
-        stay += moving - (out[0] + out[1] + out[2] + out[3]);
-        return;
-    }
-    const double n = std::nearbyint(moving);
-    for (double i = 0; i < n; ++i) {
-        const std::uint32_t direction = random.NextInt(MoveChoices);
-        if (direction < out.size()) // one of the four moves
-            out[direction] += 1;
-        else
-            stay += 1;
-    }
-}
-
-// Fate of a single sampled neutron. The first seven are drawn by their weights, in this order;
-// staying takes whatever the weights leave over.
-enum class NeutronFate {
-    Fission = 1,
-    Absorption = 2,
-    SlowingDown = 3,
-    MoveLeft = 4, // the four moves in the order of Neighbours
-    MoveRight = 5,
-    MoveUp = 6,
-    MoveDown = 7,
-    Stay = 8,
-};
-constexpr int WeightedFateCount = 7;
-using FateWeights = std::array<double, WeightedFateCount>;
-
-// The direction of a move, as an index into Neighbours.
-int MoveDirection(NeutronFate fate) {
-    return static_cast<int>(fate) - static_cast<int>(NeutronFate::MoveLeft);
-}
-
-bool IsMove(NeutronFate fate) {
-    return fate >= NeutronFate::MoveLeft && fate <= NeutronFate::MoveDown;
-}
-
-NeutronFate DrawFate(const FateWeights& weights, RandomGenerator& random) {
-    const double r = random.NextReal();
-    if (r == 0)
-        return NeutronFate::Stay;
-    double sum = 0;
-    for (int k = 0; k < WeightedFateCount; ++k) {
-        sum += weights[k];
-        if (sum >= r)
-            return static_cast<NeutronFate>(k + 1);
-    }
-    return NeutronFate::Stay;
-}
-
-} // namespace
-
-namespace {
-// A population that neither moves by expected values nor holds a whole neutron to draw.
-bool Vanishes(double n) {
-    return !(n > MovingThreshold) && !(std::nearbyint(n) > 0);
-}
-} // namespace
-
-void LatticeModel::AdvanceCell(const CellPos& pos, RandomGenerator& random) {
-    const ParameterSet& p = Parameters.Set;
-    const Cell& cell = At(CoreLattice, pos);
-    // Most cells of a lattice hold no neutron: nothing to move, draw or deposit.
-    if (cell.Kind != ctSource && Vanishes(cell.FastCount) && Vanishes(cell.SlowCount))
-        return;
-    const std::array<CellPos, 4> neighbours = Neighbours(pos);
-    CellFlow flow;
-
-    if (cell.Kind == ctSource) {
-        flow.FastStay = p.SourceNeutronCount;
-        SourceEmitted += p.SourceNeutronCount;
-    }
-    // All fast work of a cell, with its draws, comes before all slow work.
-    AdvancePopulation(cell, true, neighbours, flow, random);
-    AdvancePopulation(cell, false, neighbours, flow, random);
-
-    Cell& next = At(NextLattice, pos);
-    next.FastCount += flow.FastStay;
-    next.SlowCount += flow.SlowStay;
-    next.Energy += flow.Heat;
-    FissionHeat += flow.Heat;
-    for (int d = 0; d < 4; ++d) {
-        if (Exists(neighbours[d])) {
-            Cell& target = At(NextLattice, neighbours[d]);
-            target.FastCount += flow.FastOut[d];
-            target.SlowCount += flow.SlowOut[d];
-        } else {
-            FastLeak += flow.FastOut[d];
-            SlowLeak += flow.SlowOut[d];
-        }
-    }
-}
-
-void LatticeModel::AdvancePopulation(const Cell& cell, bool fast,
-                                     const std::array<CellPos, 4>& neighbours, CellFlow& flow,
-                                     RandomGenerator& random) {
-    const ParameterSet& p = Parameters.Set;
-    const double nu = p.FissionNeutronCount;
-    const double n = fast ? cell.FastCount : cell.SlowCount;
-    double& stay = fast ? flow.FastStay : flow.SlowStay;
-    std::array<double, 4>& out = fast ? flow.FastOut : flow.SlowOut;
-    double& detected = fast ? FastDetected : SlowDetected;
-
-    if (n > MovingThreshold) {
-        // Expected values; the fractional part is kept.
-        const Probabilities prob = OutcomeProbabilities(cell, fast, RowProbability_);
-        flow.FastStay += prob.Fission * n * nu;
-        flow.Heat += prob.Fission * n * p.FissionHeat;
-        double moving;
-        if (fast) {
-            flow.SlowStay = prob.SlowDown * n;
-            moving = n - prob.Fission * n - prob.Absorb * n - prob.SlowDown * n;
-        } else {
-            // Slow neutron do not slow down further: that share moves on with the rest.
-            moving = n - prob.Fission * n - prob.Absorb * n;
-        }
-        if (cell.Kind == ctDetector)
-            detected += moving;
-        Spread(moving, neighbours, stay, out, random,
-               [&](int d, double share) { return EdgeLeak(neighbours, d, fast, n, share); });
-        return;
-    }
-
-    // Neutron by neutron; a population below one half vanishes.
-    const double count = std::nearbyint(n);
-    if (!(count > 0))
-        return;
-    if (cell.Kind == ctDetector)
-        detected += count;
-    const Probabilities prob = OutcomeProbabilities(cell, fast, RowProbability_);
-    const double move = prob.Pass / MoveChoices;
-    const FateWeights weights{prob.Fission, prob.Absorb, prob.SlowDown, move, move, move, move};
-    const double nuWhole = std::trunc(nu);
-    const double nuFraction = nu - nuWhole;
-    for (double i = 0; i < count; ++i) {
-        const NeutronFate fate = DrawFate(weights, random);
-        if (fate == NeutronFate::Fission) {
-            // Fission makes fast neutron: the whole part of the yield, and one more with the
-            // probability of its fraction.
-            flow.FastStay += nuWhole;
-            const double r2 = random.NextReal();
-            if (nuFraction > r2)
-                flow.FastStay += 1;
-            flow.Heat += p.FissionHeat;
-        } else if (fate == NeutronFate::SlowingDown) {
-            flow.SlowStay += 1;
-        } else if (IsMove(fate)) {
-            out[MoveDirection(fate)] += 1;
-        } else if (fate == NeutronFate::Stay) {
-            stay += 1;
-        }
-    }
-}
-
 double LatticeModel::EdgeLeak(const std::array<CellPos, 4>& neighbours, int d, bool fast,
                               double start, double moving) const {
-    // The leak through a lattice edge grows with the gradient towards the inside: 50 / R of
-    // the fifth (EvenGradientLeakCount / R) when the opposite neighbour holds as many as this
-    // cell, the whole fifth when it holds twice as many or more, and nothing when it holds
-    // fewer.
     const CellPos opposite = neighbours[Opposite(d)];
     // With the pitch limited to 20..60 the lattice always has an opposite neighbour; a line
     // of a single cell would have none, and then nothing leaks on that side.
     if (!Exists(opposite))
         return 0;
-    const double rounded = std::nearbyint(start);
-    const double gradient = std::nearbyint(CellPopulation(opposite, fast) - rounded);
-    if (gradient < 0)
-        return 0;
-    if (gradient < rounded)
-        return MoveShare * moving *
-               (gradient / rounded * (1 - EvenGradientLeakCount / rounded) +
-                EvenGradientLeakCount / rounded);
-    return MoveShare * moving;
+    return EdgeLeakShare(start, CellPopulation(opposite, fast), moving);
 }
 
 } // namespace lattisim

@@ -29,6 +29,7 @@ void LatticeModel::FitToPitch(int pitch) {
     // The outer row and column lie just outside the drawn area.
     Width = (ColCount - 1) * Pitch;
     Height = (RowCount - 1) * Pitch;
+    BuildNeighbourTable();
 }
 
 double LatticeModel::CellPopulation(const CellPos& pos, bool fast) const {

@@ -2,6 +2,8 @@
 
 #include "core/Cell.h"
 #include "core/ColourTable.h"
+#include "core/GenerationWorkspace.h"
+#include "core/NeutronFate.h"
 #include "core/Random.h"
 #include "core/RunState.h"
 #include "params/ParameterSet.h"
@@ -156,13 +158,14 @@ private:
     struct Probabilities {
         double Pass, Fission, Absorb, SlowDown;
     };
-    // Where the neutron of one cell end up in this generation.
+    // Where the neutron of one cell end up in this generation. Each population clears its own
+    // moves when it begins: the compiler clears the whole at once with a slow string store.
     struct CellFlow {
         double FastStay = 0;
         double SlowStay = 0;
         double Heat = 0; // fission heat
-        std::array<double, 4> FastOut{};
-        std::array<double, 4> SlowOut{};
+        std::array<double, 4> FastOut;
+        std::array<double, 4> SlowOut;
     };
 
     void FitToPitch(int pitch);
@@ -172,22 +175,101 @@ private:
     RowProbabilityTable RowProbabilities() const;
     Probabilities OutcomeProbabilities(const Cell& cell, bool fast,
                                        const RowProbabilityTable& rows) const;
-    void AdvanceCell(const CellPos& pos, RandomGenerator& random);
-    void AdvancePopulation(const Cell& cell, bool fast, const std::array<CellPos, 4>& neighbours,
-                           CellFlow& flow, RandomGenerator& random);
-    void ExchangeHeat(const CellPos& pos);
-    void CoolingPass(RunState& run);
-    void StatePass(RunState& run);
+    // The same for a cell given by its material, temperature and steam content.
+    Probabilities OutcomeProbabilities(CellType kind, double temperature, double steam, bool fast,
+                                       const RowProbabilityTable& rows) const;
+    // What the neutron pass adds up over the cells.
+    struct NeutronTotals {
+        double FissionHeat = 0;
+        double FastLeak = 0;
+        double SlowLeak = 0;
+        double SourceEmitted = 0;
+        double FastDetected = 0;
+        double SlowDetected = 0;
+    };
+    // Moves the neutron of every cell that holds some. Cells are flat workspace indices.
+    void NeutronPass(RandomGenerator& random);
+    // Draws: whether a population of the cell is drawn neutron by neutron. Without, the cell's
+    // flow never leaves the function and the compiler keeps it in registers.
+    template <bool Draws>
+    void AdvanceCell(int cell, NeutronTotals& totals, RandomGenerator& random);
+    // Fast or slow as a template argument: each is used once, and inlined with its tests of
+    // the kind of population settled.
+    template <bool Fast, bool Draws>
+    void AdvancePopulation(int cell, CellFlow& flow, NeutronTotals& totals,
+                           RandomGenerator& random);
+    template <bool Fast>
+    void AdvanceByExpectation(int cell, double n, CellFlow& flow, NeutronTotals& totals,
+                              RandomGenerator& random);
+    void DrawPopulation(int cell, bool fast, int count, CellFlow& flow, RandomGenerator& random);
+    void HeatExchangePass();
+    // Whether the cell and its neighbours are equally hot (the same bits, finite) and hold no
+    // steam: then every flow of the cell is the even flow of its pair of materials.
+    bool AtRest(int cell) const;
+    // The heat flows of a cell towards its four neighbours, into the workspace.
+    void FindFlows(int cell);
+    // Cools the cells, reads their heat contents, finds the extremes and the failures, and
+    // writes the cells' new state into both lattices.
+    void CoolingAndStatePass(RunState& run);
     // Heat capacity of a cell, mixed by steam content for the moderator family.
     double MixedCapacity(CellType kind, double steam) const;
     // Heat conductance between a cell (k, s) and its neighbour (kn, sn).
     double Conductance(CellType k, double s, CellType kn, double sn) const;
-    // Per-generation tables of what does not depend on the cell: the probabilities of the
-    // table rows, and the conductance between two materials outside the moderator family.
-    void PrepareGeneration();
+    struct DerivedState {
+        double Temperature;
+        double SteamFraction;
+        CellType Kind;
+    };
+    // What a heat content makes of a cell of the given material (see DeriveState).
+    DerivedState StateFromEnergy(CellType kind, double e) const;
+    struct CooledState {
+        bool Cooled = false; // moderator family and empty cells are cooled
+        double Energy = 0;   // the heat content after cooling
+        double Removed = 0;  // what cooling took away
+        DerivedState State{};
+    };
+    // A cell of the next lattice cooled and read.
+    CooledState CoolAndRead(CellType kind, double e) const;
 
+    // Before every generation: the tables when the parameters have changed, the neighbour
+    // table when the size has, and the workspace loaded from the lattices.
+    void PrepareGeneration();
+    // Everything a generation derives from the parameters alone.
+    void BuildTables();
+    void BuildNeighbourTable();
+    void LoadWorkspace();
+    // Puts the current lattice back as it was loaded, and copies it whole into the next one.
+    void UndoGeneration();
+
+    // The parameter set the tables were built from; compared byte for byte, so that any
+    // change (a NaN, the sign of a zero) rebuilds them.
+    ParameterSet TablesFor_{};
+    bool TablesBuilt_ = false;
     RowProbabilityTable RowProbability_{};
+    // The conductance between two materials with no steam content: [neighbour kind][kind].
     std::array<std::array<double, CellTypeCount>, CellTypeCount> KindConductance_{};
+    // The flow between two equally hot cells of those materials, for a temperature difference
+    // of +0 ([0]) and of -0 ([1]): a zero of a fixed sign, found once instead of divided out
+    // for every pair of a lattice at rest.
+    std::array<std::array<std::array<double, CellTypeCount>, CellTypeCount>, 2> EvenFlow_{};
+    // Whether the conductance of a pair of materials is the same from either side: then the
+    // flow across the pair seen from one side is the other side's with the sign turned.
+    std::array<std::array<bool, CellTypeCount>, CellTypeCount> SymmetricConductance_{};
+    // Whether every even flow at a difference of +0 is +0 itself, as it is for conductances of
+    // at least 0: a cell at rest then sends four flows of +0, found without a division.
+    bool EvenFlowsArePlusZero_ = false;
+    // How a neutron of a material whose probabilities do not depend on the cell is drawn:
+    // [fast][kind].
+    std::array<std::array<FateBounds, CellTypeCount>, 2> DrawBounds_{};
+    std::array<std::array<FateLookup, CellTypeCount>, 2> DrawLookup_{};
+    // The capacity a heat content is divided by outside the moderator family.
+    std::array<double, CellTypeCount> ReadingCapacity_{};
+    // Cooling: the share of the heat content kept, and what is added towards 20 degrees.
+    double CoolingKeep_ = 0;
+    std::array<double, CellTypeCount> CoolingTarget_{};
+
+    NeighbourTable NeighbourIndex_;
+    GenerationWorkspace Work_;
 };
 
 // The lattice the program starts with, in the window and in the runner alike: fitted to the

@@ -18,6 +18,12 @@ public:
         return static_cast<std::uint32_t>((static_cast<std::uint64_t>(Seed) * n) >> 32);
     }
 
+    // The state after one step: NextReal() is this divided by 2^32.
+    std::uint32_t NextState() {
+        Advance();
+        return Seed;
+    }
+
     // A uniform real in [0, 1).
     double NextReal() {
         Advance();

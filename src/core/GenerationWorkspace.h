@@ -1,0 +1,72 @@
+// The numbers a generation works on. The cells in use are copied out of the lattices into flat
+// arrays (index Row * ColCount + Col), the passes of a generation run over those, and both
+// lattices are written once at the end.
+
+#pragma once
+
+#include "core/Cell.h"
+
+#include <array>
+#include <cstdint>
+
+namespace lattisim {
+
+inline constexpr int MaxLatticeCells = MaxLatticeRows * MaxLatticeCols;
+inline constexpr std::int16_t NoNeighbour = -1;
+
+// The flat indices of the four neighbours of every cell in use, in the order of
+// LatticeModel::Neighbours; built when the lattice changes size.
+struct NeighbourTable {
+    std::int32_t Rows = 0; // the size the table was built for
+    std::int32_t Cols = 0;
+    std::array<std::array<std::int16_t, 4>, MaxLatticeCells> Index{};
+    // The same with the cell itself for an absent neighbour: through the lattice edge a cell
+    // exchanges heat with a copy of itself.
+    std::array<std::array<std::int16_t, 4>, MaxLatticeCells> PeerOrSelf{};
+    // Whether the cell has all four neighbours, as every cell away from the edges has.
+    std::array<bool, MaxLatticeCells> AllPresent{};
+    // Whether the neighbour in the direction comes earlier in the order of the cells (left or
+    // up) and names this cell as its neighbour in turn: its flows are known when this cell's
+    // are found.
+    std::array<std::array<bool, 4>, MaxLatticeCells> ExchangedBefore{};
+    // Where the flows a cell receives stand among the flows of all cells (cell * 4 +
+    // direction), from above, from the left, from the right and from below; NoFlow where that
+    // neighbour does not name the cell.
+    std::array<std::array<std::int16_t, 4>, MaxLatticeCells> Incoming{};
+    static constexpr std::int16_t NoFlow = MaxLatticeCells * 4;
+    // Whether any neighbour names the cell (the corner of the outer row and column has none).
+    std::array<bool, MaxLatticeCells> Receives{};
+};
+static_assert(4 * (MaxLatticeCells + 1) <= 32767, "flat flow indices must fit the tables");
+
+struct GenerationWorkspace {
+    // The current lattice as the generation began.
+    std::array<CellType, MaxLatticeCells> Kind{};
+    std::array<double, MaxLatticeCells> Fast{};
+    std::array<double, MaxLatticeCells> Slow{};
+    std::array<double, MaxLatticeCells> Energy{};
+    std::array<double, MaxLatticeCells> Temperature{};
+    std::array<double, MaxLatticeCells> Steam{};
+    // The bits of the temperature of a cell with plain conductances and a finite temperature,
+    // otherwise Restless: cells at rest with each other have equal keys.
+    std::array<std::uint64_t, MaxLatticeCells> RestKey{};
+    static constexpr std::uint64_t Restless = 0x7FF8000000000000u; // a NaN: no finite bits
+    // Whether every cell is at rest: one finite temperature throughout, no steam.
+    bool AllAtRest = false;
+
+    // The cells that hold neutron to move or are sources, in order.
+    std::array<std::int16_t, MaxLatticeCells> Active{};
+    int ActiveCount = 0;
+
+    // The next lattice as the generation builds it.
+    std::array<CellType, MaxLatticeCells> NextKind{};
+    std::array<double, MaxLatticeCells> NextFast{};
+    std::array<double, MaxLatticeCells> NextSlow{};
+    std::array<double, MaxLatticeCells> NextEnergy{};
+    // The heat flows of a cell towards its four neighbours, as the heat exchange found them;
+    // the entry after the last cell's holds four flows of -0 (NoFlow), for the neighbours that
+    // do not name a cell.
+    std::array<double, 4 * (MaxLatticeCells + 1)> Flow{};
+};
+
+} // namespace lattisim

@@ -1,0 +1,181 @@
+// The fate of a neutron drawn on its own. A draw is a uniform real r: 0 means staying,
+// otherwise the fate is the first whose running sum of weights reaches r. Populations of up to
+// MovingThreshold neutron are drawn this way, one neutron after the other.
+
+#pragma once
+
+#include "core/Random.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace lattisim {
+
+// The first seven are drawn by their weights, in this order; staying takes whatever the
+// weights leave over.
+enum class NeutronFate {
+    Fission = 1,
+    Absorption = 2,
+    SlowingDown = 3,
+    MoveLeft = 4, // the four moves in the order of Neighbours
+    MoveRight = 5,
+    MoveUp = 6,
+    MoveDown = 7,
+    Stay = 8,
+};
+inline constexpr int WeightedFateCount = 7;
+inline constexpr int FateCount = 8;
+using FateWeights = std::array<double, WeightedFateCount>;
+
+// A moving neutron goes left, right, up or down, or stays: five choices of equal chance.
+inline constexpr int MoveChoices = 5;
+
+// The weights of the fates: the four moves share the probability of passing on.
+inline FateWeights WeightsOfFates(double fission, double absorb, double slowDown, double pass) {
+    const double move = pass / MoveChoices;
+    return {fission, absorb, slowDown, move, move, move, move};
+}
+
+// The direction of a move, as an index into Neighbours, and the move in a direction.
+inline int MoveDirection(NeutronFate fate) {
+    return static_cast<int>(fate) - static_cast<int>(NeutronFate::MoveLeft);
+}
+inline NeutronFate MoveFate(int direction) {
+    return static_cast<NeutronFate>(static_cast<int>(NeutronFate::MoveLeft) + direction);
+}
+
+inline bool IsMove(NeutronFate fate) {
+    return fate >= NeutronFate::MoveLeft && fate <= NeutronFate::MoveDown;
+}
+
+// The draw as it is defined, one weight after the other.
+inline NeutronFate DrawFate(const FateWeights& weights, RandomGenerator& random) {
+    const double r = random.NextReal();
+    if (r == 0)
+        return NeutronFate::Stay;
+    double sum = 0;
+    for (int k = 0; k < WeightedFateCount; ++k) {
+        sum += weights[k];
+        if (sum >= r)
+            return static_cast<NeutronFate>(k + 1);
+    }
+    return NeutronFate::Stay;
+}
+
+// The same decision taken on the generator's 32-bit state, without a branch that depends on
+// the draw. The real r is the state divided by 2^32, so "sum >= r" holds exactly when the
+// state is at most floor(sum * 2^32) (both sides scaled by a power of two, nothing rounded).
+// The running sums are formed once, in the order DrawFate forms them. When they never
+// decrease, the fate is one more than the count of bounds the state lies above; a sum that
+// decreases (a weight below zero) or is NaN leaves the bounds unusable, and DrawFate decides.
+class FateBounds {
+public:
+    FateBounds() = default;
+    explicit FateBounds(const FateWeights& weights) {
+        double sum = 0;
+        double previous = -std::numeric_limits<double>::infinity();
+        for (int k = 0; k < WeightedFateCount; ++k) {
+            sum += weights[k];
+            if (!(sum >= previous)) // false for NaN too
+                Usable_ = false;
+            previous = sum;
+            Bounds_[k] = StateBound(sum);
+        }
+    }
+
+    bool Usable() const { return Usable_; }
+
+    // The fate of the draw that left the generator in this state, counted from 0 (Fission)
+    // to 7 (Stay). Compares the state less one: a state of 0 (r == 0, staying) wraps round to
+    // the largest value and lies at or above every bound. The bounds are in order, so three
+    // halvings find the count.
+    unsigned FateIndex(std::uint32_t state) const {
+        const std::uint32_t below = state - 1;
+        unsigned index = AtOrAbove(below, Bounds_[3]) * 4;
+        index += AtOrAbove(below, Bounds_[index + 1]) * 2;
+        index += AtOrAbove(below, Bounds_[index]);
+        return index;
+    }
+
+private:
+    static constexpr double TwoToThe32 = 4294967296.0;
+    static constexpr std::uint32_t LargestState = 0xFFFFFFFFu;
+
+    // 1 when value >= bound, else 0, as the sign of a 64-bit difference: plain arithmetic, which
+    // the compiler cannot turn into a branch on the draw.
+    static unsigned AtOrAbove(std::uint32_t value, std::uint32_t bound) {
+        return static_cast<unsigned>((std::uint64_t{bound} - 1 - value) >> 63);
+    }
+
+    // The largest state whose real the sum reaches (0 when none from 1 up does).
+    static std::uint32_t StateBound(double sum) {
+        const double scaled = sum * TwoToThe32;
+        const double limited = scaled >= 1 ? (scaled < LargestState ? scaled : LargestState) : 0;
+        return static_cast<std::uint32_t>(static_cast<std::int64_t>(limited));
+    }
+
+    std::array<std::uint32_t, WeightedFateCount> Bounds_{};
+    bool Usable_ = true;
+};
+
+// The same decision looked up by the top byte of the state, for bounds that serve many
+// populations. Most of the 256 slices of the states lie between two bounds and give the fate at
+// once; a slice that a bound cuts, and the first (which holds the state 0), leave it to the
+// bounds.
+class FateLookup {
+public:
+    FateLookup() = default;
+    explicit FateLookup(const FateBounds& bounds) : Bounds_(bounds) {
+        // Past the state 0 the fate never decreases with the state: a slice whose first and
+        // last states share a fate has it throughout.
+        for (std::uint32_t slice = 1; slice < SliceCount; ++slice) {
+            const std::uint32_t first = slice << SliceShift;
+            const std::uint32_t last = first + ((1u << SliceShift) - 1);
+            const unsigned fate = bounds.FateIndex(first);
+            Fates_[slice] =
+                fate == bounds.FateIndex(last) ? static_cast<std::uint8_t>(fate) : Undecided;
+        }
+    }
+
+    unsigned FateIndex(std::uint32_t state) const {
+        const unsigned fate = Fates_[state >> SliceShift];
+        return fate != Undecided ? fate : Bounds_.FateIndex(state);
+    }
+
+private:
+    static constexpr int SliceShift = 24;
+    static constexpr std::uint32_t SliceCount = 256;
+    static constexpr std::uint8_t Undecided = 0xFF;
+
+    FateBounds Bounds_;
+    std::array<std::uint8_t, SliceCount> Fates_ = [] {
+        std::array<std::uint8_t, SliceCount> undecided{};
+        undecided.fill(Undecided);
+        return undecided;
+    }();
+};
+
+// Populations drawn neutron by neutron hold at most this many.
+inline constexpr int MaxDrawnNeutrons = 50;
+
+// What the draws of one population came to, fate by fate. A fission draws a second number for
+// the fractional part of the yield; ExtraNeutrons holds its outcome for each fission in turn
+// (bit i for the i-th fission).
+struct FateTally {
+    std::array<int, FateCount> Counts{}; // by fate, Fission first
+    int Fissions = 0;
+    std::uint64_t ExtraNeutrons = 0;
+    int ExtraNeutronCount = 0;
+
+    int Count(NeutronFate fate) const { return Counts[static_cast<int>(fate) - 1]; }
+};
+
+// Draws the fates of count neutron with usable bounds, in the order and with the numbers the
+// draw one by one would take. count is at most MaxDrawnNeutrons.
+FateTally DrawFates(int count, const FateBounds& bounds, double yieldFraction,
+                    RandomGenerator& random);
+FateTally DrawFates(int count, const FateLookup& lookup, double yieldFraction,
+                    RandomGenerator& random);
+
+} // namespace lattisim

@@ -1,0 +1,276 @@
+// The neutron pass of a generation: where the neutron of each cell go. Populations above
+// MovingThreshold go by expected values. Smaller ones are drawn neutron by neutron: the fates
+// are tallied without a branch per draw (NeutronFate.h), and the tally is then added to the
+// flows of the cell with the same result, bit for bit, as adding each neutron in turn.
+
+#include "core/LatticeModel.h"
+#include "core/NeutronRules.h"
+
+#include <cmath>
+
+namespace lattisim {
+
+using namespace rules;
+
+namespace {
+
+// Below this, every whole number and every sum of two of them is held exactly.
+constexpr double ExactWholeLimit = 4503599627370496.0; // 2^52
+
+// Whether adding whole numbers of at least +0 that come to at most `added` to `total`, one by
+// one in any order, gives every time what adding their sum at once gives: every partial sum is
+// then a whole number far inside the exact range, and no addition rounds.
+bool AddsExactly(double total, double added) {
+    return total >= 0 && !std::signbit(total) && total == std::trunc(total) &&
+           total + added <= ExactWholeLimit;
+}
+
+// A yield whose whole part is a whole number of at least +0, as the exact sums need.
+bool PlainYield(double nuWhole) {
+    return nuWhole >= 0 && !std::signbit(nuWhole);
+}
+
+// Adds value count times, one addition after the other, as the neutron did.
+void AddRepeatedly(double& total, double value, int count) {
+    for (int i = 0; i < count; ++i)
+        total += value;
+}
+
+void AddOnes(double& total, int count) {
+    if (count > 0 && AddsExactly(total, count))
+        total += count;
+    else
+        AddRepeatedly(total, 1, count);
+}
+
+} // namespace
+
+void LatticeModel::DrawPopulation(int cell, bool fast, int count, CellFlow& flow,
+                                  RandomGenerator& random) {
+    const ParameterSet& p = Parameters.Set;
+    const GenerationWorkspace& w = Work_;
+    const CellType kind = w.Kind[cell];
+    const double nuWhole = std::trunc(p.FissionNeutronCount);
+    const double nuFraction = p.FissionNeutronCount - nuWhole;
+    double& stay = fast ? flow.FastStay : flow.SlowStay;
+    std::array<double, 4>& out = fast ? flow.FastOut : flow.SlowOut;
+
+    // The probabilities of a hot moderator and of steam depend on the cell; those of the
+    // other materials are in the tables.
+    const bool cellProbabilities = kind == ctSteam || (kind == ctModerator && TemperatureFeedback);
+    auto weightsOfCell = [&] {
+        const Probabilities prob =
+            OutcomeProbabilities(kind, w.Temperature[cell], w.Steam[cell], fast, RowProbability_);
+        return WeightsOfFates(prob.Fission, prob.Absorb, prob.SlowDown, prob.Pass);
+    };
+    const FateBounds bounds =
+        cellProbabilities ? FateBounds(weightsOfCell()) : DrawBounds_[fast][kind];
+
+    // Staying adds ones to the fast total, and fissions add the yield in between: the tally
+    // can only stand for that order where the sums are exact.
+    const double mostAdded = count * (nuWhole + 1);
+    const bool tally =
+        bounds.Usable() && (!fast || (PlainYield(nuWhole) && AddsExactly(stay, mostAdded)));
+    if (!tally) {
+        const FateWeights weights = weightsOfCell();
+        for (int i = 0; i < count; ++i) {
+            const NeutronFate fate = DrawFate(weights, random);
+            if (fate == NeutronFate::Fission) {
+                // Fission makes fast neutron: the whole part of the yield, and one more with
+                // the probability of its fraction.
+                flow.FastStay += nuWhole;
+                const double r2 = random.NextReal();
+                if (nuFraction > r2)
+                    flow.FastStay += 1;
+                flow.Heat += p.FissionHeat;
+            } else if (fate == NeutronFate::SlowingDown) {
+                flow.SlowStay += 1;
+            } else if (IsMove(fate)) {
+                out[MoveDirection(fate)] += 1;
+            } else if (fate == NeutronFate::Stay) {
+                stay += 1;
+            }
+        }
+        return;
+    }
+
+    const FateTally drawn = cellProbabilities
+                                ? DrawFates(count, bounds, nuFraction, random)
+                                : DrawFates(count, DrawLookup_[fast][kind], nuFraction, random);
+    // Each population has moves of its own, all +0 before its draws.
+    for (int d = 0; d < 4; ++d)
+        out[d] += drawn.Count(MoveFate(d));
+    AddRepeatedly(flow.Heat, p.FissionHeat, drawn.Fissions);
+    const int stays = drawn.Count(NeutronFate::Stay);
+    const int slowed = drawn.Count(NeutronFate::SlowingDown);
+    // Slowing down and, for the slow population, staying add ones to the slow total.
+    AddOnes(flow.SlowStay, slowed + (fast ? 0 : stays));
+    const double fissionNeutrons = drawn.Fissions * nuWhole + drawn.ExtraNeutronCount;
+    if (fast) {
+        flow.FastStay += fissionNeutrons + stays;
+    } else if (PlainYield(nuWhole) && AddsExactly(flow.FastStay, drawn.Fissions * (nuWhole + 1))) {
+        flow.FastStay += fissionNeutrons;
+    } else {
+        // The fissions of the slow population in the order they were drawn.
+        for (int f = 0; f < drawn.Fissions; ++f) {
+            flow.FastStay += nuWhole;
+            if (drawn.ExtraNeutrons >> f & 1)
+                flow.FastStay += 1;
+        }
+    }
+}
+
+// The three below are inlined into the loop of NeutronPass (the compiler would otherwise keep
+// them apart): the flow of a cell and the pass's sums then stay in registers.
+
+template <bool Fast>
+[[gnu::always_inline]] inline void
+LatticeModel::AdvanceByExpectation(int cell, double n, CellFlow& flow, NeutronTotals& totals,
+                                   RandomGenerator& random) {
+    const ParameterSet& p = Parameters.Set;
+    const GenerationWorkspace& w = Work_;
+    const double nu = p.FissionNeutronCount;
+    double& stay = Fast ? flow.FastStay : flow.SlowStay;
+    std::array<double, 4>& out = Fast ? flow.FastOut : flow.SlowOut;
+    const CellType kind = w.Kind[cell];
+
+    // Expected values; the fractional part is kept.
+    Probabilities prob;
+    if (kind == ctSteam) {
+        prob =
+            OutcomeProbabilities(kind, w.Temperature[cell], w.Steam[cell], Fast, RowProbability_);
+    } else {
+        const auto& row = RowProbability_[Fast][kind];
+        prob = {row[opPass], row[opFission], row[opAbsorb], row[opSlowDown]};
+        // A hot moderator slows neutron down less (as OutcomeProbabilities finds); only the
+        // fast group's slowing down counts here.
+        if (Fast && kind == ctModerator && TemperatureFeedback)
+            prob.SlowDown = prob.SlowDown / (1 + ModeratorFeedbackPerDegree *
+                                                     (w.Temperature[cell] - CoolantTemperature));
+    }
+    flow.FastStay += prob.Fission * n * nu;
+    flow.Heat += prob.Fission * n * p.FissionHeat;
+    double moving;
+    if (Fast) {
+        flow.SlowStay = prob.SlowDown * n;
+        moving = n - prob.Fission * n - prob.Absorb * n - prob.SlowDown * n;
+    } else {
+        // Slow neutron do not slow down further: that share moves on with the rest.
+        moving = n - prob.Fission * n - prob.Absorb * n;
+    }
+    if (kind == ctDetector)
+        (Fast ? totals.FastDetected : totals.SlowDetected) += moving;
+
+    // The moving group goes on by expected values above the threshold; towards an absent
+    // neighbour the share is decided by the gradient across the cell.
+    if (moving > MovingThreshold) {
+        const double share = MoveShare * moving;
+        if (NeighbourIndex_.AllPresent[cell]) {
+            out = {share, share, share, share};
+        } else {
+            const auto& neighbours = NeighbourIndex_.Index[cell];
+            const auto& population = Fast ? w.Fast : w.Slow;
+            for (int d = 0; d < 4; ++d) {
+                if (neighbours[d] != NoNeighbour)
+                    out[d] = share;
+                else if (const int opposite = neighbours[Opposite(d)]; opposite != NoNeighbour)
+                    out[d] = EdgeLeakShare(n, population[opposite], moving);
+                else
+                    out[d] = 0; // a line of a single cell leaks nothing sideways
+            }
+        }
+        stay += moving - (out[0] + out[1] + out[2] + out[3]);
+        return;
+    }
+    // Otherwise one draw of the MoveChoices per neutron: four directions or staying.
+    const double draws = std::nearbyint(moving);
+    for (double i = 0; i < draws; ++i) {
+        const std::uint32_t direction = random.NextInt(MoveChoices);
+        if (direction < out.size())
+            out[direction] += 1;
+        else
+            stay += 1;
+    }
+}
+
+template <bool Fast, bool Draws>
+[[gnu::always_inline]] inline void LatticeModel::AdvancePopulation(int cell, CellFlow& flow,
+                                                                   NeutronTotals& totals,
+                                                                   RandomGenerator& random) {
+    (Fast ? flow.FastOut : flow.SlowOut) = {0.0, 0.0, 0.0, 0.0};
+    const double n = Fast ? Work_.Fast[cell] : Work_.Slow[cell];
+    if (n > MovingThreshold) {
+        AdvanceByExpectation<Fast>(cell, n, flow, totals, random);
+        return;
+    }
+    // Neutron by neutron; a population below one half vanishes. (Without Draws the cell
+    // holds no such population.)
+    if constexpr (Draws) {
+        if (Vanishes(n))
+            return;
+        const double count = std::nearbyint(n);
+        if (Work_.Kind[cell] == ctDetector)
+            (Fast ? totals.FastDetected : totals.SlowDetected) += count;
+        DrawPopulation(cell, Fast, static_cast<int>(count), flow, random);
+    }
+}
+
+template <bool Draws>
+[[gnu::always_inline]] inline void LatticeModel::AdvanceCell(int cell, NeutronTotals& totals,
+                                                             RandomGenerator& random) {
+    const ParameterSet& p = Parameters.Set;
+    GenerationWorkspace& w = Work_;
+    CellFlow flow;
+    if (w.Kind[cell] == ctSource) {
+        flow.FastStay = p.SourceNeutronCount;
+        totals.SourceEmitted += p.SourceNeutronCount;
+    }
+    // All fast work of a cell, with its draws, comes before all slow work.
+    AdvancePopulation<true, Draws>(cell, flow, totals, random);
+    AdvancePopulation<false, Draws>(cell, flow, totals, random);
+
+    w.NextFast[cell] += flow.FastStay;
+    w.NextSlow[cell] += flow.SlowStay;
+    w.NextEnergy[cell] += flow.Heat;
+    totals.FissionHeat += flow.Heat;
+    const auto& neighbours = NeighbourIndex_.Index[cell];
+    if (NeighbourIndex_.AllPresent[cell]) {
+        for (int d = 0; d < 4; ++d) {
+            w.NextFast[neighbours[d]] += flow.FastOut[d];
+            w.NextSlow[neighbours[d]] += flow.SlowOut[d];
+        }
+        return;
+    }
+    for (int d = 0; d < 4; ++d) {
+        if (neighbours[d] != NoNeighbour) {
+            w.NextFast[neighbours[d]] += flow.FastOut[d];
+            w.NextSlow[neighbours[d]] += flow.SlowOut[d];
+        } else {
+            totals.FastLeak += flow.FastOut[d];
+            totals.SlowLeak += flow.SlowOut[d];
+        }
+    }
+}
+
+void LatticeModel::NeutronPass(RandomGenerator& random) {
+    // The sums stay in registers while the cells are visited.
+    NeutronTotals totals;
+    const GenerationWorkspace& w = Work_;
+    // A population between one half and the threshold is drawn.
+    auto drawn = [](double n) { return !(n > MovingThreshold) && !Vanishes(n); };
+    for (int a = 0; a < w.ActiveCount; ++a) {
+        const int cell = w.Active[a];
+        if (drawn(w.Fast[cell]) || drawn(w.Slow[cell]))
+            AdvanceCell<true>(cell, totals, random);
+        else
+            AdvanceCell<false>(cell, totals, random);
+    }
+    FissionHeat = totals.FissionHeat;
+    FastLeak = totals.FastLeak;
+    SlowLeak = totals.SlowLeak;
+    SourceEmitted = totals.SourceEmitted;
+    FastDetected = totals.FastDetected;
+    SlowDetected = totals.SlowDetected;
+}
+
+} // namespace lattisim
