@@ -83,17 +83,18 @@ TEST_F(RunControlsTest, TheSpeedIsKeptForTheNextStart) {
     }
 }
 
-// At full speed the batches grow far beyond the standard one, and the history still takes
-// every 20th generation, none missed and none twice.
+// At full speed the batches are sized by their time, and the history still takes every 20th
+// generation, none missed and none twice.
 TEST_F(RunControlsTest, AtFullSpeedTheHistoryTakesEveryTwentiethGeneration) {
     Window->LoadLayoutFrom(QString(LATTISIM_EXAMPLES_DIR) + "/pile.mnt");
     ChooseSpeed(RunSpeed::Fastest);
     Window->Start();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Window->Driver().StepsPerTick > 80; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Window->Driver().Run.SimTime > 400; }, 20000));
+    // Batches sized by the time they take: how large depends on the machine (a sanitizer
+    // build is slow), so the test waits for simulated time, not for a batch size.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Window->Driver().Run.SimTime > 200; }, 30000));
     Window->Stop();
     const std::vector<double> times = HistoryTimes();
-    ASSERT_GT(times.size(), 100u);
+    ASSERT_GT(times.size(), 50u);
     for (std::size_t i = 0; i < times.size(); ++i)
         ASSERT_NEAR(times[i], 4.0 * i, 1e-6) << i;
     // The displays show where the run stopped, not an earlier batch.

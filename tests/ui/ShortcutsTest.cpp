@@ -41,14 +41,19 @@ struct ShortcutsTest : MainWindowTest {
         Window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Window.get()));
         QString opened;
-        QTimer::singleShot(200, [&] {
+        // Looks for the modal window until one opens, however long it takes to build.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 opened = modal->metaObject()->className();
+                poll.stop();
                 modal->close();
             }
         });
+        poll.start(20);
         QTest::keySequence(Window.get(), keys);
-        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 3000))
+            << keys.toString().toStdString();
         return opened;
     }
 };
