@@ -188,20 +188,14 @@ void LatticeModel::CoolingAndStatePass(RunState& run) {
             const double t = cooled.State.Temperature;
             const double s = cooled.State.SteamFraction;
             // The cell's new state, into both lattices (an undone generation restores them).
-            Cell& core = CoreLattice[r][c];
-            core.Kind = cooled.State.Kind;
-            core.FastCount = w.NextFast[i];
-            core.SlowCount = w.NextSlow[i];
-            core.Energy = cooled.Energy;
-            core.Temperature = t;
-            core.SteamFraction = s;
-            Cell& next = NextLattice[r][c];
-            next.Kind = cooled.State.Kind;
-            next.FastCount = w.NextFast[i];
-            next.SlowCount = w.NextSlow[i];
-            next.Energy = cooled.Energy;
-            next.Temperature = t;
-            next.SteamFraction = s;
+            for (Cell* cell : {&CoreLattice[r][c], &NextLattice[r][c]}) {
+                cell->Kind = cooled.State.Kind;
+                cell->FastCount = w.NextFast[i];
+                cell->SlowCount = w.NextSlow[i];
+                cell->Energy = cooled.Energy;
+                cell->Temperature = t;
+                cell->SteamFraction = s;
+            }
             // Numbers out of range are reported at the first cell that holds one.
             if (outOfRange.Row < 0 && !(InRange(w.NextFast[i]) & InRange(w.NextSlow[i]) &
                                         InRange(cooled.Energy) & InRange(t)))

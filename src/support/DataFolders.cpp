@@ -1,5 +1,7 @@
 #include "support/DataFolders.h"
 
+#include "support/FileIO.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -10,12 +12,6 @@ namespace lattisim {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string WithSeparator(std::string folder) {
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
-}
 
 bool HoldsCatalog(const std::string& folder) {
     std::error_code error;
@@ -45,7 +41,7 @@ bool IsLanguageCode(const std::string& code) {
 std::string LanguageFolder(const std::string& dataFolder, const std::string& language) {
     if (language == EnglishLanguage)
         return dataFolder;
-    return WithSeparator(dataFolder) + "lang/" + language + "/";
+    return FolderWithSeparator(dataFolder) + "lang/" + language + "/";
 }
 
 } // namespace
@@ -53,8 +49,9 @@ std::string LanguageFolder(const std::string& dataFolder, const std::string& lan
 std::vector<std::string> DataFolderCandidates(const StartupEnvironment& environment) {
     const fs::path programFolder = fs::path(environment.ExecutablePath).parent_path();
     std::vector<std::string> candidates = {
-        WithSeparator(programFolder.string()),
-        WithSeparator((programFolder / ".." / "share" / "lattisim").lexically_normal().string())};
+        FolderWithSeparator(programFolder.string()),
+        FolderWithSeparator(
+            (programFolder / ".." / "share" / "lattisim").lexically_normal().string())};
 
     std::vector<std::string> dataHomes = AbsoluteFolders(environment.XdgDataHome);
     if (dataHomes.empty() && !environment.Home.empty())
@@ -64,7 +61,7 @@ std::vector<std::string> DataFolderCandidates(const StartupEnvironment& environm
         dataDirs = {"/usr/local/share", "/usr/share"};
     for (const auto& list : {dataHomes, dataDirs})
         for (const std::string& folder : list)
-            candidates.push_back(WithSeparator((fs::path(folder) / "lattisim").string()));
+            candidates.push_back(FolderWithSeparator((fs::path(folder) / "lattisim").string()));
     return candidates;
 }
 
@@ -95,7 +92,7 @@ LanguageChoice ChooseLanguage(const std::string& dataFolder, const std::string& 
             IsLanguageCode(requested) ? LanguageFolder(dataFolder, requested) : std::string();
         if (folder.empty() || !HoldsCatalog(folder))
             return {"", "no catalogue for the language '" + requested + "' (looked for " +
-                            WithSeparator(dataFolder) + "lang/" + requested + "/" +
+                            FolderWithSeparator(dataFolder) + "lang/" + requested + "/" +
                             CatalogFileName + ")"};
         return {folder, ""};
     }

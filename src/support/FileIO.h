@@ -20,6 +20,13 @@ struct IoResult {
 
 // The message of a failed file operation: what was being done, the file, and the system's
 // reason for the error number, as in "cannot write lesson.mnt: No space left on device".
+// The folder's name ending in "/", as the program's folder fields keep them.
+inline std::string FolderWithSeparator(std::string folder) {
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
 std::string IoErrorText(const std::string& what, const std::string& path, int error);
 
 // Reads a whole file of at most maxSize bytes; a larger file is refused without reading it all.

@@ -18,12 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string WithSeparator(std::string folder) {
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
 std::string UserCacheFolder(const StartupEnvironment& environment) {
     if (!environment.XdgCacheHome.empty() && environment.XdgCacheHome.front() == '/')
         return environment.XdgCacheHome;
@@ -85,7 +79,8 @@ IoResult CreatePrivateFolder(const std::string& path) {
 
 IoResult RunStartup(const StartupEnvironment& environment, Catalog& texts, StartupState& state) {
     state = StartupState{};
-    state.ProgramDir = WithSeparator(fs::path(environment.ExecutablePath).parent_path().string());
+    state.ProgramDir =
+        FolderWithSeparator(fs::path(environment.ExecutablePath).parent_path().string());
     state.WindowsDir = UserCacheFolder(environment);
 
     const std::string defaultFolder = (fs::path(state.WindowsDir) / DataFolderName).string();
