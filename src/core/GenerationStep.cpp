@@ -121,6 +121,8 @@ void LatticeModel::BuildTables() {
                 WeightsOfFates(row[opFission], row[opAbsorb], row[opSlowDown], row[opPass]));
             DrawLookup_[fast][k] = FateLookup(DrawBounds_[fast][k]);
         }
+    YieldWhole_ = std::trunc(p.FissionNeutronCount);
+    YieldFraction_ = p.FissionNeutronCount - YieldWhole_;
     // A heat content is read with the material's capacity, or with 1 where that is not above
     // 0 (see StateFromEnergy).
     for (int k = 0; k < CellTypeCount; ++k)

@@ -262,6 +262,9 @@ private:
     // [fast][kind].
     std::array<std::array<FateBounds, CellTypeCount>, 2> DrawBounds_{};
     std::array<std::array<FateLookup, CellTypeCount>, 2> DrawLookup_{};
+    // The fission yield split into its whole part and the fraction drawn for one more neutron.
+    double YieldWhole_ = 0;
+    double YieldFraction_ = 0;
     // The capacity a heat content is divided by outside the moderator family.
     std::array<double, CellTypeCount> ReadingCapacity_{};
     // Cooling: the share of the heat content kept, and what is added towards 20 degrees.

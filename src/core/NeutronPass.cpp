@@ -21,8 +21,10 @@ constexpr double ExactWholeLimit = 4503599627370496.0; // 2^52
 // one in any order, gives every time what adding their sum at once gives: every partial sum is
 // then a whole number far inside the exact range, and no addition rounds.
 bool AddsExactly(double total, double added) {
-    return total >= 0 && !std::signbit(total) && total == std::trunc(total) &&
-           total + added <= ExactWholeLimit;
+    // Inside the range a conversion to a 64-bit integer drops just the fraction: cheaper than
+    // trunc, which this machine's baseline instruction set has no single instruction for.
+    return total >= 0 && !std::signbit(total) && total + added <= ExactWholeLimit &&
+           total == static_cast<double>(static_cast<std::int64_t>(total));
 }
 
 // A yield whose whole part is a whole number of at least +0, as the exact sums need.
@@ -50,8 +52,8 @@ void LatticeModel::DrawPopulation(int cell, bool fast, int count, CellFlow& flow
     const ParameterSet& p = Parameters.Set;
     const GenerationWorkspace& w = Work_;
     const CellType kind = w.Kind[cell];
-    const double nuWhole = std::trunc(p.FissionNeutronCount);
-    const double nuFraction = p.FissionNeutronCount - nuWhole;
+    const double nuWhole = YieldWhole_;
+    const double nuFraction = YieldFraction_;
     double& stay = fast ? flow.FastStay : flow.SlowStay;
     std::array<double, 4>& out = fast ? flow.FastOut : flow.SlowOut;
 
