@@ -3,9 +3,10 @@
 set -euo pipefail
 
 # desktop-file-utils, appstream and shared-mime-info check the installed desktop files;
-# dpkg-dev and file let cpack find the .deb's library dependencies.
+# dpkg-dev and file let cpack find the .deb's library dependencies. python3 re-derives the
+# golden numbers; locales holds the German locale that a test formats numbers in.
 packages=(cmake make g++ libgtest-dev libbenchmark-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core xvfb xauth
-    desktop-file-utils appstream shared-mime-info dpkg-dev file)
+    desktop-file-utils appstream shared-mime-info dpkg-dev file python3 locales)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -13,12 +14,20 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# A locale whose decimal separator is a comma: numbers written for files must not follow it.
+has_comma_locale() { locale -a 2>/dev/null | grep -iE '^de_DE\.utf-?8$' >/dev/null; }
+[ ${#missing[@]} -eq 0 ] && has_comma_locale && exit 0
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
     sudo="sudo"
 fi
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if ! has_comma_locale; then
+    echo "Generating the de_DE.UTF-8 locale"
+    $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi

@@ -83,6 +83,12 @@ IoResult LatticeModel::LoadLayout(std::span<const std::uint8_t> bytes, const std
     const std::int32_t rows = le::GetI32(bytes.data() + RowCountOffset);
     const std::int32_t cols = le::GetI32(bytes.data() + ColCountOffset);
     ResizeLattice(pitch);
+    // The new pitch may put in use cells that were out of use before the load and that the
+    // image does not store: they start empty too, not with what an earlier lattice left there.
+    for (int r = 0; r < RowCount; ++r)
+        for (int c = 0; c < ColCount; ++c)
+            if (r >= rows || c >= cols)
+                InitCell({r, c});
 
     // Stored cells beyond the size in use are skipped.
     const std::uint8_t* p = bytes.data() + CellsOffset;

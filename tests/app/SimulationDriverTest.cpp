@@ -81,9 +81,6 @@ TEST_F(DriverFixture, RatioIsOneForFiveGenerationsThenZeroWithoutDetectors) {
     Driver.RunGenerations();
     const std::vector<double> expected = {1, 1, 1, 1, 1, 0, 0, 0};
     EXPECT_EQ(Seen.Ratios, expected);
-    char shown[32];
-    std::snprintf(shown, sizeof shown, "%10.7f", Seen.Ratios[0]);
-    EXPECT_STREQ(shown, " 1.0000000");
 }
 
 TEST(GenerationRatio, IsOnePlusTheSlopeOfTheLogarithmOfTheDetectorTotals) {

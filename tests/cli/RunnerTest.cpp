@@ -969,17 +969,6 @@ TEST_F(RunnerTest, AnInterruptStopsARunBlockedOnAFullPipe) {
     EXPECT_TRUE(fs::is_empty(folder));
 }
 
-TEST_F(RunnerTest, ShippedExamplesLoadAndRun) {
-    for (const char* name : {"pile.mnt", "source-only.mnt", "runaway.mnt"}) {
-        SCOPED_TRACE(name);
-        const RunResult result =
-            Run({"run", "--layout", std::string(LATTISIM_EXAMPLES_DIR) + "/" + name, "--seed", "1",
-                 "--generations", "40"});
-        EXPECT_EQ(result.Exit, cli::ExitCompleted) << result.Err;
-        EXPECT_TRUE(result.Out.starts_with("generations 40 time 8.0 ")) << result.Out;
-    }
-}
-
 TEST_F(RunnerTest, BuiltProgramReportsThroughExitStatusAndStdout) {
     const std::string meltdown = WriteMeltdownLayout();
     struct Case {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace lattisim {
 namespace {
@@ -103,39 +104,52 @@ TEST(GenerationStep, SampledFissionAddsTwoOrThreeForAYieldOfTwoAndAHalf) {
 
 // The fate of one sampled neutron follows the running sum of the weights: fission, absorption,
 // slowing down, then a fifth of the pass probability for left, right, up and down; what is
-// left over stays.
-TEST(GenerationStep, SampledNeutronFollowsTheDrawnNumber) {
-    for (std::uint32_t seed : {1u, 77u, 4096u, 123456789u, 2026u, 31337u}) {
-        SCOPED_TRACE(seed);
+// left over stays, and so does a draw of exactly 0. Each seed below makes the generator's first
+// draw the number given (a fission draws a second one for the half neutron of a yield of 2.5).
+TEST(GenerationStep, EachFateOfASampledNeutronSendsItToItsPlace) {
+    const CellPos cell{5, 5};
+    struct Case {
+        const char* Fate;
+        std::uint32_t Seed;
+        double Draw;
+        CellPos Where; // the cell that holds the neutron afterwards (row -1: none does)
+        double Fast;
+        double Slow;
+    };
+    const Case cases[] = {
+        {"fission, no extra neutron", 3960092303u, 0.05, cell, 2, 0}, // then 0.62
+        {"fission, an extra neutron", 2689557307u, 0.01, cell, 3, 0}, // then 0.10
+        {"absorption", 3355889418u, 0.2, {-1, 0}, 0, 0},
+        {"slowing down", 3400777400u, 0.35, cell, 0, 1},
+        {"left", 134663946u, 0.45, {5, 4}, 1, 0},
+        {"right", 1812608655u, 0.55, {5, 6}, 1, 0},
+        {"up", 2841462497u, 0.65, {4, 5}, 1, 0},
+        {"down", 3870316339u, 0.75, {6, 5}, 1, 0},
+        {"staying", 3915204321u, 0.9, cell, 1, 0},
+        {"staying on a draw of 0", 649090867u, 0.0, cell, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Fate);
+        RandomGenerator replay(c.Seed);
+        ASSERT_NEAR(replay.NextReal(), c.Draw, 1e-9); // the seed draws what the case says
         auto model = StartupLattice();
         // Weights 0.1 fission, 0.2 absorption, 0.1 slowing down, 0.5 pass (0.1 per move).
         model->Parameters.Set.FastProb[ctAbsorber] = {5000, 1000, 2000, 1000};
-        model->SetCellKind({5, 5}, ctAbsorber);
-        model->SetCellPopulation({5, 5}, true, 1);
-        RandomGenerator random(seed);
-        RandomGenerator replay(seed);
-        const double r = replay.NextReal();
+        model->SetCellKind(cell, ctAbsorber);
+        model->SetCellPopulation(cell, true, 1);
+        RandomGenerator random(c.Seed);
         RunState run;
-        model->GenerationStep(run, random);
+        ASSERT_TRUE(model->GenerationStep(run, random));
 
-        const double sums[] = {0.1, 0.1 + 0.2, 0.1 + 0.2 + 0.1, 0.5, 0.6, 0.7, 0.8};
-        int fate = 8;
-        for (int k = 0; k < 7; ++k)
-            if (sums[k] >= r) {
-                fate = k + 1;
-                break;
-            }
-        const CellPos moves[] = {{5, 4}, {5, 6}, {4, 5}, {6, 5}};
-        if (fate == 1)
-            EXPECT_GE(model->CellPopulation({5, 5}, true), 1);
-        else if (fate == 2)
-            EXPECT_EQ(model->NeutronTotal(true) + model->NeutronTotal(false), 0);
-        else if (fate == 3)
-            EXPECT_EQ(model->CellPopulation({5, 5}, false), 1);
-        else if (fate <= 7)
-            EXPECT_EQ(model->CellPopulation(moves[fate - 4], true), 1);
-        else
-            EXPECT_EQ(model->CellPopulation({5, 5}, true), 1);
+        if (c.Where.Row >= 0) {
+            EXPECT_EQ(model->CellPopulation(c.Where, true), c.Fast);
+            EXPECT_EQ(model->CellPopulation(c.Where, false), c.Slow);
+        }
+        // Nowhere else, and nothing leaked.
+        EXPECT_EQ(model->NeutronTotal(true), c.Fast);
+        EXPECT_EQ(model->NeutronTotal(false), c.Slow);
+        EXPECT_EQ(model->FastLeak + model->SlowLeak, 0);
+        EXPECT_EQ(model->FissionHeat, c.Fast > 1 ? 2.0 : 0.0);
     }
 }
 

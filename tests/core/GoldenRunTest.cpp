@@ -69,25 +69,49 @@ TEST(GoldenRun, PileMatchesIndependentCalculationForTenGenerations) {
     EXPECT_EQ(result.Generations, 10);
     EXPECT_FALSE(result.Failed);
     ASSERT_EQ(recorder.Records.size(), 10u);
+    // The history record's fields in file order.
+    const char* const recordFields[] = {"time",
+                                        "fast neutron total",
+                                        "slow neutron total",
+                                        "heat produced",
+                                        "heat removed",
+                                        "highest uranium temperature",
+                                        "lowest uranium temperature",
+                                        "highest moderator temperature",
+                                        "highest steam percentage",
+                                        "fast neutron detected",
+                                        "slow neutron detected"};
     for (int g = 0; g < 10; ++g) {
         SCOPED_TRACE("generation " + std::to_string(g + 1));
         const auto values = recorder.Records[g].Values();
         for (int i = 0; i < 11; ++i)
-            EXPECT_EQ(values[i], golden::PileGenerations[g].Record[i]) << "field " << i;
-        EXPECT_EQ(recorder.Ratios[g], golden::PileGenerations[g].Ratio);
+            EXPECT_EQ(values[i], golden::PileGenerations[g].Record[i]) << recordFields[i];
+        EXPECT_EQ(recorder.Ratios[g], golden::PileGenerations[g].Ratio) << "N(i)/N(i-1) ratio";
     }
     for (const golden::CellState& expected : golden::PileFinalCells) {
-        SCOPED_TRACE("cell " + std::to_string(expected.Row) + "," + std::to_string(expected.Col));
+        SCOPED_TRACE("final state of cell " + std::to_string(expected.Row) + "," +
+                     std::to_string(expected.Col));
         const Cell& cell = model->CoreLattice[expected.Row][expected.Col];
-        EXPECT_EQ(cell.Kind, expected.Kind);
-        EXPECT_EQ(cell.FastCount, expected.Fast);
-        EXPECT_EQ(cell.SlowCount, expected.Slow);
-        EXPECT_EQ(cell.Energy, expected.Energy);
-        EXPECT_EQ(cell.Temperature, expected.Temperature);
-        EXPECT_EQ(cell.SteamFraction, expected.Steam);
+        EXPECT_EQ(cell.Kind, expected.Kind) << "material";
+        EXPECT_EQ(cell.FastCount, expected.Fast) << "fast neutron";
+        EXPECT_EQ(cell.SlowCount, expected.Slow) << "slow neutron";
+        EXPECT_EQ(cell.Energy, expected.Energy) << "heat content";
+        EXPECT_EQ(cell.Temperature, expected.Temperature) << "temperature";
+        EXPECT_EQ(cell.SteamFraction, expected.Steam) << "steam fraction";
     }
-    EXPECT_EQ(model->NeutronTotal(true), golden::PileFinalTotals[0]);
-    EXPECT_EQ(model->NeutronTotal(false), golden::PileFinalTotals[1]);
+    EXPECT_EQ(model->NeutronTotal(true), golden::PileFinalTotals[0]) << "final fast neutron total";
+    EXPECT_EQ(model->NeutronTotal(false), golden::PileFinalTotals[1]) << "final slow neutron total";
+    const char* const statNames[] = {"fission heat",
+                                     "removed heat",
+                                     "highest uranium temperature",
+                                     "lowest uranium temperature",
+                                     "highest moderator temperature",
+                                     "lowest moderator temperature",
+                                     "highest steam fraction",
+                                     "fast neutron detected",
+                                     "slow neutron detected",
+                                     "fast neutron leaked",
+                                     "slow neutron leaked"};
     const double stats[] = {model->FissionHeat,
                             driver.Run.RemovedHeat,
                             model->MaxUraniumTemperature,
@@ -100,7 +124,7 @@ TEST(GoldenRun, PileMatchesIndependentCalculationForTenGenerations) {
                             model->FastLeak,
                             model->SlowLeak};
     for (int i = 0; i < 11; ++i)
-        EXPECT_EQ(stats[i], golden::PileFinalStats[i]) << "statistic " << i;
+        EXPECT_EQ(stats[i], golden::PileFinalStats[i]) << statNames[i] << " of the last generation";
 }
 
 TEST(GoldenRun, MeltdownFailsWhereIndependentCalculationSays) {

@@ -41,7 +41,10 @@ TEST(Lattice, ArraysHoldTwentySixRowsOfFortyOneCells) {
     LatticeModel model(540, 365);
     const auto* base = &model.CoreLattice[0][0];
     EXPECT_EQ(&model.CoreLattice[3][5] - base, 3 * 41 + 5);
-    EXPECT_EQ(sizeof(model.CoreLattice) / sizeof(Cell), 26u * 41u);
+    // The largest lattice uses every row and column of them.
+    const LatticeModel largest(2000, 2000);
+    EXPECT_EQ(largest.RowCount, 26);
+    EXPECT_EQ(largest.ColCount, 41);
 }
 
 TEST(Lattice, AnAreaLargerThanTheArraysIsLimitedToThem) {

@@ -347,13 +347,18 @@ TEST_F(LayoutFiles, FileSavedAtPitch30LoadsAtPitch30IntoALatticeAtPitch20) {
 TEST(LayoutLoad, StoredSizeDecidesWhichCellsAreTakenAndTheTrailerIsStillFound) {
     struct Case {
         int Pitch, Rows, Cols;
+        int PitchBefore = 20; // of the lattice the image is loaded into
     };
     // The main window's lattice has 19 rows and 28 columns at pitch 20, 7 and 10 at pitch 60.
-    const Case cases[] = {{20, 26, 41}, {20, 19, 28}, {20, 3, 5}, {20, 10, 35},
-                          {20, 25, 12}, {20, 1, 1},   {60, 3, 5}, {60, 26, 41}};
+    // Loaded at pitch 60, the cells beyond the first 7 x 10 still hold what the lattice had at
+    // pitch 20; a load at pitch 20 puts them back in use.
+    const Case cases[] = {{20, 26, 41},   {20, 19, 28},     {20, 3, 5},      {20, 10, 35},
+                          {20, 25, 12},   {20, 1, 1},       {60, 3, 5},      {60, 26, 41},
+                          {20, 3, 5, 60}, {20, 19, 28, 60}, {45, 2, 20, 60}, {20, 12, 3, 40}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.Rows) + " x " + std::to_string(k.Cols) + " stored at pitch " +
-                     std::to_string(k.Pitch));
+                     std::to_string(k.Pitch) + ", loaded at pitch " +
+                     std::to_string(k.PitchBefore));
         Trailer trailer;
         trailer.Drawing = true;
         trailer.Selected = {k.Rows - 1, k.Cols - 1};
@@ -368,6 +373,7 @@ TEST(LayoutLoad, StoredSizeDecidesWhichCellsAreTakenAndTheTrailerIsStillFound) {
                 model->SetCellKind({r, c}, ctUranium);
                 model->SetCellPopulation({r, c}, true, 55.0);
             }
+        model->ResizeLattice(k.PitchBefore);
         const IoResult result = model->LoadLayout(image, "sized.mnt");
         ASSERT_TRUE(result) << result.Error;
 
@@ -631,39 +637,6 @@ TEST(LayoutLoad, PitchAndPhysicsRefusalsSayWhy) {
         auto model = StartupLattice();
         EXPECT_EQ(model->LoadLayout(image, "harbour.mnt").Error, message);
     }
-}
-
-TEST_F(LayoutFiles, SaveThatCannotCompleteKeepsTheOldFile) {
-    const std::string path = Folder.File("old.mnt");
-    auto old = StartupLattice();
-    old->SetCellKind({1, 1}, ctUranium);
-    ASSERT_TRUE(old->SaveLayoutFile(path));
-    const Bytes oldImage = ReadBytes(path);
-
-    auto model = StartupLattice();
-    Furnish(*model);
-    // The disk fills up after 4096 bytes of the new image.
-    const IoResult result = WithFileSizeLimit(4096, [&] { return model->SaveLayoutFile(path); });
-    EXPECT_FALSE(result);
-    EXPECT_TRUE(Names(result, path)) << result.Error;
-    EXPECT_EQ(ReadBytes(path), oldImage);
-    EXPECT_EQ(Folder.Names(), std::vector<std::string>{"old.mnt"});
-}
-
-TEST_F(LayoutFiles, SaveIntoMissingFolderOrOntoAFolderFails) {
-    auto model = StartupLattice();
-    const std::string missing = Folder.File("nowhere") + "/pile.mnt";
-    const IoResult intoMissing = model->SaveLayoutFile(missing);
-    EXPECT_FALSE(intoMissing);
-    EXPECT_TRUE(Names(intoMissing, missing)) << intoMissing.Error;
-
-    const std::string target = Folder.File("taken.mnt");
-    fs::create_directory(target);
-    const IoResult ontoFolder = model->SaveLayoutFile(target);
-    EXPECT_FALSE(ontoFolder);
-    EXPECT_TRUE(Names(ontoFolder, target)) << ontoFolder.Error;
-    EXPECT_TRUE(fs::is_directory(target));
-    EXPECT_EQ(Folder.Names(), std::vector<std::string>{"taken.mnt"});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -69,7 +70,8 @@ TEST(Thermal, AcrossTheOuterSeamOnlyHalfFlows) {
     EXPECT_NEAR(model->CellEnergy({17, 5}) - 20, halfToEmpty, 1e-9);
 }
 
-TEST(Thermal, CoolingPullsModeratorTowardsTwentyDegrees) {
+// A cooling factor of 0.2 takes a fifth of the way to 20 degrees in each generation.
+TEST(Thermal, CoolingPullsModeratorAndEmptyCellsTowardsTwentyDegrees) {
     auto model = StartupLattice();
     for (auto& row : model->Parameters.Set.HeatTransfer)
         row.fill(0); // no exchange: cooling alone
@@ -77,13 +79,17 @@ TEST(Thermal, CoolingPullsModeratorTowardsTwentyDegrees) {
     model->SetCellEnergy({5, 5}, 120000); // 120 degrees
     model->SetCellKind({6, 6}, ctUranium);
     model->SetCellEnergy({6, 6}, 70000); // not cooled directly
+    model->SetCellEnergy({2, 2}, 220);   // an empty cell at 220 degrees
     RandomGenerator random(1);
     RunState run;
     model->GenerationStep(run, random);
     EXPECT_NEAR(model->CellEnergy({5, 5}), 100000, 1e-6);
     EXPECT_NEAR(model->CellTemperature({5, 5}), 100, 1e-9);
-    EXPECT_NEAR(run.RemovedHeat, 20000, 1e-6); // empty cells at 20 degrees lose nothing
+    EXPECT_NEAR(model->CellEnergy({2, 2}), 180, 1e-9);
+    EXPECT_NEAR(model->CellTemperature({2, 2}), 180, 1e-9);
+    // Empty cells at 20 degrees lose nothing.
     EXPECT_NEAR(model->CellEnergy({4, 4}), 20, 1e-9);
+    EXPECT_NEAR(run.RemovedHeat, 20000 + 40, 1e-6);
     EXPECT_EQ(model->CellEnergy({6, 6}), 70000);
 }
 
@@ -121,51 +127,89 @@ TEST(Thermal, ExtremesFollowTheMaterialAtTheStartOfTheGeneration) {
     EXPECT_EQ(model->CellKind({4, 4}), ctSteam);
 }
 
-TEST(Thermal, MeltingReportsTheLastFailingCellAndStillCompletesTheGeneration) {
-    auto model = Uncooled();
-    for (auto& row : model->Parameters.Set.HeatTransfer)
-        row.fill(0);
-    model->SetCellKind({3, 3}, ctUranium);
-    model->SetCellEnergy({3, 3}, 3100 * 0.7 / 0.001);
-    model->SetCellKind({7, 2}, ctUranium);
-    model->SetCellEnergy({7, 2}, 3050 * 0.7 / 0.001);
-    model->SetCellKind({9, 9}, ctSource);
-    RandomGenerator random(1);
-    RunState run;
-    run.SimTime = 12.4;
-    EXPECT_FALSE(model->GenerationStep(run, random));
-    EXPECT_EQ(run.FailureCode, FailureMelting);
-    EXPECT_EQ(run.FailureRow, 7);
-    EXPECT_EQ(run.FailureCol, 2);
-    EXPECT_EQ(run.FailureTime, 12.4);
-    EXPECT_EQ(model->CellPopulation({9, 9}, true), 500); // the generation was completed
-}
+// Uranium melts above 3000 degrees, not at them; moderator fails once it has boiled through
+// (steam fraction 1), superheated or not. A later failing cell overwrites an earlier one, and the
+// generation is completed either way.
+TEST(Thermal, MeltingAndBoilingThroughStartExactlyAtTheirLimits) {
+    constexpr double Below = -1; // one step of the last bit down, up
+    constexpr double Above = +1;
+    const auto step = [](double v, double direction) {
+        return std::nextafter(v, direction * std::numeric_limits<double>::infinity());
+    };
+    struct Heated {
+        CellPos Pos;
+        CellType Kind;
+        double HeatContent;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<Heated> Cells;
+        std::int32_t Failure;
+        CellPos Failing;
+    };
+    // With a heat scale and capacities of 1 a heat content reads as the same number of degrees,
+    // and the moderator boils from 300 to 300 + 1000 (the boiling heat): the limits are met
+    // exactly.
+    const Case cases[] = {
+        {"uranium just below 3000 degrees", {{{3, 3}, ctUranium, step(3000, Below)}}, 0, {}},
+        {"uranium at exactly 3000 degrees", {{{3, 3}, ctUranium, 3000}}, 0, {}},
+        {"uranium just above 3000 degrees",
+         {{{3, 3}, ctUranium, step(3000, Above)}},
+         FailureMelting,
+         {3, 3}},
+        {"two melting cells: the later in row order is named",
+         {{{3, 3}, ctUranium, 3100}, {{7, 2}, ctUranium, 3050}},
+         FailureMelting,
+         {7, 2}},
+        {"moderator just short of boiling through",
+         {{{6, 8}, ctModerator, step(1300, Below)}},
+         0,
+         {}},
+        {"moderator boiled through exactly",
+         {{{6, 8}, ctModerator, 1300}},
+         FailureBoiledThrough,
+         {6, 8}},
+        {"superheated steam", {{{6, 8}, ctModerator, 1500}}, FailureBoiledThrough, {6, 8}},
+        {"a melting cell before a boiled-through one",
+         {{{3, 3}, ctUranium, 3100}, {{6, 8}, ctModerator, 1500}},
+         FailureBoiledThrough,
+         {6, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto model = Uncooled();
+        ParameterSet& p = model->Parameters.Set;
+        for (auto& row : p.HeatTransfer)
+            row.fill(0);
+        p.HeatScale = 1;
+        p.HeatCapacity.fill(1);
+        for (const Heated& cell : c.Cells) {
+            model->SetCellKind(cell.Pos, cell.Kind);
+            model->DeriveState(model->CoreLattice, cell.Pos, cell.HeatContent);
+            model->NextLattice[cell.Pos.Row][cell.Pos.Col] =
+                model->CoreLattice[cell.Pos.Row][cell.Pos.Col];
+        }
+        model->SetCellKind({9, 9}, ctSource);
+        RandomGenerator random(1);
+        RunState run;
+        run.SimTime = 12.4;
 
-TEST(Thermal, TwoThousandNineHundredNinetyNineDegreesDoNotMelt) {
-    auto model = Uncooled();
-    for (auto& row : model->Parameters.Set.HeatTransfer)
-        row.fill(0);
-    model->SetCellKind({3, 3}, ctUranium);
-    model->SetCellEnergy({3, 3}, 2999 * 0.7 / 0.001);
-    RandomGenerator random(1);
-    RunState run;
-    EXPECT_TRUE(model->GenerationStep(run, random));
-    EXPECT_EQ(run.FailureCode, 0);
-}
-
-TEST(Thermal, ModeratorBoiledThroughFails) {
-    auto model = Uncooled();
-    for (auto& row : model->Parameters.Set.HeatTransfer)
-        row.fill(0);
-    model->SetCellKind({6, 8}, ctModerator);
-    model->CoreLattice[6][8].Energy = model->NextLattice[6][8].Energy = 1300000;
-    RandomGenerator random(1);
-    RunState run;
-    EXPECT_FALSE(model->GenerationStep(run, random));
-    EXPECT_EQ(run.FailureCode, FailureBoiledThrough);
-    EXPECT_EQ(run.FailureRow, 6);
-    EXPECT_EQ(run.FailureCol, 8);
-    EXPECT_EQ(model->CellSteam({6, 8}), 1.0);
+        EXPECT_EQ(model->GenerationStep(run, random), c.Failure == 0);
+        // The readings the limits are compared with.
+        const Heated& last = c.Cells.back();
+        if (last.Kind == ctUranium) {
+            EXPECT_EQ(model->CellTemperature(last.Pos), last.HeatContent);
+        } else if (last.HeatContent <= 1300) {
+            EXPECT_EQ(model->CellSteam(last.Pos), (last.HeatContent - 300) / 1000);
+        }
+        EXPECT_EQ(run.FailureCode, c.Failure);
+        if (c.Failure != 0) {
+            EXPECT_EQ(run.FailureRow, c.Failing.Row);
+            EXPECT_EQ(run.FailureCol, c.Failing.Col);
+            EXPECT_EQ(run.FailureTime, 12.4);
+        }
+        EXPECT_EQ(model->CellPopulation({9, 9}, true), 500); // the generation was completed
+    }
 }
 
 // The cells in use as their file records: compared byte for byte, a NaN equals itself.

@@ -934,6 +934,15 @@ def render(pile_history, pile, meltdown_runs, melt):
 
 
 def main():
+    # --output PATH writes the file elsewhere (a test compares that copy with the one kept in
+    # the repository); without it the kept file is regenerated.
+    args = sys.argv[1:]
+    target = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden_data.inc")
+    if args[:1] == ["--output"] and len(args) == 2:
+        target = args[1]
+    elif args:
+        raise SystemExit("usage: reference_model.py [--output PATH]")
+
     self_check()
 
     pile = build_pile()
@@ -952,7 +961,6 @@ def main():
         for hit in lat.ambiguity_hits:
             print("note (%s): %r" % (name, hit), file=sys.stderr)
 
-    target = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden_data.inc")
     with open(target, "w", encoding="utf-8", newline="\n") as f:
         f.write(render(pile_history, pile, len(melt_history), melt))
     print("wrote %s (meltdown: %d generations, code %d at %d,%d)" % (

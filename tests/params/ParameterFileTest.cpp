@@ -306,38 +306,5 @@ TEST(ParameterFile, AFolderIsNotAParameterFile) {
     EXPECT_EQ(target, DistinctSet());
 }
 
-TEST(ParameterFile, SaveThatCannotCompleteKeepsTheOldFile) {
-    TempFolder folder;
-    const std::string path = folder.File("old.prb");
-    WriteBytes(path, DefaultImage());
-
-    // The disk fills up after 100 bytes of the new image.
-    const IoResult result =
-        WithFileSizeLimit(100, [&] { return SaveParameterFile(path, DistinctSet()); });
-    EXPECT_FALSE(result);
-    EXPECT_TRUE(Names(result, path)) << result.Error;
-    EXPECT_EQ(ReadBytes(path), DefaultImage());
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.prb"});
-}
-
-TEST(ParameterFile, SaveIntoMissingFolderOrOntoAFolderFails) {
-    TempFolder folder;
-    const std::string missing = folder.File("nowhere") + "/pile.prb";
-    const IoResult intoMissing = SaveParameterFile(missing, DistinctSet());
-    EXPECT_FALSE(intoMissing);
-    EXPECT_TRUE(Names(intoMissing, missing)) << intoMissing.Error;
-    EXPECT_FALSE(fs::exists(folder.File("nowhere")));
-
-    const std::string target = folder.File("taken.prb");
-    fs::create_directory(target);
-    WriteBytes(target + "/inside", Bytes{1, 2, 3});
-    const IoResult ontoFolder = SaveParameterFile(target, DistinctSet());
-    EXPECT_FALSE(ontoFolder);
-    EXPECT_TRUE(Names(ontoFolder, target)) << ontoFolder.Error;
-    EXPECT_TRUE(fs::is_directory(target));
-    EXPECT_EQ(ReadBytes(target + "/inside"), (Bytes{1, 2, 3}));
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"taken.prb"});
-}
-
 } // namespace
 } // namespace lattisim

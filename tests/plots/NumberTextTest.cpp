@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -145,6 +146,9 @@ public:
 
 TEST(NumberText, DecimalPointWhateverTheLocale) {
     CommaLocale locale;
+    // scripts/install-deps.sh makes one: under CI its absence is a fault, not a reason to skip.
+    if (!locale.Active && std::getenv("CI") != nullptr)
+        FAIL() << "no locale with a decimal comma is installed";
     if (!locale.Active)
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     EXPECT_EQ(GeneralText(2.5), "2.5");

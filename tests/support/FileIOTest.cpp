@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -216,6 +217,57 @@ TEST_F(FileIOTest, EachKindOfTargetIsWrittenAsItShouldBe) {
     // No temporary file is left behind, whatever happened.
     for (const std::string& name : Folder.Names())
         EXPECT_FALSE(name.starts_with(".")) << name;
+}
+
+// Everything under a folder: each path with its file content, or a mark for a folder.
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        contents[fs::relative(entry.path(), folder).string()] =
+            entry.is_directory() ? "(folder)" : ReadText(entry.path().string());
+    return contents;
+}
+
+// A save that fails says why and leaves everything as it was: the older file whole, a folder
+// with its contents, no folder made on the way and no temporary file.
+TEST_F(FileIOTest, FailedSaveLeavesEverythingAsItWas) {
+    struct Case {
+        const char* Name;
+        std::function<fs::path(const fs::path&)> Make; // the target in the given folder
+        rlim_t DiskRoom;                               // bytes a file may grow to; 0: no limit
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {"the disk fills up over an older file",
+         [](const fs::path& in) {
+             std::ofstream(in / "old.mnt") << "old content";
+             return in / "old.mnt";
+         },
+         4096, std::strerror(EFBIG)},
+        {"into a missing folder", [](const fs::path& in) { return in / "nowhere" / "pile.mnt"; }, 0,
+         std::strerror(ENOENT)},
+        {"onto a folder",
+         [](const fs::path& in) {
+             fs::create_directory(in / "taken.mnt");
+             std::ofstream(in / "taken.mnt" / "inside") << "kept";
+             return in / "taken.mnt";
+         },
+         0, "it is a folder"},
+    };
+    const std::string content(10000, 'n');
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path in = Folder.Path() / std::to_string(++number);
+        fs::create_directory(in);
+        const fs::path path = c.Make(in);
+        const auto before = Contents(in);
+        const auto save = [&] { return WriteFileAtomically(path.string(), content); };
+        const IoResult result = c.DiskRoom > 0 ? WithFileSizeLimit(c.DiskRoom, save) : save();
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.Error, "cannot write " + path.string() + ": " + c.Reason);
+        EXPECT_EQ(Contents(in), before);
+    }
 }
 
 // A device node is written into, never replaced; the node made here is a null device like

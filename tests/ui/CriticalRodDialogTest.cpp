@@ -90,7 +90,14 @@ TEST_F(CriticalRodDialogTest, CancelStopsTheSearchAndLeavesThePileAlone) {
     QTest::mouseClick(dialog->CancelButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->Searching(); }, 10000));
-    QTest::qWait(50);
+    // Nothing the stopped search left queued shows a result or brings the dialog back.
+    EXPECT_FALSE(QTest::qWaitFor(
+        [&] {
+            return dialog->isVisible() ||
+                   dialog->ResultText()->text() != Text(catalog::CriticalSearchingText) ||
+                   dialog->Progress()->value() >= dialog->Progress()->maximum();
+        },
+        200));
 
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->ResultText()->text(), Text(catalog::CriticalSearchingText));

@@ -284,14 +284,21 @@ TEST(FailureMark, NoMaterialIsFilledWithItsColour) {
 }
 
 TEST_F(MainWindowTest, ControlShiftPOpensTheParameterEditor) {
-    bool opened = false;
-    QTimer::singleShot(100, [&] {
-        opened = Window->Editor()->isVisible();
-        Window->Editor()->reject();
-    });
     Window->activateWindow();
     // A window shortcut reaches only the active window.
     ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    // The editor may hold the key press in its own event loop: it is closed from there once
+    // it is up.
+    bool opened = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!Window->Editor()->isVisible())
+            return;
+        poll.stop();
+        opened = true;
+        Window->Editor()->reject();
+    });
+    poll.start(10);
     QTest::keyClick(Window.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 2000));
 }

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace lattisim {
 namespace {
@@ -61,14 +62,21 @@ TEST(ParameterPrintout, HoldsTheWholeSetInTheCataloguesWords) {
                  << "4500"
                  << "9000"
                  << "7.25"
-                 << "0.001"
-                 << "1000"
-                 << "0.2"
-                 << "2.5"
-                 << "500"
-                 << "0.004";
+                 << "0.001";
         for (const QString& s : expected)
             EXPECT_TRUE(html.contains(s.toHtmlEscaped())) << s.toStdString();
+        // Each single value stands in the row its name heads: the bare numbers occur in the
+        // probability tables anyway.
+        const std::pair<int, QString> labelled[] = {
+            {ThermalRowEntries[1], "2"},           {ThermalRowEntries[2], "300"},
+            {ThermalRowEntries[3], "1000"},        {ThermalRowEntries[4], "0.2"},
+            {catalog::FissionNeutronLabel, "2.5"}, {catalog::SourceNeutronLabel, "500"},
+            {catalog::HeatScaleName, "0.004"}};
+        for (const auto& [entry, value] : labelled) {
+            const QString row =
+                "<tr><th>" + rowName(entry).toHtmlEscaped() + "</th><td>" + value + "</td></tr>";
+            EXPECT_TRUE(html.contains(row)) << row.toStdString();
+        }
         EXPECT_FALSE(html.contains("None")); // every entry was found
     }
 }

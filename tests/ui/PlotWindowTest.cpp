@@ -4,6 +4,7 @@
 #include "plots/ui/PlotWindow.h"
 #include "TestFiles.h"
 #include "app/HistoryFile.h"
+#include "plots/NumberText.h"
 #include "support/CatalogEntries.h"
 
 #include <QApplication>
@@ -162,13 +163,25 @@ TEST_F(PlotWindowTest, SwitchingToTheOtherSectionKeepsTheSelectorInside) {
 TEST_F(PlotWindowTest, ReadoutOnTheVerticalAxisIsTheLowerEnd) {
     WriteHistory(std::vector<HistoryRecord>(10, Neutron(20, 30)));
     Dialog.Activate();
-    Dialog.ReadoutAt({50, 100});
+    // Anywhere on the vertical axis the horizontal read-out is the lower end of its axis; at
+    // the foot of the axis the vertical one is the lower end of the vertical axis.
+    const QString bottom =
+        Dialog.VerticalAxisName()->text() + "= " +
+        QString::fromStdString(FormatReadout(Dialog.YAxis.AxisMin * Dialog.YAxis.LabelFactor));
+    const QString top =
+        Dialog.VerticalAxisName()->text() + "= " +
+        QString::fromStdString(FormatReadout(Dialog.YAxis.AxisMax * Dialog.YAxis.LabelFactor));
+    ASSERT_NE(bottom, top);
+    Dialog.ReadoutAt({Dialog.Picture.FrameLeft, Dialog.Picture.FrameBottom});
     EXPECT_EQ(Dialog.HorizontalReadout()->text(), Dialog.HorizontalAxisName()->text() + "= 0");
-    EXPECT_TRUE(
-        Dialog.VerticalReadout()->text().startsWith(Dialog.VerticalAxisName()->text() + "= "));
+    EXPECT_EQ(Dialog.VerticalReadout()->text().toStdString(), bottom.toStdString());
+    Dialog.ReadoutAt({Dialog.Picture.FrameLeft, Dialog.Picture.FrameTop});
+    EXPECT_EQ(Dialog.HorizontalReadout()->text(), Dialog.HorizontalAxisName()->text() + "= 0");
+    EXPECT_EQ(Dialog.VerticalReadout()->text().toStdString(), top.toStdString());
     // Outside the plot the read-outs keep their text.
-    Dialog.ReadoutAt({10, 100});
+    Dialog.ReadoutAt({Dialog.Picture.FrameLeft - 1, 100});
     EXPECT_EQ(Dialog.HorizontalReadout()->text(), Dialog.HorizontalAxisName()->text() + "= 0");
+    EXPECT_EQ(Dialog.VerticalReadout()->text().toStdString(), top.toStdString());
 }
 
 TEST_F(PlotWindowTest, PowerIsLabelledInMegawatts) {

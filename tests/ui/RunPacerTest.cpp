@@ -63,8 +63,8 @@ TEST_F(Pacing, NoIntervalEndsTheRunAtOnceWithoutATick) {
         EXPECT_FALSE(Pacer.Running);
         EXPECT_TRUE(finished);
         Now += 10000;
-        QTest::qWait(5);
-        EXPECT_EQ(Ticks, 0);
+        // A pass still scheduled would tick within a millisecond.
+        EXPECT_FALSE(QTest::qWaitFor([&] { return Ticks > 0; }, 50));
     }
 }
 
@@ -94,8 +94,8 @@ TEST_F(Pacing, ClearingRunningFromOutsideEndsTheRunAtTheNextPass) {
     pacer.Running = false;
     EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 5000));
     const int ticks = Ticks;
-    QTest::qWait(60);
-    EXPECT_EQ(Ticks, ticks);
+    // A pass still scheduled would tick within 21 ms.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return Ticks > ticks; }, 100));
 }
 
 } // namespace
