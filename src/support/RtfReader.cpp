@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <unordered_set>
 #include <utility>
 
 namespace lattisim {
@@ -86,130 +87,35 @@ bool IsLowSurrogate(char32_t cp) {
 
 // Groups whose content is not text of the document. \fonttbl and \colortbl are read for
 // what they define.
+// clang-format off
 constexpr std::string_view SkippedDestinations[] = {
-    "author",
-    "buptim",
-    "colorschememapping",
-    "comment",
-    "creatim",
-    "datastore",
-    "doccomm",
-    "docvar",
-    "filetbl",
-    "footer",
-    "footerf",
-    "footerl",
-    "footerr",
-    "generator",
-    "header",
-    "headerf",
-    "headerl",
-    "headerr",
-    "info",
-    "keywords",
-    "latentstyles",
-    "listoverridetable",
-    "listtable",
-    "nonshppict",
-    "object",
-    "operator",
-    "pgdsctbl",
-    "pn",
-    "printim",
-    "private",
-    "revtbl",
-    "revtim",
-    "rsidtbl",
-    "shprslt",
-    "sp",
-    "stylesheet",
-    "subject",
-    "template",
-    "themedata",
-    "title",
-    "userprops",
-    "xmlnstbl",
+    "author", "buptim", "colorschememapping", "comment", "creatim", "datastore", "doccomm",
+    "docvar", "filetbl", "footer", "footerf", "footerl", "footerr", "generator", "header",
+    "headerf", "headerl", "headerr", "info", "keywords", "latentstyles", "listoverridetable",
+    "listtable", "nonshppict", "object", "operator", "pgdsctbl", "pn", "printim", "private",
+    "revtbl", "revtim", "rsidtbl", "shprslt", "sp", "stylesheet", "subject", "template",
+    "themedata", "title", "userprops", "xmlnstbl",
 };
+// clang-format on
+
+static_assert(std::is_sorted(std::begin(SkippedDestinations), std::end(SkippedDestinations)));
 
 // Optional destinations (\*) that hold no text of the document, or text we leave out on
-// purpose: the other optional destinations in the text are reported when they hold text.
+// purpose (the last line: what AbiWord adds); the other optional destinations in the text
+// are reported when they hold text.
+// clang-format off
 constexpr std::string_view KnownOptionalDestinations[] = {
-    "aftncn",
-    "aftnsep",
-    "aftnsepc",
-    "annotation",
-    "atnauthor",
-    "atndate",
-    "atnid",
-    "atnparent",
-    "atnref",
-    "atntime",
-    "atrfend",
-    "atrfstart",
-    "background",
-    "blipuid",
-    "bkmkend",
-    "bkmkstart",
-    "company",
-    "cs",
-    "datafield",
-    "defchp",
-    "defpap",
-    "ds",
-    "falt",
-    "ffdeftext",
-    "ffentrymcr",
-    "ffexitmcr",
-    "ffformat",
-    "ffhelptext",
-    "ffl",
-    "ffname",
-    "ffstattext",
-    "formfield",
-    "ftncn",
-    "ftnsep",
-    "ftnsepc",
-    "g",
-    "hlinkbase",
-    "hlloc",
-    "hlsrc",
-    "hsv",
-    "linkval",
-    "listpicture",
-    "listtext",
-    "manager",
-    "mmathPr",
-    "moddate",
-    "ol",
-    "oldcprops",
-    "oldpprops",
-    "oldsprops",
-    "oldtprops",
-    "panose",
-    "passwordhash",
-    "pgdsc",
-    "pnseclvl",
-    "pntxta",
-    "pntxtb",
-    "rxe",
-    "shpgrp",
-    "tc",
-    "tcn",
-    "tockey",
-    "ts",
-    "txe",
-    "ud",
-    "upr",
-    "wgrffmtfilter",
-    "xe",
-    // what AbiWord adds
-    "abicellprops",
-    "abiendcell",
-    "abiendtable",
-    "abitableprops",
-    "listtag",
-    "rdf",
+    "aftncn", "aftnsep", "aftnsepc", "annotation", "atnauthor", "atndate", "atnid", "atnparent",
+    "atnref", "atntime", "atrfend", "atrfstart", "background", "blipuid", "bkmkend", "bkmkstart",
+    "company", "cs", "datafield", "defchp", "defpap", "ds", "falt", "ffdeftext", "ffentrymcr",
+    "ffexitmcr", "ffformat", "ffhelptext", "ffl", "ffname", "ffstattext", "formfield", "ftncn",
+    "ftnsep", "ftnsepc", "g", "hlinkbase", "hlloc", "hlsrc", "hsv", "linkval", "listpicture",
+    "listtext", "manager", "mmathPr", "moddate", "ol", "oldcprops", "oldpprops", "oldsprops",
+    "oldtprops", "panose", "passwordhash", "pgdsc", "pnseclvl", "pntxta", "pntxtb", "rxe",
+    "shpgrp", "tc", "tcn", "tockey", "ts", "txe", "ud", "upr", "wgrffmtfilter", "xe",
+    "abicellprops", "abiendcell", "abiendtable", "abitableprops", "listtag", "rdf",
 };
+// clang-format on
 
 template <std::size_t N> bool Contains(const std::string_view (&list)[N], std::string_view word) {
     return std::find(std::begin(list), std::end(list), word) != std::end(list);
@@ -595,10 +501,39 @@ void Reader::HexEscape() {
 
 // Optional destinations that hold text or pictures of the document, or the structure around
 // them.
+// clang-format off
 constexpr std::string_view ReadOptionalDestinations[] = {
-    "do",   "dptxbxtext", "fldinst", "fldrslt", "footnote", "listtext",
-    "pict", "pntext",     "shp",     "shpinst", "shppict",  "shptxt",
+    "do", "dptxbxtext", "fldinst", "fldrslt", "footnote", "listtext", "pict", "pntext", "shp",
+    "shpinst", "shppict", "shptxt",
 };
+// clang-format on
+
+// Every control word that the keyword functions below act on, but those known by their
+// beginning (\ul..., \clbrdr..., \brdr...). Most words of a file are none of these, and
+// one search spares them the chain of comparisons.
+// clang-format off
+constexpr std::string_view ActedOnWords[] = {
+    "ansicpg", "b", "cell", "cellx", "cf", "chftn", "colortbl", "deff", "dn", "do",
+    "dptxbxtext", "f", "fi", "field", "fldinst", "fldrslt", "fonttbl", "footnote", "fs", "i",
+    "intbl", "li", "listtext", "nestrow", "nosupersub", "page", "par", "pard", "pict",
+    "plain", "pntext", "qc", "qj", "ql", "qr", "row", "sa", "sb", "sect", "shp", "shpinst",
+    "shppict", "shptxt", "strike", "striked", "sub", "super", "tb", "tqc", "tqdec", "tqr",
+    "trleft", "trowd", "tx", "uc", "up", "v",
+};
+// clang-format on
+
+bool IsActedOn(std::string_view word) {
+    static const std::unordered_set<std::string_view> known = [] {
+        std::unordered_set<std::string_view> words(std::begin(ActedOnWords),
+                                                   std::end(ActedOnWords));
+        words.insert(std::begin(SkippedDestinations), std::end(SkippedDestinations));
+        for (const NamedCharacter& named : NamedCharacters)
+            words.insert(named.Word);
+        return words;
+    }();
+    return known.count(word) != 0 || word.substr(0, 2) == "ul" || word.substr(0, 6) == "clbrdr" ||
+           word.substr(0, 4) == "brdr";
+}
 
 void Reader::Keyword(std::string_view word, bool hasParam, int param) {
     if (word == "bin") {
@@ -635,6 +570,8 @@ void Reader::Keyword(std::string_view word, bool hasParam, int param) {
         PictureKeyword(word, param);
         return;
     }
+    if (!IsActedOn(word))
+        return;
     if (word == "fonttbl") {
         State_.Where = Destination::FontTable;
         TableFont_ = -1;
@@ -642,9 +579,8 @@ void Reader::Keyword(std::string_view word, bool hasParam, int param) {
         State_.Where = Destination::ColourTable;
         Colours_.clear();
         RgbGiven_ = false;
-    } else if (!DestinationKeyword(word) && !CharacterKeyword(word, hasParam, param) &&
-               !ParagraphKeyword(word, param) && !TableRowKeyword(word, param) &&
-               !NoteKeyword(word)) {
+    } else if (!CharacterKeyword(word, hasParam, param) && !ParagraphKeyword(word, param) &&
+               !DestinationKeyword(word) && !TableRowKeyword(word, param) && !NoteKeyword(word)) {
         DocumentKeyword(word, param);
     }
 }
@@ -652,7 +588,7 @@ void Reader::Keyword(std::string_view word, bool hasParam, int param) {
 // The groups that hold something other than the text around them.
 bool Reader::DestinationKeyword(std::string_view word) {
     const bool text = State_.Where == Destination::Text;
-    if (Contains(SkippedDestinations, word)) {
+    if (std::binary_search(std::begin(SkippedDestinations), std::end(SkippedDestinations), word)) {
         State_.Where = Destination::Skip;
     } else if (word == "pict") {
         if (!text || State_.Hidden) {
@@ -1081,8 +1017,13 @@ void Reader::Byte(unsigned char byte) {
         break;
     case Destination::FieldInstruction:
         if (State_.Fields > 0 && State_.Fields <= Fields_.size() &&
-            Fields_[State_.Fields - 1].size() < MaxInstruction)
-            Fields_[State_.Fields - 1] += static_cast<char>(byte < 0x20 ? ' ' : byte);
+            Fields_[State_.Fields - 1].size() < MaxInstruction) {
+            std::string& instruction = Fields_[State_.Fields - 1];
+            if (byte < 0x80)
+                instruction += static_cast<char>(byte < 0x20 ? ' ' : byte);
+            else if (const char32_t cp = DecodeByte(byte, CodePage()); cp != 0)
+                AppendUtf8(instruction, cp); // a link's target stays UTF-8
+        }
         break;
     case Destination::Skip:
         if (State_.Unknown && byte > 0x20)
@@ -1561,8 +1502,18 @@ void AppendParagraph(std::string& html, const RtfParagraph& paragraph) {
     html += "</p>";
 }
 
+// The line of a page a word processor fills by default (6.5 inches: a letter or A4 page
+// less its margins): a table as wide takes the viewer's whole width.
+constexpr std::int64_t LineWidth = 9360;
+
+// Percent of `whole` that `part` is, at least 1 and at most 100.
+int Percent(std::int64_t part, std::int64_t whole) {
+    return whole <= 0 ? 100
+                      : static_cast<int>(std::clamp<std::int64_t>(part * 100 / whole, 1, 100));
+}
+
 // Paragraphs [first, last) of a run of table rows: one <tr> for each row, one <td> for each
-// cell, as wide as the row defines it.
+// cell. The widths are kept in proportion to the page, so that a table fits the viewer.
 void AppendTable(std::string& html, const RtfDocument& document, std::size_t first,
                  std::size_t last) {
     const std::vector<RtfParagraph>& paragraphs = document.Paragraphs;
@@ -1570,13 +1521,20 @@ void AppendTable(std::string& html, const RtfDocument& document, std::size_t fir
         const auto row = static_cast<std::size_t>(paragraphs[i].Row);
         return row < document.Rows.size() ? &document.Rows[row] : nullptr;
     };
+    const auto rowWidth = [](const RtfTableRow* row) -> std::int64_t {
+        return row == nullptr || row->CellEdges.empty()
+                   ? 0
+                   : static_cast<std::int64_t>(row->CellEdges.back()) - row->Left;
+    };
     const RtfTableRow* firstRow = rowOf(first);
-    const bool borders = firstRow != nullptr && firstRow->Borders;
-    char start[200];
+    const std::int64_t width = rowWidth(firstRow);
+    char start[240];
     std::snprintf(start, sizeof start,
-                  "<table border=\"%d\" cellspacing=\"0\" cellpadding=\"4\" "
+                  "<table border=\"%d\" cellspacing=\"0\" cellpadding=\"4\" width=\"%d%%\" "
                   "style=\"border-collapse:collapse; margin-left:%dpx\">",
-                  borders ? 1 : 0, firstRow ? std::max(0, Pixels(firstRow->Left)) : 0);
+                  firstRow != nullptr && firstRow->Borders ? 1 : 0,
+                  width > 0 ? Percent(width, LineWidth) : 100,
+                  firstRow ? std::max(0, Pixels(firstRow->Left)) : 0);
     html += start;
     for (std::size_t i = first; i < last;) {
         const int row = paragraphs[i].Row;
@@ -1587,11 +1545,12 @@ void AppendTable(std::string& html, const RtfDocument& document, std::size_t fir
             const auto index = static_cast<std::size_t>(cell);
             html += "<td valign=\"top\"";
             if (definition != nullptr && index < definition->CellEdges.size()) {
-                const int left = index == 0 ? definition->Left : definition->CellEdges[index - 1];
-                char width[40];
-                std::snprintf(width, sizeof width, " width=\"%d\"",
-                              std::max(1, Pixels(definition->CellEdges[index] - left)));
-                html += width;
+                const std::int64_t left =
+                    index == 0 ? definition->Left : definition->CellEdges[index - 1];
+                char cellWidth[40];
+                std::snprintf(cellWidth, sizeof cellWidth, " width=\"%d%%\"",
+                              Percent(definition->CellEdges[index] - left, rowWidth(definition)));
+                html += cellWidth;
             }
             html += ">";
             for (; i < last && paragraphs[i].Row == row && paragraphs[i].Cell == cell; ++i)

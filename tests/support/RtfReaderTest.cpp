@@ -227,16 +227,17 @@ TEST(RtfReader, KeepsTheLayoutAndContentOfWordProcessorDocuments) {
          "\\trowd\\cellx1500\\cellx4500\\pard\\intbl\\ql{\\b a}\\cell\\pard\\intbl\\qr b\\cell\\row"
          "\\pard after\\par",
          "a\nb\nafter\n",
-         {"<tr><td valign=\"top\" width=\"100\"><p align=\"left\"",
-          "font-weight:700\">a</span></p></td><td valign=\"top\" width=\"200\"><p "
+         {"width=\"48%\" style=\"border-collapse:collapse; margin-left:0px\"><tr><td "
+          "valign=\"top\" width=\"33%\"><p align=\"left\"",
+          "font-weight:700\">a</span></p></td><td valign=\"top\" width=\"66%\"><p "
           "align=\"right\"",
           "b</span></p></td></tr></table><p align=\"left\""}},
         {"a table row as pandoc writes it, and an empty cell",
          "{\\trowd\\clbrdrb\\brdrs\\cellx2000\\cellx4000\\cellx6000\n"
          "\\pard\\intbl {\\qc x\\par}\\cell\\pard\\intbl\\cell\\pard\\intbl {y\\par}\\cell\\row}",
          "x\n\ny\n",
-         {"<table border=\"1\"", "<tr><td valign=\"top\" width=\"133\"><p align=\"center\"",
-          "</p></td><td valign=\"top\" width=\"133\"><p align=\"left\"",
+         {"<table border=\"1\"", "<tr><td valign=\"top\" width=\"33%\"><p align=\"center\"",
+          "</p></td><td valign=\"top\" width=\"33%\"><p align=\"left\"",
           "y</span></p></td></tr></table>"}},
         {"bullets of the Symbol and Wingdings fonts",
          "{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\f1\\u61623?\\'b7\\u-3929?\\u61558?"
