@@ -4,8 +4,10 @@
 //
 // Build and run from the source root (clang with libFuzzer):
 //   clang++ -g -O1 -std=c++20 -fsanitize=fuzzer,address,undefined -I src \
-//       fuzz/RtfReaderFuzz.cpp src/support/RtfReader.cpp -o rtf_reader_fuzz
-//   mkdir -p fuzz-corpus && cp data/Lattisim.rtf data/lang/hu/Lattisim.rtf fuzz-corpus/
+//       fuzz/RtfReaderFuzz.cpp src/support/RtfReader.cpp src/support/TextEncoding.cpp \
+//       -o rtf_reader_fuzz
+//   mkdir -p fuzz-corpus && cp data/Lattisim.rtf data/lang/hu/Lattisim.rtf fuzz/seeds/rtf/* \
+//       fuzz-corpus/
 //   ./rtf_reader_fuzz -max_total_time=300 -timeout=5 fuzz-corpus
 // or configure a clang build with -DLATTISIM_FUZZ=ON and build the target rtf_reader_fuzz.
 
@@ -50,7 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ValidUtf8(html))
         std::abort();
     // Text never opens a tag of its own: every "<" of the document is escaped.
-    if (Count(html, "<span") != Count(html, "</span>") || Count(html, "<p ") != Count(html, "</p>"))
+    if (Count(html, "<span") != Count(html, "</span>") ||
+        Count(html, "<p ") + Count(html, "<p>") != Count(html, "</p>") ||
+        Count(html, "<a ") != Count(html, "</a>") ||
+        Count(html, "<table ") != Count(html, "</table>") ||
+        Count(html, "<tr>") != Count(html, "</tr>") || Count(html, "<td") != Count(html, "</td>"))
         std::abort();
     return 0;
 }

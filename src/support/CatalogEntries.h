@@ -290,6 +290,9 @@ inline constexpr int VersionLine = 687; // %1 the program's version
 inline constexpr int RunMenu = 688;
 inline constexpr int MaterialMenu = 689;
 
+// The description viewer.
+inline constexpr int DescriptionPicturePlaceholder = 700; // a picture that cannot be shown
+
 // Every entry a catalogue file must hold, in ascending order (all but DataDirectory).
 // clang-format off
 inline constexpr int AllCaptionEntries[] = {
@@ -352,6 +355,7 @@ inline constexpr int AllCaptionEntries[] = {
     GrowthNotSettledText,
     SpeedCaption, SpeedOneGeneration, SpeedStandard, SpeedFour, SpeedTwenty, SpeedFastest,
     RodStatus, VersionLine, RunMenu, MaterialMenu,
+    DescriptionPicturePlaceholder,
 };
 // clang-format on
 

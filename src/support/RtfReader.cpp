@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <unordered_set>
+#include <utility>
 
 namespace lattisim {
 
@@ -21,6 +23,12 @@ constexpr std::size_t MaxProblems = 16;
 // memory a hostile file can make us use (a paragraph can cost fewer bytes of input than of
 // output).
 constexpr std::size_t MaxPieces = 200'000;
+constexpr std::size_t MaxFields = 64;        // fields open inside each other
+constexpr std::size_t MaxDiversions = 16;    // frames inside frames
+constexpr std::size_t MaxCells = 256;        // cells of a table row
+constexpr std::size_t MaxInstruction = 4096; // bytes of a field instruction kept
+constexpr std::size_t MaxTabStops = 64;
+constexpr int MaxPictureSize = 1'000'000; // twips or pixels of a picture's side
 
 constexpr char32_t Replacement = ReplacementCharacter;
 
@@ -78,28 +86,57 @@ bool IsLowSurrogate(char32_t cp) {
 }
 
 // Groups whose content is not text of the document. \fonttbl and \colortbl are read for
-// what they define; every group that starts with \* is skipped as well.
+// what they define.
+// clang-format off
 constexpr std::string_view SkippedDestinations[] = {
-    "author",    "buptim",       "colorschememapping",
-    "comment",   "creatim",      "datastore",
-    "doccomm",   "docvar",       "fldinst",
-    "filetbl",   "footer",       "footerf",
-    "footerl",   "footerr",      "footnote",
-    "generator", "header",       "headerf",
-    "headerl",   "headerr",      "info",
-    "keywords",  "latentstyles", "listoverridetable",
-    "listtable", "nonshppict",   "object",
-    "operator",  "pgdsctbl",     "pict",
-    "pn",        "printim",      "private",
-    "revtbl",    "revtim",       "rsidtbl",
-    "shp",       "stylesheet",   "subject",
-    "template",  "themedata",    "title",
-    "userprops", "xmlnstbl",
+    "author", "buptim", "colorschememapping", "comment", "creatim", "datastore", "doccomm",
+    "docvar", "filetbl", "footer", "footerf", "footerl", "footerr", "generator", "header",
+    "headerf", "headerl", "headerr", "info", "keywords", "latentstyles", "listoverridetable",
+    "listtable", "nonshppict", "object", "operator", "pgdsctbl", "pn", "printim", "private",
+    "revtbl", "revtim", "rsidtbl", "shprslt", "sp", "stylesheet", "subject", "template",
+    "themedata", "title", "userprops", "xmlnstbl",
+};
+// clang-format on
+
+static_assert(std::is_sorted(std::begin(SkippedDestinations), std::end(SkippedDestinations)));
+
+// Optional destinations (\*) that hold no text of the document, or text we leave out on
+// purpose (the last line: what AbiWord adds); the other optional destinations in the text
+// are reported when they hold text.
+// clang-format off
+constexpr std::string_view KnownOptionalDestinations[] = {
+    "aftncn", "aftnsep", "aftnsepc", "annotation", "atnauthor", "atndate", "atnid", "atnparent",
+    "atnref", "atntime", "atrfend", "atrfstart", "background", "blipuid", "bkmkend", "bkmkstart",
+    "company", "cs", "datafield", "defchp", "defpap", "ds", "falt", "ffdeftext", "ffentrymcr",
+    "ffexitmcr", "ffformat", "ffhelptext", "ffl", "ffname", "ffstattext", "formfield", "ftncn",
+    "ftnsep", "ftnsepc", "g", "hlinkbase", "hlloc", "hlsrc", "hsv", "linkval", "listpicture",
+    "listtext", "manager", "mmathPr", "moddate", "ol", "oldcprops", "oldpprops", "oldsprops",
+    "oldtprops", "panose", "passwordhash", "pgdsc", "pnseclvl", "pntxta", "pntxtb", "rxe",
+    "shpgrp", "tc", "tcn", "tockey", "ts", "txe", "ud", "upr", "wgrffmtfilter", "xe",
+    "abicellprops", "abiendcell", "abiendtable", "abitableprops", "listtag", "rdf",
+};
+// clang-format on
+
+template <std::size_t N> bool Contains(const std::string_view (&list)[N], std::string_view word) {
+    return std::find(std::begin(list), std::end(list), word) != std::end(list);
+}
+
+// Private-use characters of the Symbol and Wingdings fonts that lists use as bullets, and
+// the Unicode characters that look like them.
+struct SymbolBullet {
+    char32_t Private;
+    char32_t Unicode;
+};
+constexpr SymbolBullet SymbolBullets[] = {
+    {0xF0B7, 0x2022}, {0xF0A7, 0x25AA}, {0xF076, 0x2756}, {0xF0D8, 0x27A2}, {0xF0FC, 0x2713},
+    {0xF0A8, 0x25A1}, {0xF06E, 0x25A0}, {0xF06F, 0x25A1}, {0xF0E0, 0x27A2}, {0xF02D, 0x2212},
 };
 
-bool IsSkippedDestination(std::string_view word) {
-    return std::find(std::begin(SkippedDestinations), std::end(SkippedDestinations), word) !=
-           std::end(SkippedDestinations);
+char32_t FromSymbolFont(char32_t cp) {
+    for (const SymbolBullet& bullet : SymbolBullets)
+        if (bullet.Private == cp)
+            return bullet.Unicode;
+    return cp;
 }
 
 // Control words that stand for one character.
@@ -110,11 +147,18 @@ struct NamedCharacter {
 constexpr NamedCharacter NamedCharacters[] = {
     {"bullet", 0x2022},  {"emdash", 0x2014},    {"endash", 0x2013},    {"lquote", 0x2018},
     {"rquote", 0x2019},  {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"enspace", 0x2002},
-    {"emspace", 0x2003}, {"qmspace", 0x2005},   {"tab", U'\t'},        {"cell", U'\t'},
-    {"nestcell", U'\t'}, {"line", U'\n'},
+    {"emspace", 0x2003}, {"qmspace", 0x2005},   {"tab", U'\t'},        {"nestcell", U'\t'},
+    {"line", U'\n'},
 };
 
-enum class Destination : std::uint8_t { Text, Skip, FontTable, ColourTable };
+enum class Destination : std::uint8_t {
+    Text,
+    Skip,
+    FontTable,
+    ColourTable,
+    Picture,          // the data and size of a \pict
+    FieldInstruction, // the \fldinst of a field, read for the target of a hyperlink
+};
 
 struct ParagraphFormat {
     RtfAlignment Alignment = RtfAlignment::Left;
@@ -122,6 +166,8 @@ struct ParagraphFormat {
     int FirstIndent = 0;
     int SpaceBefore = 0;
     int SpaceAfter = 0;
+    bool InTable = false;
+    std::vector<RtfTabStop> TabStops;
 };
 
 // What a group inherits from its parent and gets back at its end.
@@ -129,14 +175,70 @@ struct GroupState {
     RtfFormat Format;
     ParagraphFormat Paragraph;
     Destination Where = Destination::Text;
-    bool Hidden = false; // \v: text not shown
+    bool Hidden = false;    // \v: text not shown
+    bool Optional = false;  // \* came before the group's first control word
+    bool Unknown = false;   // an optional destination we do not know: its text is reported
+    bool ListLabel = false; // \listtext: the number or bullet of a list item
     int Font = -1;
-    int UnicodeSkip = 1; // \uc: characters that stand in for a \u character
+    int UnicodeSkip = 1;    // \uc: characters that stand in for a \u character
+    std::size_t Fields = 0; // fields open around the group
 };
+
+// A place in the paragraph being read.
+struct RunPosition {
+    std::size_t Run = 0;
+    std::size_t Offset = 0;
+};
+
+// Text read apart from the paragraph it stands in (a note, a frame), and that paragraph.
+struct Diversion {
+    RtfParagraph Held;
+    int Depth = 0; // the depth of the group that holds the diverted text
+    bool Note = false;
+    bool LabelTab = false; // the list label of the held paragraph
+    RunPosition LabelTabPosition;
+};
+
+// The target of a HYPERLINK field: HYPERLINK "http://..." or, with \l, a place in the
+// document; empty for other fields.
+std::string HyperlinkTarget(std::string_view instruction) {
+    const std::size_t start = instruction.find_first_not_of(" ");
+    if (start == std::string_view::npos || instruction.substr(start, 9) != "HYPERLINK")
+        return {};
+    std::string_view rest = instruction.substr(start + 9);
+    std::string anchor;
+    bool switchValue = false;
+    while (!rest.empty()) {
+        const std::size_t at = rest.find_first_not_of(" ");
+        if (at == std::string_view::npos)
+            break;
+        rest.remove_prefix(at);
+        std::string_view item;
+        if (rest[0] == '"') {
+            const std::size_t close = rest.find('"', 1);
+            item = rest.substr(1, close == std::string_view::npos ? rest.npos : close - 1);
+            rest.remove_prefix(close == std::string_view::npos ? rest.size() : close + 1);
+        } else {
+            const std::size_t end = rest.find(' ');
+            item = rest.substr(0, end);
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+        }
+        if (item == "\\l") {
+            anchor = "#";
+        } else if (item.size() >= 2 && item[0] == '\\') {
+            switchValue = true; // \o "tip", \t "frame": the next item is the switch's value
+        } else if (switchValue) {
+            switchValue = false;
+        } else if (!item.empty()) {
+            return anchor + std::string(item);
+        }
+    }
+    return {};
+}
 
 class Reader {
 public:
-    explicit Reader(std::string_view in) : In_(in) {}
+    Reader(std::string_view in, const RtfTexts& texts) : In_(in), Texts_(texts) {}
 
     RtfDocument Read();
 
@@ -148,24 +250,41 @@ private:
     void ControlWord();
     void ControlSymbol(char c);
     void HexEscape();
+    void PictureKeyword(std::string_view word, int param);
+    void EndDiversion();
+    void AppendText(std::string_view utf8);
+    RunPosition End() const;
     void Keyword(std::string_view word, bool hasParam, int param);
     bool CharacterKeyword(std::string_view word, bool hasParam, int param);
     bool ParagraphKeyword(std::string_view word, int param);
     bool DocumentKeyword(std::string_view word, int param);
     void TableKeyword(std::string_view word, int param);
+    bool DestinationKeyword(std::string_view word);
+    void AddTabStop(RtfTabStop stop);
+    bool TableRowKeyword(std::string_view word, int param);
+    bool NoteKeyword(std::string_view word);
     void SkipBinary(int count);
+    void LeaveGroup(const GroupState& inner);
+    void FinishListLabel();
+    void FinishPicture();
+    void EndCell();
+    void EndRow();
+    void PageBreak(bool page);
+    void Divert(bool note);
+    void AppendNoteNumber(int number);
     bool SkipFallback();
     void Byte(unsigned char byte);
     void Character(char32_t cp);
     void Unicode(int value);
     void Append(char32_t cp);
-    void EndParagraph();
+    void EndParagraph(bool inTable = false);
     void Finish();
     bool Room();
     int CodePage() const;
     void Problem(std::string message);
 
     std::string_view In_;
+    const RtfTexts& Texts_;
     std::size_t Pos_ = 0;
     RtfDocument Document_;
     RtfParagraph Current_;
@@ -180,13 +299,40 @@ private:
     int DocumentCodePage_ = 1252;
     int DefaultFont_ = -1;
     std::map<int, int> FontCodePages_;
-    int TableFont_ = -1; // the font being defined in \fonttbl
+    std::vector<int> SymbolFonts_; // fonts of \fcharset2: Symbol, Wingdings
+    int TableFont_ = -1;           // the font being defined in \fonttbl
     std::vector<std::int32_t> Colours_;
     std::array<int, 3> Rgb_ = {0, 0, 0};
     bool RgbGiven_ = false;
 
     int PendingSkip_ = 0;        // fallback characters still to skip after \u
     char32_t HighSurrogate_ = 0; // first half of a pair given as two \u
+
+    RunPosition LabelStart_;       // where the list label being read begins
+    bool LabelTab_ = false;        // the paragraph holds a list label ended by a tab...
+    RunPosition LabelTabPosition_; // ...here
+
+    RtfTableRow Row_;   // the row being defined or filled
+    int CellIndex_ = 0; // the cell being filled
+    bool CellHasParagraph_ = false;
+    bool BorderSide_ = false; // a \clbrdr word waits for its line style
+    bool PageBreakPending_ = false;
+    RtfTabKind PendingTabKind_ = RtfTabKind::Left;
+
+    std::vector<std::string> Fields_; // the instructions of the open fields
+
+    RtfPicture Picture_;        // the picture being read
+    bool PictureShown_ = false; // PNG or JPEG
+    int PictureWidth_ = 0, PictureHeight_ = 0, PictureGoalWidth_ = 0, PictureGoalHeight_ = 0;
+    int PictureScaleX_ = 100, PictureScaleY_ = 100;
+    int HexHigh_ = -1; // the first digit of a byte of picture data
+
+    std::vector<Diversion> Diversions_;
+    int NotesInText_ = 0;            // marks of notes in the text
+    int NotesRead_ = 0;              // notes read
+    bool NoteNumbered_ = false;      // the note being read has shown its number
+    std::size_t NoteStart_ = 0;      // its first paragraph in Document_.Notes
+    std::string UnknownDestination_; // the last optional destination we do not know
 };
 
 RtfDocument Reader::Read() {
@@ -241,13 +387,29 @@ void Reader::CloseGroup() {
         Problem("a closing brace has no opening brace");
         return;
     }
+    if (!Diversions_.empty() && Depth_ == Diversions_.back().Depth)
+        EndDiversion();
     if (Depth_ <= MaxDepth) {
-        State_ = Saved_.back();
+        const GroupState inner = std::move(State_);
+        State_ = std::move(Saved_.back());
         Saved_.pop_back();
+        --Depth_;
+        LeaveGroup(inner);
+    } else {
+        --Depth_;
     }
-    --Depth_;
     if (Depth_ == 0)
         Ended_ = true;
+}
+
+// What ends with a group: a list label, a picture, a field.
+void Reader::LeaveGroup(const GroupState& inner) {
+    if (inner.ListLabel && !State_.ListLabel)
+        FinishListLabel();
+    if (inner.Where == Destination::Picture && State_.Where != Destination::Picture)
+        FinishPicture();
+    if (Fields_.size() > State_.Fields)
+        Fields_.resize(State_.Fields);
 }
 
 void Reader::Escape() {
@@ -298,8 +460,8 @@ void Reader::ControlWord() {
 
 void Reader::ControlSymbol(char c) {
     if (c == '*') {
-        // An optional destination: nothing we read starts with \*.
-        State_.Where = Destination::Skip;
+        // An optional destination: the word after it says whether we read it.
+        State_.Optional = true;
         return;
     }
     if (SkipFallback())
@@ -337,14 +499,65 @@ void Reader::HexEscape() {
     Byte(static_cast<unsigned char>(high * 16 + low));
 }
 
+// Optional destinations that hold text or pictures of the document, or the structure around
+// them.
+// clang-format off
+constexpr std::string_view ReadOptionalDestinations[] = {
+    "do", "dptxbxtext", "fldinst", "fldrslt", "footnote", "listtext", "pict", "pntext", "shp",
+    "shpinst", "shppict", "shptxt",
+};
+// clang-format on
+
+// Every control word that the keyword functions below act on, but those known by their
+// beginning (\ul..., \clbrdr..., \brdr...). Most words of a file are none of these, and
+// one search spares them the chain of comparisons.
+// clang-format off
+constexpr std::string_view ActedOnWords[] = {
+    "ansicpg", "b", "cell", "cellx", "cf", "chftn", "colortbl", "deff", "dn", "do",
+    "dptxbxtext", "f", "fi", "field", "fldinst", "fldrslt", "fonttbl", "footnote", "fs", "i",
+    "intbl", "li", "listtext", "nestrow", "nosupersub", "page", "par", "pard", "pict",
+    "plain", "pntext", "qc", "qj", "ql", "qr", "row", "sa", "sb", "sect", "shp", "shpinst",
+    "shppict", "shptxt", "strike", "striked", "sub", "super", "tb", "tqc", "tqdec", "tqr",
+    "trleft", "trowd", "tx", "uc", "up", "v",
+};
+// clang-format on
+
+bool IsActedOn(std::string_view word) {
+    static const std::unordered_set<std::string_view> known = [] {
+        std::unordered_set<std::string_view> words(std::begin(ActedOnWords),
+                                                   std::end(ActedOnWords));
+        words.insert(std::begin(SkippedDestinations), std::end(SkippedDestinations));
+        for (const NamedCharacter& named : NamedCharacters)
+            words.insert(named.Word);
+        return words;
+    }();
+    return known.count(word) != 0 || word.substr(0, 2) == "ul" || word.substr(0, 6) == "clbrdr" ||
+           word.substr(0, 4) == "brdr";
+}
+
 void Reader::Keyword(std::string_view word, bool hasParam, int param) {
     if (word == "bin") {
+        const std::size_t start = Pos_;
         SkipBinary(param);
+        if (State_.Where == Destination::Picture)
+            Picture_.Data.append(In_.substr(start, Pos_ - start));
         SkipFallback();
         return;
     }
     if (SkipFallback())
         return;
+    if (State_.Optional) {
+        State_.Optional = false;
+        if (!Contains(ReadOptionalDestinations, word)) {
+            State_.Unknown = State_.Where == Destination::Text &&
+                             !Contains(KnownOptionalDestinations, word) &&
+                             !Contains(SkippedDestinations, word);
+            if (State_.Unknown)
+                UnknownDestination_ = word;
+            State_.Where = Destination::Skip;
+            return;
+        }
+    }
     if (word == "u") {
         Unicode(param);
         return;
@@ -353,6 +566,12 @@ void Reader::Keyword(std::string_view word, bool hasParam, int param) {
         TableKeyword(word, param);
         return;
     }
+    if (State_.Where == Destination::Picture) {
+        PictureKeyword(word, param);
+        return;
+    }
+    if (!IsActedOn(word))
+        return;
     if (word == "fonttbl") {
         State_.Where = Destination::FontTable;
         TableFont_ = -1;
@@ -360,11 +579,256 @@ void Reader::Keyword(std::string_view word, bool hasParam, int param) {
         State_.Where = Destination::ColourTable;
         Colours_.clear();
         RgbGiven_ = false;
-    } else if (IsSkippedDestination(word)) {
-        State_.Where = Destination::Skip;
-    } else if (!CharacterKeyword(word, hasParam, param) && !ParagraphKeyword(word, param)) {
+    } else if (!CharacterKeyword(word, hasParam, param) && !ParagraphKeyword(word, param) &&
+               !DestinationKeyword(word) && !TableRowKeyword(word, param) && !NoteKeyword(word)) {
         DocumentKeyword(word, param);
     }
+}
+
+// The groups that hold something other than the text around them.
+bool Reader::DestinationKeyword(std::string_view word) {
+    const bool text = State_.Where == Destination::Text;
+    if (std::binary_search(std::begin(SkippedDestinations), std::end(SkippedDestinations), word)) {
+        State_.Where = Destination::Skip;
+    } else if (word == "pict") {
+        if (!text || State_.Hidden) {
+            State_.Where = Destination::Skip;
+            return true;
+        }
+        State_.Where = Destination::Picture;
+        Picture_ = RtfPicture{};
+        PictureShown_ = false;
+        PictureWidth_ = PictureHeight_ = PictureGoalWidth_ = PictureGoalHeight_ = 0;
+        PictureScaleX_ = PictureScaleY_ = 100;
+        HexHigh_ = -1;
+    } else if (word == "field") {
+        if (text && Fields_.size() < MaxFields) {
+            Fields_.resize(State_.Fields);
+            Fields_.emplace_back();
+            State_.Fields = Fields_.size();
+        }
+    } else if (word == "fldinst") {
+        State_.Where =
+            text && State_.Fields > 0 ? Destination::FieldInstruction : Destination::Skip;
+    } else if (word == "fldrslt") {
+        if (text && State_.Fields > 0 && State_.Fields <= Fields_.size())
+            State_.Format.Link = HyperlinkTarget(Fields_[State_.Fields - 1]);
+    } else if (word == "footnote") {
+        if (text && std::none_of(Diversions_.begin(), Diversions_.end(),
+                                 [](const Diversion& d) { return d.Note; }))
+            Divert(true);
+        else
+            State_.Where = Destination::Skip;
+    } else if (word == "shptxt" || word == "dptxbxtext") {
+        if (text && Diversions_.size() < MaxDiversions)
+            Divert(false);
+        else
+            State_.Where = Destination::Skip;
+    } else if (word == "listtext" || word == "pntext") {
+        if (text && !State_.ListLabel) {
+            State_.ListLabel = true;
+            LabelStart_ = End();
+        }
+    } else {
+        // \shp, \shpinst, \shppict, \do: what they hold is read as it comes.
+        return word == "shp" || word == "shpinst" || word == "shppict" || word == "do";
+    }
+    return true;
+}
+
+void Reader::PictureKeyword(std::string_view word, int param) {
+    const int size = std::clamp(param, 0, MaxPictureSize);
+    if (word == "pngblip") {
+        Picture_.MimeType = "image/png";
+        PictureShown_ = true;
+    } else if (word == "jpegblip") {
+        Picture_.MimeType = "image/jpeg";
+        PictureShown_ = true;
+    } else if (word == "picw") {
+        PictureWidth_ = size;
+    } else if (word == "pich") {
+        PictureHeight_ = size;
+    } else if (word == "picwgoal") {
+        PictureGoalWidth_ = size;
+    } else if (word == "pichgoal") {
+        PictureGoalHeight_ = size;
+    } else if (word == "picscalex") {
+        PictureScaleX_ = std::clamp(param, 1, 1000);
+    } else if (word == "picscaley") {
+        PictureScaleY_ = std::clamp(param, 1, 1000);
+    }
+}
+
+// A PNG or JPEG picture becomes a run of its own; any other shows as a placeholder.
+void Reader::FinishPicture() {
+    if (State_.Where != Destination::Text)
+        return;
+    if (!PictureShown_ || Picture_.Data.empty()) {
+        Problem("a picture in a format that cannot be shown is left out");
+        AppendText(Texts_.PicturePlaceholder);
+        return;
+    }
+    // The goal size is in twips; without it, \picw and \pich of a PNG or JPEG are pixels.
+    const auto shownSize = [](int goal, int pixels, int scale) {
+        const std::int64_t twips = goal > 0 ? goal : static_cast<std::int64_t>(pixels) * 15;
+        return static_cast<int>(std::min<std::int64_t>(twips * scale / 100, MaxPictureSize));
+    };
+    Picture_.Width = shownSize(PictureGoalWidth_, PictureWidth_, PictureScaleX_);
+    Picture_.Height = shownSize(PictureGoalHeight_, PictureHeight_, PictureScaleY_);
+    if (!Room())
+        return;
+    Current_.Runs.push_back({State_.Format, {}, std::move(Picture_)});
+    Picture_ = RtfPicture{};
+}
+
+// Starts reading text that belongs elsewhere: a note, to the end of the document; the text
+// of a frame, as paragraphs before the one it is anchored in.
+void Reader::Divert(bool note) {
+    Diversions_.push_back({std::move(Current_), Depth_, note, LabelTab_, LabelTabPosition_});
+    Current_ = RtfParagraph{};
+    LabelTab_ = false;
+    if (note) {
+        ++NotesRead_;
+        NoteNumbered_ = false;
+        NoteStart_ = Document_.Notes.size();
+    }
+}
+
+void Reader::EndDiversion() {
+    if (!Current_.Runs.empty())
+        EndParagraph();
+    Diversion& diversion = Diversions_.back();
+    if (diversion.Note && !NoteNumbered_ && NoteStart_ < Document_.Notes.size()) {
+        RtfFormat raised = Document_.Notes[NoteStart_].Runs.empty()
+                               ? RtfFormat{}
+                               : Document_.Notes[NoteStart_].Runs.front().Format;
+        raised.Baseline = RtfBaseline::Raised;
+        raised.Link.clear();
+        std::vector<RtfRun>& runs = Document_.Notes[NoteStart_].Runs;
+        runs.insert(runs.begin(), RtfRun{raised, std::to_string(NotesRead_) + " ", {}});
+    }
+    Current_ = std::move(diversion.Held);
+    LabelTab_ = diversion.LabelTab;
+    LabelTabPosition_ = diversion.LabelTabPosition;
+    Diversions_.pop_back();
+}
+
+bool Reader::NoteKeyword(std::string_view word) {
+    if (word != "chftn")
+        return false;
+    if (State_.Where != Destination::Text)
+        return true;
+    const bool inNote = std::any_of(Diversions_.begin(), Diversions_.end(),
+                                    [](const Diversion& d) { return d.Note; });
+    if (inNote) {
+        NoteNumbered_ = true;
+        AppendNoteNumber(NotesRead_);
+    } else {
+        AppendNoteNumber(++NotesInText_);
+    }
+    return true;
+}
+
+void Reader::AppendNoteNumber(int number) {
+    const RtfBaseline baseline = State_.Format.Baseline;
+    State_.Format.Baseline = RtfBaseline::Raised;
+    AppendText(std::to_string(number));
+    State_.Format.Baseline = baseline;
+}
+
+// The label of a list item: only whitespace (an empty number) is dropped; a number or bullet
+// is kept with one tab after it, which leads to the item's text.
+void Reader::FinishListLabel() {
+    std::vector<RtfRun>& runs = Current_.Runs;
+    const RunPosition start = LabelStart_;
+    if (start.Run > runs.size())
+        return;
+    const auto labelText = [&](std::size_t i) -> std::string& { return runs[i].Text; };
+    const auto from = [&](std::size_t i) { return i == start.Run ? start.Offset : 0; };
+    bool blank = true;
+    for (std::size_t i = start.Run; i < runs.size() && blank; ++i) {
+        if (!runs[i].Picture.Data.empty() || from(i) > labelText(i).size())
+            blank = false;
+        else
+            blank = labelText(i).find_first_not_of(" \t", from(i)) == std::string::npos;
+    }
+    // Trailing blanks go; the label then ends in one tab, unless nothing is left of it.
+    while (runs.size() > start.Run) {
+        std::string& text = labelText(runs.size() - 1);
+        const std::size_t first = from(runs.size() - 1);
+        while (text.size() > first && (text.back() == ' ' || text.back() == '\t'))
+            text.pop_back();
+        if (!text.empty() || !runs.back().Picture.Data.empty())
+            break;
+        runs.pop_back();
+    }
+    if (blank)
+        return;
+    Append(U'\t');
+    if (!runs.empty() && !runs.back().Text.empty()) {
+        LabelTab_ = true;
+        LabelTabPosition_ = {runs.size() - 1, runs.back().Text.size() - 1};
+    }
+}
+
+bool Reader::TableRowKeyword(std::string_view word, int param) {
+    if (word == "trowd") {
+        Row_ = RtfTableRow{};
+        BorderSide_ = false;
+    } else if (word == "trleft") {
+        Row_.Left = param;
+    } else if (word == "cellx") {
+        if (Row_.CellEdges.size() < MaxCells)
+            Row_.CellEdges.push_back(param);
+    } else if (word.substr(0, 6) == "clbrdr") {
+        BorderSide_ = true;
+    } else if (word == "brdrnone" || word == "brdrnil") {
+        BorderSide_ = false;
+    } else if (word.substr(0, 4) == "brdr") {
+        if (BorderSide_ && word != "brdrw" && word != "brdrcf")
+            Row_.Borders = true;
+        BorderSide_ = BorderSide_ && (word == "brdrw" || word == "brdrcf");
+    } else if (word == "intbl") {
+        State_.Paragraph.InTable = true;
+    } else if (word == "cell") {
+        EndCell();
+    } else if (word == "row") {
+        EndRow();
+    } else {
+        return word == "nestrow";
+    }
+    return true;
+}
+
+void Reader::EndCell() {
+    if (State_.Where != Destination::Text || !Diversions_.empty())
+        return;
+    if (!Current_.Runs.empty() || !CellHasParagraph_)
+        EndParagraph(true);
+    CellIndex_ = std::min(CellIndex_ + 1, static_cast<int>(MaxCells));
+    CellHasParagraph_ = false;
+}
+
+void Reader::EndRow() {
+    if (State_.Where != Destination::Text || !Diversions_.empty())
+        return;
+    if (!Current_.Runs.empty())
+        EndParagraph(true);
+    if (Room())
+        Document_.Rows.push_back(Row_);
+    CellIndex_ = 0;
+    CellHasParagraph_ = false;
+}
+
+// \sect and \page end a paragraph only when text is waiting; a page break shows as a rule
+// before the next paragraph.
+void Reader::PageBreak(bool page) {
+    if (State_.Where != Destination::Text)
+        return;
+    if (!Current_.Runs.empty())
+        EndParagraph();
+    if (page)
+        PageBreakPending_ = true;
 }
 
 bool Reader::CharacterKeyword(std::string_view word, bool hasParam, int param) {
@@ -378,6 +842,15 @@ bool Reader::CharacterKeyword(std::string_view word, bool hasParam, int param) {
         format.Underline = false;
     } else if (word.substr(0, 2) == "ul" && word != "ulc") {
         format.Underline = on; // \ul and its dotted, double, wave... kinds
+    } else if (word == "strike" || word == "striked") {
+        format.Strike = on;
+    } else if (word == "super" || word == "sub" || word == "nosupersub") {
+        format.Baseline = word == "super" ? RtfBaseline::Raised
+                          : word == "sub" ? RtfBaseline::Lowered
+                                          : RtfBaseline::Normal;
+    } else if (word == "up" || word == "dn") {
+        const RtfBaseline moved = word == "up" ? RtfBaseline::Raised : RtfBaseline::Lowered;
+        format.Baseline = on ? moved : RtfBaseline::Normal; // \up0 and \dn0 end it
     } else if (word == "v") {
         State_.Hidden = on;
     } else if (word == "fs") {
@@ -388,7 +861,9 @@ bool Reader::CharacterKeyword(std::string_view word, bool hasParam, int param) {
     } else if (word == "f") {
         State_.Font = param;
     } else if (word == "plain") {
+        std::string link = std::move(format.Link); // a hyperlink's text may start with \plain
         format = RtfFormat{};
+        format.Link = std::move(link);
         State_.Hidden = false;
         State_.Font = DefaultFont_;
     } else {
@@ -417,11 +892,33 @@ bool Reader::ParagraphKeyword(std::string_view word, int param) {
         paragraph.SpaceBefore = param;
     else if (word == "sa")
         paragraph.SpaceAfter = param;
-    else if (word == "par" || word == "sect" || word == "page" || word == "row")
+    else if (word == "par")
         EndParagraph();
+    else if (word == "sect" || word == "page")
+        PageBreak(word == "page");
+    else if (word == "tqr" || word == "tqc" || word == "tqdec")
+        PendingTabKind_ = word == "tqr"   ? RtfTabKind::Right
+                          : word == "tqc" ? RtfTabKind::Centre
+                                          : RtfTabKind::Decimal;
+    else if (word == "tb")
+        PendingTabKind_ = RtfTabKind::Left; // a bar, not a stop
+    else if (word == "tx")
+        AddTabStop({param, std::exchange(PendingTabKind_, RtfTabKind::Left)});
     else
         return false;
     return true;
+}
+
+void Reader::AddTabStop(RtfTabStop stop) {
+    std::vector<RtfTabStop>& stops = State_.Paragraph.TabStops;
+    if (stops.size() >= MaxTabStops)
+        return;
+    const auto at = std::find_if(stops.begin(), stops.end(),
+                                 [&](const RtfTabStop& s) { return s.Position >= stop.Position; });
+    if (at != stops.end() && at->Position == stop.Position)
+        *at = stop;
+    else
+        stops.insert(at, stop);
 }
 
 bool Reader::DocumentKeyword(std::string_view word, int param) {
@@ -454,6 +951,8 @@ void Reader::TableKeyword(std::string_view word, int param) {
             const int codePage = word == "cpg" ? param : CharsetCodePage(param);
             if (codePage == 1250 || codePage == 1252)
                 FontCodePages_[TableFont_] = codePage;
+            if (word == "fcharset" && param == 2 && SymbolFonts_.size() < 256)
+                SymbolFonts_.push_back(TableFont_);
         }
         return;
     }
@@ -491,12 +990,44 @@ bool Reader::SkipFallback() {
 void Reader::Byte(unsigned char byte) {
     if (SkipFallback())
         return;
+    if (State_.Optional)
+        return; // text between \* and its word: not ours to show
     switch (State_.Where) {
     case Destination::Text:
-        if (byte == '\t')
+        if (State_.Hidden)
+            break;
+        if (byte == '\t') {
             Character(U'\t');
-        else if (byte >= 0x20)
-            Character(DecodeByte(byte, CodePage()));
+        } else if (byte >= 0x20) {
+            const bool symbol = std::find(SymbolFonts_.begin(), SymbolFonts_.end(), State_.Font) !=
+                                SymbolFonts_.end();
+            const char32_t bullet = symbol ? FromSymbolFont(0xF000 + byte) : 0;
+            Character(bullet != 0 && bullet < 0xF000 ? bullet : DecodeByte(byte, CodePage()));
+        }
+        break;
+    case Destination::Picture:
+        if (const int digit = HexValue(static_cast<char>(byte)); digit >= 0) {
+            if (HexHigh_ < 0) {
+                HexHigh_ = digit;
+            } else {
+                Picture_.Data += static_cast<char>(HexHigh_ * 16 + digit);
+                HexHigh_ = -1;
+            }
+        }
+        break;
+    case Destination::FieldInstruction:
+        if (State_.Fields > 0 && State_.Fields <= Fields_.size() &&
+            Fields_[State_.Fields - 1].size() < MaxInstruction) {
+            std::string& instruction = Fields_[State_.Fields - 1];
+            if (byte < 0x80)
+                instruction += static_cast<char>(byte < 0x20 ? ' ' : byte);
+            else if (const char32_t cp = DecodeByte(byte, CodePage()); cp != 0)
+                AppendUtf8(instruction, cp); // a link's target stays UTF-8
+        }
+        break;
+    case Destination::Skip:
+        if (State_.Unknown && byte > 0x20)
+            Problem("text in the unknown part \\" + UnknownDestination_ + " is not shown");
         break;
     case Destination::ColourTable:
         if (byte == ';') {
@@ -515,6 +1046,8 @@ void Reader::Unicode(int value) {
     if (value < 0)
         value += 0x10000;
     PendingSkip_ = State_.UnicodeSkip;
+    if (State_.Where == Destination::Skip && State_.Unknown && value > 0x20)
+        Problem("text in the unknown part \\" + UnknownDestination_ + " is not shown");
     if (State_.Where != Destination::Text || State_.Hidden)
         return;
     const char32_t cp = value <= 0 || value > 0x10FFFF ? Replacement : value;
@@ -529,8 +1062,14 @@ void Reader::Unicode(int value) {
 
 // One character of the document, from any of the ways a file can give it.
 void Reader::Character(char32_t cp) {
+    if (State_.Where == Destination::FieldInstruction && cp < 0x80) {
+        Byte(static_cast<unsigned char>(cp)); // "\\" in a path
+        return;
+    }
     if (State_.Where != Destination::Text || State_.Hidden)
         return;
+    if (cp >= 0xF000 && cp <= 0xF0FF)
+        cp = FromSymbolFont(cp);
     if (HighSurrogate_ != 0) {
         const char32_t high = HighSurrogate_;
         HighSurrogate_ = 0;
@@ -546,15 +1085,30 @@ void Reader::Character(char32_t cp) {
 void Reader::Append(char32_t cp) {
     if (cp == 0)
         return; // undefined in the code page
-    if (Current_.Runs.empty() || !(Current_.Runs.back().Format == State_.Format)) {
+    if (Current_.Runs.empty() || !(Current_.Runs.back().Format == State_.Format) ||
+        !Current_.Runs.back().Picture.Data.empty()) {
         if (!Room())
             return;
-        Current_.Runs.push_back({State_.Format, {}});
+        Current_.Runs.push_back({State_.Format, {}, {}});
     }
     AppendUtf8(Current_.Runs.back().Text, cp);
 }
 
-void Reader::EndParagraph() {
+void Reader::AppendText(std::string_view utf8) {
+    if (utf8.empty() || State_.Hidden)
+        return;
+    Append(U' '); // opens a run of the format, which then takes the text
+    Current_.Runs.back().Text.pop_back();
+    Current_.Runs.back().Text += utf8;
+}
+
+RunPosition Reader::End() const {
+    if (Current_.Runs.empty())
+        return {};
+    return {Current_.Runs.size() - 1, Current_.Runs.back().Text.size()};
+}
+
+void Reader::EndParagraph(bool inTable) {
     if (State_.Where != Destination::Text || !Room())
         return;
     const ParagraphFormat& format = State_.Paragraph;
@@ -563,7 +1117,27 @@ void Reader::EndParagraph() {
     Current_.FirstIndent = format.FirstIndent;
     Current_.SpaceBefore = format.SpaceBefore;
     Current_.SpaceAfter = format.SpaceAfter;
-    Document_.Paragraphs.push_back(std::move(Current_));
+    Current_.TabStops = format.TabStops;
+    if (LabelTab_ && format.FirstIndent >= 0 && LabelTabPosition_.Run < Current_.Runs.size()) {
+        // No hanging indent for the label to hang in: a space takes the tab's place.
+        std::string& text = Current_.Runs[LabelTabPosition_.Run].Text;
+        if (LabelTabPosition_.Offset < text.size() && text[LabelTabPosition_.Offset] == '\t')
+            text[LabelTabPosition_.Offset] = ' ';
+    }
+    LabelTab_ = false;
+    const bool inNote = std::any_of(Diversions_.begin(), Diversions_.end(),
+                                    [](const Diversion& d) { return d.Note; });
+    if (inNote) {
+        Document_.Notes.push_back(std::move(Current_));
+    } else {
+        if ((inTable || format.InTable) && Diversions_.empty()) {
+            Current_.Row = static_cast<int>(Document_.Rows.size());
+            Current_.Cell = CellIndex_;
+            CellHasParagraph_ = true;
+        }
+        Current_.PageBreakBefore = std::exchange(PageBreakPending_, false);
+        Document_.Paragraphs.push_back(std::move(Current_));
+    }
     Current_ = RtfParagraph{};
 }
 
@@ -579,11 +1153,20 @@ void Reader::Finish() {
             Problem("there is more after the end of the document");
             break;
         }
+    while (!Diversions_.empty()) {
+        State_.Where = Destination::Text;
+        Pieces_ = std::min(Pieces_, MaxPieces - 1);
+        EndDiversion();
+    }
     if (!Current_.Runs.empty()) {
         State_.Where = Destination::Text;
         Pieces_ = std::min(Pieces_, MaxPieces - 1); // the last paragraph always fits
         EndParagraph();
     }
+    // A row whose \row is missing.
+    if (!Document_.Paragraphs.empty() &&
+        Document_.Paragraphs.back().Row >= static_cast<int>(Document_.Rows.size()))
+        Document_.Rows.push_back(Row_);
 }
 
 bool Reader::Room() {
@@ -660,8 +1243,13 @@ std::string SpanStart(const RtfFormat& format) {
         span += "; font-weight:700";
     if (format.Italic)
         span += "; font-style:italic";
-    if (format.Underline)
-        span += "; text-decoration:underline";
+    if (format.Underline || format.Strike)
+        span += std::string("; text-decoration:") + (format.Underline ? "underline" : "") +
+                (format.Underline && format.Strike ? " " : "") +
+                (format.Strike ? "line-through" : "");
+    if (format.Baseline != RtfBaseline::Normal)
+        span += format.Baseline == RtfBaseline::Raised ? "; vertical-align:super"
+                                                       : "; vertical-align:sub";
     if (format.Colour >= 0) {
         char colour[32];
         std::snprintf(colour, sizeof colour, "; color:#%06x", static_cast<unsigned>(format.Colour));
@@ -670,11 +1258,73 @@ std::string SpanStart(const RtfFormat& format) {
     return span + "\">";
 }
 
+// A value in double quotes: text escaped, and its quotes too.
+void AppendAttribute(std::string& html, std::string_view value) {
+    std::size_t start = 0;
+    for (std::size_t quote = value.find('"'); quote != std::string_view::npos;
+         quote = value.find('"', start)) {
+        AppendEscaped(html, value.substr(start, quote - start));
+        html += "&quot;";
+        start = quote + 1;
+    }
+    AppendEscaped(html, value.substr(start));
+}
+
+void AppendBase64(std::string& out, std::string_view bytes) {
+    constexpr char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 |
+                           static_cast<unsigned char>(bytes[i + 1]) << 8 |
+                           static_cast<unsigned char>(bytes[i + 2]);
+        out += {Digits[v >> 18], Digits[(v >> 12) & 63], Digits[(v >> 6) & 63], Digits[v & 63]};
+    }
+    if (i + 1 == bytes.size()) {
+        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        out += {Digits[v >> 18], Digits[(v >> 12) & 63], '=', '='};
+    } else if (i + 2 == bytes.size()) {
+        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 |
+                           static_cast<unsigned char>(bytes[i + 1]) << 8;
+        out += {Digits[v >> 18], Digits[(v >> 12) & 63], Digits[(v >> 6) & 63], '='};
+    }
+}
+
+void AppendPicture(std::string& html, const RtfPicture& picture) {
+    html += "<img src=\"data:";
+    AppendAttribute(html, picture.MimeType);
+    html += ";base64,";
+    AppendBase64(html, picture.Data);
+    html += "\"";
+    char size[64];
+    if (picture.Width > 0) {
+        std::snprintf(size, sizeof size, " width=\"%d\"", std::max(1, picture.Width / 15));
+        html += size;
+    }
+    if (picture.Height > 0) {
+        std::snprintf(size, sizeof size, " height=\"%d\"", std::max(1, picture.Height / 15));
+        html += size;
+    }
+    html += " />";
+}
+
 void AppendRuns(std::string& html, const std::vector<RtfRun>& runs) {
-    for (const RtfRun& run : runs) {
-        html += SpanStart(run.Format);
-        AppendEscaped(html, run.Text);
-        html += "</span>";
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const RtfRun& run = runs[i];
+        const std::string& link = run.Format.Link;
+        if (!link.empty() && (i == 0 || runs[i - 1].Format.Link != link)) {
+            html += "<a href=\"";
+            AppendAttribute(html, link);
+            html += "\">";
+        }
+        if (!run.Picture.Data.empty()) {
+            AppendPicture(html, run.Picture);
+        } else {
+            html += SpanStart(run.Format);
+            AppendEscaped(html, run.Text);
+            html += "</span>";
+        }
+        if (!link.empty() && (i + 1 == runs.size() || runs[i + 1].Format.Link != link))
+            html += "</a>";
     }
 }
 
@@ -695,9 +1345,9 @@ bool SplitAtHangingTab(const RtfParagraph& paragraph, std::vector<RtfRun>& head,
             return false;
         head.assign(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(i));
         if (at > 0)
-            head.push_back({runs[i].Format, text.substr(0, at)});
+            head.push_back({runs[i].Format, text.substr(0, at), {}});
         if (at + 1 < text.size())
-            rest.push_back({runs[i].Format, text.substr(at + 1)});
+            rest.push_back({runs[i].Format, text.substr(at + 1), {}});
         rest.insert(rest.end(), runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, runs.end());
         return true;
     }
@@ -726,6 +1376,192 @@ void AppendHangingItem(std::string& html, const RtfParagraph& paragraph,
     html += "</p></td></tr></table>";
 }
 
+// The runs of a paragraph cut at its tabs.
+std::vector<std::vector<RtfRun>> SplitAtTabs(const std::vector<RtfRun>& runs) {
+    std::vector<std::vector<RtfRun>> parts(1);
+    for (const RtfRun& run : runs) {
+        if (!run.Picture.Data.empty()) {
+            parts.back().push_back(run);
+            continue;
+        }
+        std::size_t start = 0;
+        for (std::size_t tab = run.Text.find('\t'); tab != std::string::npos;
+             tab = run.Text.find('\t', start)) {
+            if (tab > start)
+                parts.back().push_back({run.Format, run.Text.substr(start, tab - start), {}});
+            parts.emplace_back();
+            start = tab + 1;
+        }
+        if (start < run.Text.size())
+            parts.back().push_back({run.Format, run.Text.substr(start), {}});
+    }
+    return parts;
+}
+
+// A cell of a row of tab-aligned columns: from Start to End in twips (End -1: to the end of
+// the line), holding the text after tab Part (-1: a gap between columns).
+struct TabCell {
+    int Start = 0;
+    int End = -1;
+    const char* Align = "left";
+    int Part = -1;
+};
+
+// Where the parts of a paragraph go when each tab takes the text to the next tab stop: a
+// left stop starts a column, a right or decimal stop ends one, a centre stop is its middle.
+// Empty when the tabs outnumber the stops after the start of the line.
+std::vector<TabCell> TabColumns(const RtfParagraph& paragraph, std::size_t parts) {
+    const int lineStart = paragraph.LeftIndent + paragraph.FirstIndent;
+    std::vector<RtfTabStop> stops;
+    for (const RtfTabStop& stop : paragraph.TabStops)
+        if (stop.Position > lineStart)
+            stops.push_back(stop);
+    if (parts < 2 || stops.size() < parts - 1)
+        return {};
+    std::vector<TabCell> cells = {{lineStart, -1, "left", 0}};
+    for (std::size_t part = 1; part < parts; ++part) {
+        const RtfTabStop& stop = stops[part - 1];
+        TabCell& last = cells.back();
+        const int open = last.End < 0 ? last.Start : last.End; // where free room begins
+        if (stop.Position <= open)
+            return {};
+        if (stop.Kind == RtfTabKind::Left) {
+            if (last.End < 0)
+                last.End = stop.Position;
+            else
+                cells.push_back({last.End, stop.Position, "left", -1});
+            cells.push_back({stop.Position, -1, "left", static_cast<int>(part)});
+            continue;
+        }
+        // A right or centre column shares the free room with the column before it.
+        const int half = (stop.Position - open) / 2;
+        const int start = last.End < 0 ? open + half : open;
+        if (last.End < 0)
+            last.End = start;
+        if (stop.Kind == RtfTabKind::Centre)
+            cells.push_back(
+                {start, stop.Position + (stop.Position - start), "center", static_cast<int>(part)});
+        else
+            cells.push_back({start, stop.Position, "right", static_cast<int>(part)});
+    }
+    return cells;
+}
+
+// Qt's rich text has no tab stops, so a paragraph whose tabs fall on stops becomes a
+// borderless table row with a cell for each column.
+bool AppendTabRow(std::string& html, const RtfParagraph& paragraph) {
+    if (paragraph.TabStops.empty())
+        return false;
+    const std::string text = paragraph.Text();
+    if (text.find('\t') == std::string::npos || text.find('\n') != std::string::npos)
+        return false;
+    const std::vector<std::vector<RtfRun>> parts = SplitAtTabs(paragraph.Runs);
+    const std::vector<TabCell> cells = TabColumns(paragraph, parts.size());
+    if (cells.empty())
+        return false;
+    char start[300];
+    std::snprintf(start, sizeof start,
+                  "<table cellspacing=\"0\" cellpadding=\"0\" style=\"margin-top:%dpx; "
+                  "margin-bottom:%dpx; margin-left:%dpx\"><tr>",
+                  std::max(0, Pixels(paragraph.SpaceBefore)),
+                  std::max(0, Pixels(paragraph.SpaceAfter)),
+                  std::max(0, Pixels(cells.front().Start)));
+    html += start;
+    for (const TabCell& cell : cells) {
+        char td[100];
+        if (cell.End >= 0)
+            std::snprintf(td, sizeof td, "<td width=\"%d\">",
+                          std::max(1, Pixels(cell.End - cell.Start)));
+        else
+            std::snprintf(td, sizeof td, "<td>");
+        html += td;
+        html += "<p align=\"";
+        html += cell.Align;
+        html += "\" style=\"margin:0px; white-space:pre-wrap\">";
+        if (cell.Part >= 0)
+            AppendRuns(html, parts[static_cast<std::size_t>(cell.Part)]);
+        html += "</p></td>";
+    }
+    html += "</tr></table>";
+    return true;
+}
+
+void AppendParagraph(std::string& html, const RtfParagraph& paragraph) {
+    if (paragraph.PageBreakBefore)
+        html += "<hr />";
+    std::vector<RtfRun> head;
+    std::vector<RtfRun> rest;
+    if (SplitAtHangingTab(paragraph, head, rest)) {
+        AppendHangingItem(html, paragraph, head, rest);
+        return;
+    }
+    if (AppendTabRow(html, paragraph))
+        return;
+    html += ParagraphStart(paragraph);
+    AppendRuns(html, paragraph.Runs);
+    html += "</p>";
+}
+
+// The line of a page a word processor fills by default (6.5 inches: a letter or A4 page
+// less its margins): a table as wide takes the viewer's whole width.
+constexpr std::int64_t LineWidth = 9360;
+
+// Percent of `whole` that `part` is, at least 1 and at most 100.
+int Percent(std::int64_t part, std::int64_t whole) {
+    return whole <= 0 ? 100
+                      : static_cast<int>(std::clamp<std::int64_t>(part * 100 / whole, 1, 100));
+}
+
+// Paragraphs [first, last) of a run of table rows: one <tr> for each row, one <td> for each
+// cell. The widths are kept in proportion to the page, so that a table fits the viewer.
+void AppendTable(std::string& html, const RtfDocument& document, std::size_t first,
+                 std::size_t last) {
+    const std::vector<RtfParagraph>& paragraphs = document.Paragraphs;
+    const auto rowOf = [&](std::size_t i) -> const RtfTableRow* {
+        const auto row = static_cast<std::size_t>(paragraphs[i].Row);
+        return row < document.Rows.size() ? &document.Rows[row] : nullptr;
+    };
+    const auto rowWidth = [](const RtfTableRow* row) -> std::int64_t {
+        return row == nullptr || row->CellEdges.empty()
+                   ? 0
+                   : static_cast<std::int64_t>(row->CellEdges.back()) - row->Left;
+    };
+    const RtfTableRow* firstRow = rowOf(first);
+    const std::int64_t width = rowWidth(firstRow);
+    char start[240];
+    std::snprintf(start, sizeof start,
+                  "<table border=\"%d\" cellspacing=\"0\" cellpadding=\"4\" width=\"%d%%\" "
+                  "style=\"border-collapse:collapse; margin-left:%dpx\">",
+                  firstRow != nullptr && firstRow->Borders ? 1 : 0,
+                  width > 0 ? Percent(width, LineWidth) : 100,
+                  firstRow ? std::max(0, Pixels(firstRow->Left)) : 0);
+    html += start;
+    for (std::size_t i = first; i < last;) {
+        const int row = paragraphs[i].Row;
+        const RtfTableRow* definition = rowOf(i);
+        html += "<tr>";
+        while (i < last && paragraphs[i].Row == row) {
+            const int cell = paragraphs[i].Cell;
+            const auto index = static_cast<std::size_t>(cell);
+            html += "<td valign=\"top\"";
+            if (definition != nullptr && index < definition->CellEdges.size()) {
+                const std::int64_t left =
+                    index == 0 ? definition->Left : definition->CellEdges[index - 1];
+                char cellWidth[40];
+                std::snprintf(cellWidth, sizeof cellWidth, " width=\"%d%%\"",
+                              Percent(definition->CellEdges[index] - left, rowWidth(definition)));
+                html += cellWidth;
+            }
+            html += ">";
+            for (; i < last && paragraphs[i].Row == row && paragraphs[i].Cell == cell; ++i)
+                AppendParagraph(html, paragraphs[i]);
+            html += "</td>";
+        }
+        html += "</tr>";
+    }
+    html += "</table>";
+}
+
 } // namespace
 
 std::string RtfParagraph::Text() const {
@@ -739,26 +1575,34 @@ std::string RtfDocument::PlainText() const {
     std::string text;
     for (const RtfParagraph& paragraph : Paragraphs)
         text += paragraph.Text() + "\n";
+    for (const RtfParagraph& note : Notes)
+        text += note.Text() + "\n";
     return text;
 }
 
-RtfDocument ReadRtf(std::string_view rtf) {
-    return Reader(rtf).Read();
+RtfDocument ReadRtf(std::string_view rtf, const RtfTexts& texts) {
+    return Reader(rtf, texts).Read();
 }
 
 std::string RtfToHtml(const RtfDocument& document) {
     // No line ends between the paragraphs: Qt would add them to the text of the last one.
     std::string html = "<html><body>";
-    for (const RtfParagraph& paragraph : document.Paragraphs) {
-        std::vector<RtfRun> head;
-        std::vector<RtfRun> rest;
-        if (SplitAtHangingTab(paragraph, head, rest)) {
-            AppendHangingItem(html, paragraph, head, rest);
+    const std::vector<RtfParagraph>& paragraphs = document.Paragraphs;
+    for (std::size_t i = 0; i < paragraphs.size();) {
+        if (paragraphs[i].Row < 0) {
+            AppendParagraph(html, paragraphs[i++]);
             continue;
         }
-        html += ParagraphStart(paragraph);
-        AppendRuns(html, paragraph.Runs);
-        html += "</p>";
+        std::size_t end = i;
+        while (end < paragraphs.size() && paragraphs[end].Row >= 0)
+            ++end;
+        AppendTable(html, document, i, end);
+        i = end;
+    }
+    if (!document.Notes.empty()) {
+        html += "<hr />";
+        for (const RtfParagraph& note : document.Notes)
+            AppendParagraph(html, note);
     }
     return html + "</body></html>";
 }

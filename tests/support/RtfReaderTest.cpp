@@ -86,7 +86,7 @@ TEST(RtfReader, ReadsFormatsAndParagraphsAndSkipsWhatIsNotText) {
         "{\\*\\generator A writer;}\\viewkind4\\uc1\n"
         "\\pard\\qc\\sb240\\sa120\\f1\\fs32\\cf1\\b Title\\b0\\par\n"
         "\\pard\\li720\\fi-360\\fs20 {\\i slanted {\\ul under}} back\\cf2 red\\cf0 "
-        "{\\pict\\wmetafile8\\bin6 }{}\\\\ 0a1b2c}\\plain plain\\par\n"
+        "{\\nonshppict{\\pict\\wmetafile8\\bin6 }{}\\\\ 0a1b2c}}\\plain plain\\par\n"
         "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}{\\header head}last\\sect}");
     EXPECT_TRUE(document.Problems.empty()) << Problems(document);
     ASSERT_EQ(document.Paragraphs.size(), 3u);
@@ -194,6 +194,120 @@ TEST(RtfReader, ReadsWhatItCanOfDamagedFiles) {
         EXPECT_EQ(document.PlainText(), c.Text) << c.Name;
         if (c.Problem) {
             EXPECT_TRUE(HasProblem(document, c.Problem)) << c.Name << ": " << Problems(document);
+        } else {
+            EXPECT_TRUE(document.Problems.empty()) << c.Name << ": " << Problems(document);
+        }
+    }
+}
+
+// What word processors write beyond plain paragraphs, one case per kind of content: each body
+// is read inside "{\rtf1 ... }" and must give the text and hold the pieces of HTML.
+TEST(RtfReader, KeepsTheLayoutAndContentOfWordProcessorDocuments) {
+    struct Case {
+        const char* Name;
+        std::string Body;
+        std::string Text;
+        std::vector<std::string> Html;
+        const char* Problem = nullptr;
+    } cases[] = {
+        {"an empty list number before a heading adds nothing",
+         "{\\pard\\b\\fs36{\\listtext\\pard\\plain \\tab}\\ls1\\outlinelevel0 Introduction\\par}",
+         "Introduction\n",
+         {"font-weight:700\">Introduction</span>"}},
+        {"a list number without a hanging indent is followed by a space",
+         "{\\pard{\\listtext\\pard\\plain 1.\\tab}\\ls1 Item\\par}",
+         "1. Item\n",
+         {">1. Item<"}},
+        {"a bullet hangs in the indent of its item",
+         "{\\pard\\li720\\fi-360{\\listtext\\pard\\plain \\u8226\\'95\\tab}\\ls2 Item\\par}",
+         "\u2022\tItem\n",
+         {"<td width=\"24\"><p style=\"margin:0px; white-space:pre-wrap\"><span "
+          "style=\"font-size:12pt\">\u2022</span></p></td><td>"}},
+        {"a table row as Writer writes it",
+         "\\trowd\\cellx1500\\cellx4500\\pard\\intbl\\ql{\\b a}\\cell\\pard\\intbl\\qr b\\cell\\row"
+         "\\pard after\\par",
+         "a\nb\nafter\n",
+         {"width=\"48%\" style=\"border-collapse:collapse; margin-left:0px\"><tr><td "
+          "valign=\"top\" width=\"33%\"><p align=\"left\"",
+          "font-weight:700\">a</span></p></td><td valign=\"top\" width=\"66%\"><p "
+          "align=\"right\"",
+          "b</span></p></td></tr></table><p align=\"left\""}},
+        {"a table row as pandoc writes it, and an empty cell",
+         "{\\trowd\\clbrdrb\\brdrs\\cellx2000\\cellx4000\\cellx6000\n"
+         "\\pard\\intbl {\\qc x\\par}\\cell\\pard\\intbl\\cell\\pard\\intbl {y\\par}\\cell\\row}",
+         "x\n\ny\n",
+         {"<table border=\"1\"", "<tr><td valign=\"top\" width=\"33%\"><p align=\"center\"",
+          "</p></td><td valign=\"top\" width=\"33%\"><p align=\"left\"",
+          "y</span></p></td></tr></table>"}},
+        {"bullets of the Symbol and Wingdings fonts",
+         "{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\f1\\u61623?\\'b7\\u-3929?\\u61558?"
+         "\\u61656?\\u61692?\\f0\\'b7",
+         "\u2022\u2022\u25AA\u2756\u27A2\u2713\u00B7\n",
+         {}},
+        {"a PNG picture with its size",
+         "a{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn n}{\\sv v}}}\\picw16\\pich16\\picwgoal300"
+         "\\pichgoal150\\pngblip 89504e47\n0d0a}}{\\nonshppict{\\pict\\wmetafile8 0102}}b",
+         "ab\n",
+         {"a</span><img src=\"data:image/png;base64,iVBORw0K\" width=\"20\" height=\"10\" />"
+          "<span style=\"font-size:12pt\">b"}},
+        {"a picture in another format is a placeholder",
+         "a{\\pict\\emfblip 0102}{\\pict\\wmetafile8\\picw10 0304}b",
+         "a[picture][picture]b\n",
+         {},
+         "picture in a format that cannot be shown"},
+        {"footnotes and endnotes",
+         "Fuel{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Uranium.} and water"
+         "{\\super\\chftn{\\*\\footnote\\ftnalt\\pard\\plain\\chftn\\tab Light.}}.\\par",
+         "Fuel1 and water2.\n1 Uranium.\n2\tLight.\n",
+         {"vertical-align:super\">1</span><span style=\"font-size:12pt\"> and water",
+          "</p><hr /><p",
+          "vertical-align:super\">1</span><span style=\"font-size:12pt\"> Uranium."}},
+        {"raised, lowered and struck-through text",
+         "U{\\super 235} H{\\sub 2}O {\\up6 a}{\\dn4 b}\\super c\\nosupersub d{\\strike "
+         "e}{\\striked1 f}",
+         "U235 H2O abcdef\n",
+         {"vertical-align:super\">235<", "vertical-align:sub\">2<", "vertical-align:super\">a<",
+          "vertical-align:sub\">b<", "vertical-align:super\">c<", "12pt\">d<",
+          "text-decoration:line-through\">ef<"}},
+        {"a field's result is text, a hyperlink is a link",
+         "Read the {\\field{\\*\\fldinst {HYPERLINK \"https://example.org/a?b&c\" \\\\o \"tip\"}}"
+         "{\\*\\fldrslt {\\plain project website}}}.{\\field{\\*\\fldinst PAGE}{\\*\\fldrslt 7}}",
+         "Read the project website.7\n",
+         {"<a href=\"https://example.org/a?b&amp;c\"><span style=\"font-size:12pt\">project "
+          "website</span></a><span style=\"font-size:12pt\">.7</span>"}},
+        {"text of a frame and of a text box",
+         "Anchor {\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn fillColor}{\\sv 255}}{\\shptxt\\pard "
+         "In the frame\\par}}{\\shprslt{\\*\\do\\dobxcolumn{\\dptxbxtext\\pard Copy\\par}}}}here"
+         "{\\*\\do\\dptxbx{\\dptxbxtext\\pard In the box\\par}}.\\par",
+         "In the frame\nIn the box\nAnchor here.\n",
+         {}},
+        {"tabs on tab stops line up in columns",
+         "\\pard\\tx1500\\tqr\\tx4500\\tqc\\tx6000 a\\tab b\\tab c\\tab d\\par",
+         "a\tb\tc\td\n",
+         {"<tr><td width=\"100\"><p align=\"left\" style=\"margin:0px; "
+          "white-space:pre-wrap\"><span "
+          "style=\"font-size:12pt\">a</span></p></td><td width=\"100\"><p align=\"left\"",
+          "b</span></p></td><td width=\"100\"><p align=\"right\"",
+          "c</span></p></td><td width=\"200\"><p align=\"center\""}},
+        {"section and page breaks add no empty paragraph",
+         "a\\par\\sect b\\par\\page c\\par d\\page e",
+         "a\nb\nc\nd\ne\n",
+         {"b</span></p><hr /><p", "d</span></p><hr /><p"}},
+        {"text of an unknown optional part is reported",
+         "a{\\*\\bkmkstart mark}{\\*\\mystery secret}{\\*\\emptymystery\\x1}b",
+         "ab\n",
+         {},
+         "\\mystery"},
+    };
+    for (const Case& c : cases) {
+        const RtfDocument document = ReadRtf("{\\rtf1\\ansi " + c.Body + "}");
+        EXPECT_EQ(document.PlainText(), c.Text) << c.Name;
+        const std::string html = RtfToHtml(document);
+        for (const std::string& part : c.Html)
+            EXPECT_NE(html.find(part), std::string::npos) << c.Name << ": " << part << "\n" << html;
+        if (c.Problem) {
+            EXPECT_TRUE(HasProblem(document, c.Problem)) << c.Name << ": " << Problems(document);
+            EXPECT_EQ(document.Problems.size(), 1u) << c.Name << ": " << Problems(document);
         } else {
             EXPECT_TRUE(document.Problems.empty()) << c.Name << ": " << Problems(document);
         }

@@ -5,10 +5,13 @@
 #include "TestFiles.h"
 #include "support/CatalogEntries.h"
 
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +59,65 @@ TEST_F(DescriptionDialogTest, LoadsTheFileAndKeepsItsTextWhileTheFileIsMissing) 
     std::filesystem::remove(file);
     EXPECT_FALSE(dialog.Prepare());
     EXPECT_EQ(dialog.Viewer()->toPlainText(), QString::fromUtf8("Bold and F\u0151 \u0171\nSecond"));
+}
+
+// A lesson written in a word processor (Writer's own RTF): a numbered heading, a bulleted
+// list, a table, a picture and a footnote all reach the viewer as what they are.
+TEST_F(DescriptionDialogTest, ShowsADocumentFromAWordProcessorAsItLooks) {
+    TempFolder folder("description");
+    DescriptionDialog dialog(Texts, folder.Path().string() + "/");
+    const std::string lesson =
+        ReadText(std::string(LATTISIM_DATA_DIR) + "/../tests/support/rtf/writer-lesson.rtf");
+    ASSERT_FALSE(lesson.empty());
+    WriteBytes(folder.File("Lattisim.rtf"), Bytes(lesson.begin(), lesson.end()));
+    ASSERT_TRUE(dialog.Prepare());
+    QTextDocument& document = *dialog.Viewer()->document();
+
+    EXPECT_EQ(document.begin().text(), "Introduction");
+    QStringList bullets;
+    QTextTable* materials = nullptr;
+    int pictures = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.text() == QString::fromUtf8("\u2022"))
+            bullets << block.next().text();
+        if (QTextTable* table = QTextCursor(block).currentTable(); table && table->columns() == 3)
+            materials = table;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+            if (!image.isValid())
+                continue;
+            ++pictures;
+            const QVariant loaded =
+                document.resource(QTextDocument::ImageResource, QUrl(image.name()));
+            EXPECT_FALSE(loaded.value<QImage>().isNull()) << "the picture does not load";
+            EXPECT_EQ(image.width(), 37); // 1 cm
+        }
+    }
+    EXPECT_EQ(bullets, QStringList({"Fuel rods", "Moderator", "Control rod"}));
+    EXPECT_EQ(pictures, 1);
+    ASSERT_NE(materials, nullptr);
+    EXPECT_EQ(materials->rows(), 3);
+    EXPECT_EQ(materials->cellAt(1, 0).firstCursorPosition().block().text(), "Uranium");
+    EXPECT_EQ(materials->cellAt(2, 2).firstCursorPosition().block().text(), "30");
+    EXPECT_TRUE(materials->cellAt(2, 2).firstCursorPosition().blockFormat().alignment() &
+                Qt::AlignRight);
+    // The footnote's mark is raised in the text and the note closes the document.
+    const QTextCursor note = document.find("Graphite was used in early piles.");
+    ASSERT_FALSE(note.isNull());
+    EXPECT_GT(note.position(), document.find("project website").position());
+    const QTextCursor mark = document.find("graphite.1");
+    ASSERT_FALSE(mark.isNull());
+    EXPECT_EQ(mark.charFormat().verticalAlignment(), QTextCharFormat::AlignSuperScript);
+}
+
+TEST_F(DescriptionDialogTest, ShowsThePlaceholderOfTheCatalogueForAPictureItCannotDraw) {
+    TempFolder folder("description");
+    DescriptionDialog dialog(Texts, folder.Path().string() + "/");
+    const std::string rtf = "{\\rtf1 a{\\pict\\wmetafile8 0102}b}";
+    WriteBytes(folder.File("Lattisim.rtf"), Bytes(rtf.begin(), rtf.end()));
+    ASSERT_TRUE(dialog.Prepare());
+    EXPECT_EQ(dialog.Viewer()->toPlainText(),
+              "a" + Text(catalog::DescriptionPicturePlaceholder) + "b");
 }
 
 TEST_F(DescriptionDialogTest, OkClosesTheViewer) {

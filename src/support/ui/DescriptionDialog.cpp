@@ -61,8 +61,10 @@ bool DescriptionDialog::Prepare() {
     if (!ReadWholeFile(FilePath(), MaxDescriptionSize, bytes))
         return false;
     // A damaged file shows what could be read of it.
+    RtfTexts texts;
+    texts.PicturePlaceholder = Texts_.CatalogText(catalog::DescriptionPicturePlaceholder);
     const RtfDocument document =
-        ReadRtf(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        ReadRtf(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), texts);
     TextView_->setHtml(QString::fromStdString(RtfToHtml(document)));
     return true;
 }
