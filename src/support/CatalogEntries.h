@@ -290,6 +290,12 @@ inline constexpr int VersionLine = 687; // %1 the program's version
 inline constexpr int RunMenu = 688;
 inline constexpr int MaterialMenu = 689;
 
+// The web page.
+inline constexpr int LanguageCaption = 720;
+inline constexpr int LanguageName = 721;   // the catalogue's language, in itself
+inline constexpr int WebStartFailed = 722; // %1 what the browser reported
+inline constexpr int WebNoFileChosen = 723;
+
 // Every entry a catalogue file must hold, in ascending order (all but DataDirectory).
 // clang-format off
 inline constexpr int AllCaptionEntries[] = {
@@ -352,6 +358,7 @@ inline constexpr int AllCaptionEntries[] = {
     GrowthNotSettledText,
     SpeedCaption, SpeedOneGeneration, SpeedStandard, SpeedFour, SpeedTwenty, SpeedFastest,
     RodStatus, VersionLine, RunMenu, MaterialMenu,
+    LanguageCaption, LanguageName, WebStartFailed, WebNoFileChosen,
 };
 // clang-format on
 
