@@ -4,8 +4,13 @@ set -euo pipefail
 
 # desktop-file-utils, appstream and shared-mime-info check the installed desktop files;
 # dpkg-dev and file let cpack find the .deb's library dependencies.
+# emscripten, nodejs and python3 build and serve the web page (scripts/web.sh); chromium runs
+# its tests headless. A Node.js from elsewhere (nodesource) brings its own npm; Debian's comes
+# apart.
 packages=(cmake make g++ libgtest-dev libbenchmark-dev qt6-base-dev qt6-qpa-plugins fonts-dejavu-core xvfb xauth
-    desktop-file-utils appstream shared-mime-info dpkg-dev file)
+    desktop-file-utils appstream shared-mime-info dpkg-dev file
+    emscripten nodejs python3 chromium)
+command -v npm > /dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
