@@ -38,10 +38,19 @@ const LatticeDrawing = (() => {
         const lb = Luminance(b);
         return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
     }
-    // The preferred colour where it reads on the fill, else black or white.
+    // The preferred colour where it reads on the fill, else black or white; as a CSS colour,
+    // remembered for the few pairs a lattice shows.
+    const readable = new Map();
     function ReadableOn(fill, preferred) {
-        if (ContrastRatio(fill, preferred) >= ReadableContrast) return preferred;
-        return ContrastRatio(fill, [0, 0, 0]) >= ContrastRatio(fill, White) ? [0, 0, 0] : White;
+        const key = fill.join() + '/' + preferred.join();
+        let colour = readable.get(key);
+        if (colour === undefined) {
+            colour = ContrastRatio(fill, preferred) >= ReadableContrast ? preferred
+                : ContrastRatio(fill, [0, 0, 0]) >= ContrastRatio(fill, White) ? [0, 0, 0] : White;
+            colour = Css(colour);
+            readable.set(key, colour);
+        }
+        return colour;
     }
 
     // "3.01k", "624k", "1.2M": the compact form with the given significant digits.
@@ -105,6 +114,7 @@ const LatticeDrawing = (() => {
             this.canvas.width = Math.round(width * scale);
             this.canvas.height = Math.round(height * scale);
             this.context.setTransform(scale, 0, 0, scale, 0, 0);
+            this.fontSize = 0; // a resized canvas forgets its font
             this.drawn = null;
         }
 
@@ -113,6 +123,7 @@ const LatticeDrawing = (() => {
             let width = this.widths.get(key);
             if (width === undefined) {
                 this.context.font = `${size}px ${FontFamily}`;
+                this.fontSize = size;
                 width = Math.ceil(this.context.measureText(text).width);
                 if (this.widths.size > 8192) this.widths.clear();
                 this.widths.set(key, width);
@@ -174,8 +185,13 @@ const LatticeDrawing = (() => {
             g.textBaseline = 'alphabetic';
             const ascent = TextPixelSize; // the baselines of the standard font's lines
             const draw = ([text, size], colour, baseline) => {
-                g.font = `${size}px ${FontFamily}`;
-                g.fillStyle = Css(ReadableOn(fill, colour));
+                // Most texts keep the size of the one before; setting a font costs more than
+                // drawing the text.
+                if (this.fontSize !== size) {
+                    g.font = `${size}px ${FontFamily}`;
+                    this.fontSize = size;
+                }
+                g.fillStyle = ReadableOn(fill, colour);
                 g.fillText(text, left + TextIndent, baseline);
             };
             if (first[0].trim() !== '') draw(first, firstColour, top + 1 + ascent);
