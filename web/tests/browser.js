@@ -40,9 +40,10 @@ async function LaunchChromium() {
 }
 
 // Opens the page and waits until the module has started it; collects the console's errors.
-async function OpenPage(browser, url, errors) {
+// With touch, the page sees a touch screen.
+async function OpenPage(browser, url, errors, touch = false) {
     const page = await browser.newPage();
-    await page.setViewport({ width: 1100, height: 900 });
+    await page.setViewport({ width: 1100, height: 900, hasTouch: touch });
     page.on('console', (message) => {
         if (message.type() === 'error') errors.push(message.text());
     });

@@ -55,16 +55,22 @@ async function ChooseMaterial(page, kind) {
     await page.click(`#material-${kind}`);
 }
 
-// Press on the first cell, drag through the others, release on the last.
-async function Drag(page, cells) {
+// Press on the first cell, drag through the others, release on the last: with the mouse, or
+// with a finger.
+async function Drag(page, cells, touch = false) {
     const first = await CellProbe(page, ...cells[0]);
-    await page.mouse.move(first.x, first.y);
-    await page.mouse.down();
+    if (touch) await page.touchscreen.touchStart(first.x, first.y);
+    else {
+        await page.mouse.move(first.x, first.y);
+        await page.mouse.down();
+    }
     for (const cell of cells.slice(1)) {
         const probe = await CellProbe(page, ...cell);
-        await page.mouse.move(probe.x, probe.y, { steps: 3 });
+        if (touch) await page.touchscreen.touchMove(probe.x, probe.y);
+        else await page.mouse.move(probe.x, probe.y, { steps: 3 });
     }
-    await page.mouse.up();
+    if (touch) await page.touchscreen.touchEnd();
+    else await page.mouse.up();
 }
 
 async function SaveFromPage(page, name) {
@@ -77,6 +83,21 @@ async function SaveFromPage(page, name) {
         await new Promise((resolve) => setTimeout(resolve, 50));
     await new Promise((resolve) => setTimeout(resolve, 100));
     return fs.readFileSync(file);
+}
+
+// The failure the runner reports for a layout run from cold with a seed: code, row, column and
+// the time as the displays round it.
+function RunnerFailure(layout, seed) {
+    let summary = '';
+    try {
+        execFileSync(paths.cli, ['run', '--layout', path.join(paths.examples, layout), '--seed',
+            String(seed), '--generations', '5000', '--start'], { encoding: 'utf8' });
+    } catch (error) {
+        summary = error.stdout;
+    }
+    const found = /failure code (\d) .* at row (\d+) column (\d+) time ([\d.]+)/.exec(summary);
+    assert.ok(found, 'the runner reports a failure: ' + summary);
+    return [found[1], found[2], found[3], Number(found[4]).toFixed(1)];
 }
 
 function RunnerSaves(args) {
@@ -93,28 +114,30 @@ test('the page loads without console errors and shows its captions', async () =>
     assert.deepEqual(errors, []);
 });
 
-test('painting a block of uranium and moderator with the mouse changes the cells', async () => {
-    const { page } = await OpenPage(browser, site.url, errors);
-    const uranium = [[3, 3], [3, 4], [3, 5], [4, 5], [4, 4], [4, 3]];
-    const moderator = [[5, 3], [5, 4], [5, 5], [6, 5]];
-    const before = await CellProbe(page, 3, 3);
-    await ChooseMaterial(page, 1);
-    await Drag(page, uranium);
-    await ChooseMaterial(page, 2);
-    await Drag(page, moderator);
-    await page.waitForFunction(() => !window.lattisimPage.view.frameRequested);
-    for (const [cells, kind] of [[uranium, 1], [moderator, 2]])
-        for (const cell of cells) {
-            const probe = await CellProbe(page, ...cell);
-            assert.equal(probe.kind, kind, `cell ${cell} in the model`);
-            assert.deepEqual(probe.pixel, probe.fill, `cell ${cell} on the canvas`);
-        }
-    const untouched = await CellProbe(page, 8, 8);
-    assert.equal(untouched.kind, 0);
-    assert.notDeepEqual((await CellProbe(page, 3, 3)).pixel, before.pixel);
-    await page.close();
-    assert.deepEqual(errors, []);
-});
+for (const touch of [false, true])
+    test(`painting a block of uranium and moderator with ${touch ? 'a finger' : 'the mouse'} ` +
+        'changes the cells', async () => {
+        const { page } = await OpenPage(browser, site.url, errors, touch);
+        const uranium = [[3, 3], [3, 4], [3, 5], [4, 5], [4, 4], [4, 3]];
+        const moderator = [[5, 3], [5, 4], [5, 5], [6, 5]];
+        const before = await CellProbe(page, 3, 3);
+        await ChooseMaterial(page, 1);
+        await Drag(page, uranium, touch);
+        await ChooseMaterial(page, 2);
+        await Drag(page, moderator, touch);
+        await page.waitForFunction(() => !window.lattisimPage.view.frameRequested);
+        for (const [cells, kind] of [[uranium, 1], [moderator, 2]])
+            for (const cell of cells) {
+                const probe = await CellProbe(page, ...cell);
+                assert.equal(probe.kind, kind, `cell ${cell} in the model`);
+                assert.deepEqual(probe.pixel, probe.fill, `cell ${cell} on the canvas`);
+            }
+        const untouched = await CellProbe(page, 8, 8);
+        assert.equal(untouched.kind, 0);
+        assert.notDeepEqual((await CellProbe(page, 3, 3)).pixel, before.pixel);
+        await page.close();
+        assert.deepEqual(errors, []);
+    });
 
 test('Start runs the clock, Stop halts it and offers Continue and Restart', async () => {
     const { page } = await OpenPage(browser, site.url, errors);
@@ -129,6 +152,24 @@ test('Start runs the clock, Stop halts it and offers Continue and Restart', asyn
     assert.deepEqual(await page.$$eval('#toolbar button[id]', (buttons) =>
         buttons.filter((b) => !b.hidden).map((b) => b.textContent).slice(0, 3)),
     ['Restart', 'Continue', 'One step']);
+    await page.close();
+    assert.deepEqual(errors, []);
+});
+
+test('a failure stops the run and names the cell the runner names', async () => {
+    const { page } = await OpenPage(browser, site.url + '?seed=99', errors);
+    await page.select('#examples', 'boil-dry.mnt');
+    await page.select('#speed', '4');
+    await page.click('#start');
+    await page.waitForFunction(() => document.getElementById('failure').open);
+    const shown = await page.evaluate(() => ['failure-text', 'failure-row', 'failure-col',
+        'failure-time'].map((id) => document.getElementById(id).textContent));
+    const [, row, col, time] = RunnerFailure('boil-dry.mnt', 99);
+    assert.deepEqual(shown.slice(1), [row, col, time + ' ms']);
+    assert.match(shown[0], /^The moderator boiled away:\na moderator cell turned completely/);
+    assert.equal(await page.$eval('#stop', (b) => b.hidden), true, 'the run stopped');
+    await page.click('#failure button[value="ok"]');
+    assert.equal(await page.$eval('#failure', (d) => d.open), false);
     await page.close();
     assert.deepEqual(errors, []);
 });
