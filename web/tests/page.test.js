@@ -210,9 +210,15 @@ test('the language follows the switch, and the screenshot is kept', async () => 
     assert.equal(await page.$eval('#start', (b) => b.textContent), 'Start');
     const shot = process.env.LATTISIM_SCREENSHOT;
     if (shot) {
+        // The pile with its rod pulled out warms up within a few hundred generations.
         await page.select('#examples', 'pile.mnt');
+        await page.$eval('#rod-number', (field) => {
+            field.value = '0';
+            field.dispatchEvent(new Event('change'));
+        });
+        await page.select('#speed', '3');
         await page.click('#start');
-        await page.waitForFunction(() => parseFloat(document.getElementById('time').textContent) >= 60);
+        await page.waitForFunction(() => parseFloat(document.getElementById('time').textContent) >= 150);
         await page.click('#stop');
         await page.click('#colouring-tabs button[data-colouring="1"]');
         await new Promise((resolve) => setTimeout(resolve, 300));
