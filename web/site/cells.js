@@ -110,7 +110,7 @@ const LatticeDrawing = (() => {
             const width = this.sim.width();
             const height = this.sim.height();
             this.canvas.style.width = width + 'px';
-            this.canvas.style.height = height + 'px';
+            this.canvas.style.height = 'auto'; // keeps the shape where a narrow screen shrinks it
             this.canvas.width = Math.round(width * scale);
             this.canvas.height = Math.round(height * scale);
             this.context.setTransform(scale, 0, 0, scale, 0, 0);

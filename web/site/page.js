@@ -373,7 +373,20 @@ class Page {
         this.plot.Update(this.sim);
     }
 
+    // The key shows while the cells show temperatures, as the window's does.
+    ShowColourKey() {
+        const key = this.$('colour-key');
+        key.hidden = !this.sim.showTemperatures();
+        if (key.hidden) return;
+        const names = ['MaterialEmpty', 'MaterialUranium', 'MaterialModerator', 'MaterialAbsorber',
+            'MaterialSource', 'MaterialDetector'];
+        // Steam is moderator that boiled.
+        ColourKey.Draw(key, this.sim, (name) => this.Text(name),
+            (kind) => this.Text(names[kind] || 'MaterialModerator'), this.module.integerText);
+    }
+
     ShowTabs() {
+        this.ShowColourKey();
         const page = this.statisticsPage || 0;
         for (const tab of document.querySelectorAll('#statistics-tabs button'))
             tab.classList.toggle('chosen', Number(tab.dataset.page) === page);

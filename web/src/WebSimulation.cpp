@@ -11,6 +11,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -154,6 +155,29 @@ public:
             }
         return emscripten::val(emscripten::typed_memory_view(Frame_.size(), Frame_.data()));
     }
+    // The colour ramps of the temperature fill for a key: per material that changes colour, its
+    // kind, its lowest and top temperatures, and the colours of rows evenly spaced from the
+    // lowest temperature to the top one.
+    emscripten::val TemperatureKey(int rows) const {
+        emscripten::val key = emscripten::val::array();
+        const ColourTableArray& table = Model().ColourTable;
+        for (const TemperatureRamp& ramp : TemperatureRamps(table)) {
+            emscripten::val bar = emscripten::val::object();
+            bar.set("kind", static_cast<int>(ramp.Material));
+            bar.set("low", ramp.LowTemperature);
+            bar.set("top", ramp.TopTemperature);
+            emscripten::val colours = emscripten::val::array();
+            for (int row = 0; row < rows; ++row) {
+                const double t = ramp.LowTemperature + (ramp.TopTemperature - ramp.LowTemperature) *
+                                                           row / std::max(1, rows - 1);
+                colours.call<void>("push", TemperatureColour(table, ramp.Material, t));
+            }
+            bar.set("colours", colours);
+            key.call<void>("push", bar);
+        }
+        return key;
+    }
+
     // The colour of a material in the palette.
     double MaterialColour(int kind) const {
         return kind >= 0 && kind < CellTypeCount ? Model().ColourTable[kind][0] : 0;
@@ -326,6 +350,7 @@ EMSCRIPTEN_BINDINGS(lattisim) {
         .function("cellFrame", &WebSimulation::CellFrame)
         .function("emptyColour", &WebSimulation::EmptyColour)
         .function("materialColour", &WebSimulation::MaterialColour)
+        .function("temperatureKey", &WebSimulation::TemperatureKey)
         .function("showTemperatures", &WebSimulation::ShowTemperatures)
         .function("setShowTemperatures", &WebSimulation::SetShowTemperatures)
         .function("beginGesture", &WebSimulation::BeginGesture)

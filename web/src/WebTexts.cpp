@@ -130,6 +130,8 @@ emscripten::val PageEntries() {
     entries.set("PlotSteamLegend", catalog::PlotSteamLegend);
     entries.set("PlotDetectorAxis", catalog::PlotDetectorAxis);
     entries.set("CatalogueLanguage", catalog::CatalogueLanguage);
+    entries.set("ColourKeyTemperature", catalog::ColourKeyTemperature);
+    entries.set("ColourKeyHint", catalog::ColourKeyHint);
     entries.set("LanguageCaption", catalog::LanguageCaption);
     entries.set("LanguageName", catalog::LanguageName);
     entries.set("WebStartFailed", catalog::WebStartFailed);
