@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Lattisim with its tests and benchmarks, and runs the whole
 # test suite twice: in an optimised build, and under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer. Then builds the web page and tests it: the WebAssembly model
+# against the optimised runner under Node, and the page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,3 +18,8 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLATTISIM_SANITIZE=ON \
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+
+emcmake cmake -S web -B build-web -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build build-web -j"$jobs"
+(cd web/tests && npm ci --no-audit --no-fund --loglevel=error &&
+    npm test)

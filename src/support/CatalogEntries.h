@@ -293,6 +293,12 @@ inline constexpr int MaterialMenu = 689;
 // The description viewer.
 inline constexpr int DescriptionPicturePlaceholder = 700; // a picture that cannot be shown
 
+// The web page.
+inline constexpr int LanguageCaption = 720;
+inline constexpr int LanguageName = 721;   // the catalogue's language, in itself
+inline constexpr int WebStartFailed = 722; // %1 what the browser reported
+inline constexpr int WebNoFileChosen = 723;
+
 // Every entry a catalogue file must hold, in ascending order (all but DataDirectory).
 // clang-format off
 inline constexpr int AllCaptionEntries[] = {
@@ -356,6 +362,7 @@ inline constexpr int AllCaptionEntries[] = {
     SpeedCaption, SpeedOneGeneration, SpeedStandard, SpeedFour, SpeedTwenty, SpeedFastest,
     RodStatus, VersionLine, RunMenu, MaterialMenu,
     DescriptionPicturePlaceholder,
+    LanguageCaption, LanguageName, WebStartFailed, WebNoFileChosen,
 };
 // clang-format on
 

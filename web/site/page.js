@@ -1,0 +1,445 @@
+// The page: the lattice, the palette, the run buttons and the displays, wired to the model
+// as the desktop window wires its widgets. Each control becomes a call of the binding; the
+// pacing waits on timers, and the lattice and the plot repaint once per animation frame.
+'use strict';
+
+// Entry 722 of a packed catalogue, read without the module, for when the module is what failed.
+function StartFailureText(language, reason) {
+    const bytes = Uint8Array.from(atob(LattisimData.catalogs[language]), (c) => c.charCodeAt(0));
+    const line = new TextDecoder().decode(bytes).split(/\r?\n/).find((l) => /^S0722\s*=/i.test(l));
+    return (line ? line.replace(/^[^=]*=\s*/, '') : '%1').replace('%1', reason);
+}
+
+function ChosenLanguage() {
+    const stored = localStorage.getItem('lattisim.language');
+    if (stored && stored in LattisimData.catalogs) return stored;
+    for (const wanted of navigator.languages || [navigator.language || 'en']) {
+        const code = wanted.toLowerCase().split('-')[0];
+        if (code in LattisimData.catalogs) return code;
+    }
+    return 'en';
+}
+
+function Base64Bytes(text) {
+    return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+}
+
+class Page {
+    constructor(module) {
+        this.module = module;
+        this.sim = new module.WebSimulation();
+        const seed = new URLSearchParams(location.search).get('seed');
+        if (seed !== null && /^\d+$/.test(seed)) this.sim.setSeed(Number(seed) >>> 0);
+        this.entries = module.pageEntries();
+        this.catalogs = {};
+        for (const [language, packed] of Object.entries(LattisimData.catalogs))
+            this.catalogs[language] = module.readCatalog(Base64Bytes(packed));
+        this.examples = module.readExampleIndex(LattisimData.examplesIndex) || [];
+        this.language = ChosenLanguage();
+        this.running = false;
+        this.timer = 0;
+        this.layoutName = 'layout.mnt';
+        this.$ = (id) => document.getElementById(id);
+
+        this.view = new LatticeDrawing.View(this.$('lattice'), this.sim, module.integerText);
+        this.plot = new TimePlot.Plot(this.$('plot'), (name) => this.Text(name), module.megawatts);
+        this.BuildPalette();
+        this.BuildLanguages();
+        this.Wire();
+        this.ApplyTexts();
+        this.view.Fit();
+        this.ShowAll();
+    }
+
+    Text(name) {
+        const text = this.catalogs[this.language][this.entries[name]];
+        return text === undefined ? 'None' : text;
+    }
+
+    BuildLanguages() {
+        const list = this.$('language');
+        for (const language of Object.keys(this.catalogs)) {
+            const option = document.createElement('option');
+            option.value = language;
+            option.textContent = this.catalogs[language][this.entries.LanguageName];
+            list.append(option);
+        }
+        list.value = this.language;
+        list.addEventListener('change', () => {
+            this.language = list.value;
+            localStorage.setItem('lattisim.language', this.language);
+            this.ApplyTexts();
+            this.ShowAll();
+        });
+    }
+
+    BuildPalette() {
+        const palette = this.$('palette');
+        const names = ['MaterialEmpty', 'MaterialUranium', 'MaterialModerator', 'MaterialAbsorber',
+            'MaterialSource', 'MaterialDetector'];
+        names.forEach((name, kind) => {
+            const label = document.createElement('label');
+            const radio = document.createElement('input');
+            radio.type = 'radio';
+            radio.name = 'material';
+            radio.value = kind;
+            radio.id = 'material-' + kind;
+            radio.addEventListener('change', () => this.sim.choosePaintKind(kind));
+            const swatch = document.createElement('span');
+            swatch.className = 'swatch';
+            swatch.style.background = LatticeDrawing.Css(
+                LatticeDrawing.Channels(this.sim.materialColour(kind)));
+            const caption = document.createElement('span');
+            caption.dataset.text = name;
+            label.append(radio, swatch, caption);
+            palette.append(label);
+        });
+    }
+
+    // Every caption of the page in the chosen language.
+    ApplyTexts() {
+        document.documentElement.lang = this.language;
+        document.title = this.Text('MainCaption');
+        for (const element of document.querySelectorAll('[data-text]'))
+            element.textContent = this.Text(element.dataset.text);
+        if (this.restarted) this.$('start').textContent = this.Text('RestartCaption');
+        this.$('description-link').href = 'description-' + this.language + '.html';
+        this.BuildExamples();
+    }
+
+    BuildExamples() {
+        const list = this.$('examples');
+        list.length = 1;
+        for (const example of this.examples) {
+            const option = document.createElement('option');
+            option.value = example.file;
+            const description = example.descriptions[this.language] || example.descriptions.en || '';
+            const title = example.file.replace(/\.mnt$/i, '');
+            option.textContent = description
+                ? this.Text('ExampleItem').replace('%1', title).replace('%2', description) : title;
+            option.title = description;
+            list.append(option);
+        }
+    }
+
+    Wire() {
+        this.$('start').addEventListener('click', () => this.Start());
+        this.$('stop').addEventListener('click', () => this.Stop());
+        this.$('continue').addEventListener('click', () => this.Continue());
+        this.$('one-step').addEventListener('click', () => this.OneStep());
+        this.$('speed').value = localStorage.getItem('lattisim.speed') || '1';
+        this.$('speed').addEventListener('change', () => {
+            localStorage.setItem('lattisim.speed', this.$('speed').value);
+            this.sim.resetFastestBatch();
+        });
+        this.$('examples').addEventListener('change', () => {
+            const file = this.$('examples').value;
+            this.$('examples').value = '';
+            if (file && file in LattisimData.examples)
+                this.LoadLayout(Base64Bytes(LattisimData.examples[file]), file);
+        });
+        this.$('load').addEventListener('click', () => this.$('load-file').click());
+        this.$('load-file').addEventListener('change', async () => {
+            const file = this.$('load-file').files[0];
+            this.$('load-file').value = '';
+            if (!file) return this.Message(this.Text('WebNoFileChosen'));
+            this.LoadLayout(new Uint8Array(await file.arrayBuffer()), file.name);
+        });
+        this.$('save').addEventListener('click', () => this.SaveLayout());
+        this.$('clear').addEventListener('click', () => {
+            this.sim.clearLattice();
+            this.view.Update();
+        });
+        const rod = this.$('rod');
+        const rodNumber = this.$('rod-number');
+        const setRod = (value) => {
+            const percent = Math.min(100, Math.max(0, Math.round(Number(value) || 0)));
+            this.sim.setRodPosition(percent);
+            this.ShowRod();
+        };
+        rod.addEventListener('input', () => setRod(rod.value));
+        rodNumber.addEventListener('change', () => setRod(rodNumber.value));
+        this.$('enrichment').addEventListener('change', () => {
+            this.sim.applyEnrichment(Number(this.$('enrichment').value));
+            this.ShowFuel();
+        });
+        this.$('moderator').addEventListener('change', () => {
+            this.sim.applyModerator(Number(this.$('moderator').value));
+            this.ShowFuel();
+        });
+        this.$('feedback').addEventListener('click', () => {
+            this.sim.setFeedback(!this.sim.feedback());
+            this.ShowFeedback();
+        });
+        for (const tab of document.querySelectorAll('#statistics-tabs button'))
+            tab.addEventListener('click', () => {
+                this.statisticsPage = Number(tab.dataset.page);
+                this.plot.page = this.statisticsPage;
+                this.ShowTabs();
+                this.ShowDisplays();
+                this.plot.Update(this.sim);
+            });
+        for (const tab of document.querySelectorAll('#colouring-tabs button'))
+            tab.addEventListener('click', () => {
+                this.sim.setShowTemperatures(tab.dataset.colouring === '1');
+                this.ShowTabs();
+                this.view.Update();
+            });
+        this.$('failure').addEventListener('close', () => this.FailureClosed());
+        this.WirePainting();
+        window.addEventListener('resize', () => {
+            this.view.Fit();
+            this.view.Update();
+        });
+    }
+
+    // Press and drag paints with the chosen material, with a mouse, a pen or a finger; Shift
+    // and a drag fill the rectangle between the press and the release.
+    WirePainting() {
+        const canvas = this.$('lattice');
+        const cellOf = (event) => {
+            const box = canvas.getBoundingClientRect();
+            const x = ((event.clientX - box.left) * this.sim.width()) / box.width;
+            const y = ((event.clientY - box.top) * this.sim.height()) / box.height;
+            return this.view.CellAt(Math.floor(x), Math.floor(y));
+        };
+        let pressed = false;
+        let rectangleCorner = null;
+        canvas.addEventListener('pointerdown', (event) => {
+            if (event.button !== 0) return;
+            event.preventDefault();
+            canvas.setPointerCapture(event.pointerId);
+            pressed = true;
+            this.sim.beginGesture();
+            const cell = cellOf(event);
+            if (cell && event.shiftKey) rectangleCorner = cell;
+            else if (cell) this.sim.paintCell(cell[0], cell[1]);
+            this.view.Update();
+        });
+        canvas.addEventListener('pointermove', (event) => {
+            const cell = cellOf(event);
+            if (!cell) return;
+            this.sim.selectCell(cell[0], cell[1]);
+            if (pressed && !rectangleCorner) this.sim.paintCell(cell[0], cell[1]);
+            this.view.Update();
+        });
+        const release = (event) => {
+            if (!pressed) return;
+            pressed = false;
+            const cell = cellOf(event);
+            if (rectangleCorner && cell)
+                this.sim.fillRectangle(rectangleCorner[0], rectangleCorner[1], cell[0], cell[1]);
+            rectangleCorner = null;
+            this.sim.endGesture();
+            this.view.Update();
+        };
+        canvas.addEventListener('pointerup', release);
+        canvas.addEventListener('pointercancel', release);
+    }
+
+    // The run buttons as the window shows them: Stop while running; Start, Continue and One
+    // step otherwise, Continue once there is a run to go on with.
+    ShowRunState(running) {
+        this.running = running;
+        this.$('stop').hidden = !running;
+        this.$('start').hidden = running;
+        this.$('one-step').hidden = running;
+        this.$('continue').hidden = running || !this.canContinue;
+    }
+
+    Start() {
+        this.StopTimer();
+        this.sim.start();
+        this.plot.Update(this.sim);
+        this.view.Update();
+        this.Continue();
+    }
+
+    Continue() {
+        this.canContinue = true;
+        this.ShowRunState(true);
+        this.sim.resetFastestBatch();
+        this.StopTimer();
+        this.Tick();
+    }
+
+    Stop() {
+        this.StopTimer();
+        this.ShowRunState(false);
+        this.restarted = true;
+        this.$('start').textContent = this.Text('RestartCaption');
+    }
+
+    OneStep() {
+        this.RunBatch(1);
+        this.canContinue = true;
+        this.ShowRunState(this.running);
+    }
+
+    StopTimer() {
+        clearTimeout(this.timer);
+        this.timer = 0;
+    }
+
+    Tick() {
+        const speed = Number(this.$('speed').value);
+        const pace = this.module.WebSimulation.pace(speed);
+        const fastest = speed === 4;
+        const began = performance.now();
+        const run = this.RunBatch(fastest ? this.sim.fastestBatch() : pace.generations);
+        if (fastest) this.sim.recordFastestBatch(run, performance.now() - began);
+        if (!this.running) return;
+        const wait = Math.max(0, pace.intervalMs - (performance.now() - began));
+        this.timer = setTimeout(() => this.Tick(), wait);
+    }
+
+    // Runs a batch and shows its outcome; returns the generations run.
+    RunBatch(generations) {
+        const history = this.sim.historyCount();
+        const run = this.sim.run(generations);
+        this.generationsRun = (this.generationsRun || 0) + run;
+        this.ShowDisplays();
+        this.view.Update();
+        if (this.sim.historyCount() !== history) this.plot.Update(this.sim);
+        if (this.sim.failed()) {
+            if (this.running) this.Stop();
+            this.ReportFailure();
+        }
+        return run;
+    }
+
+    ReportFailure() {
+        const code = this.sim.failureCode();
+        const lines = code === 1 ? [this.Text('FailureMeltingText')]
+            : code === 2 ? [this.Text('FailureBoilingLine1'), this.Text('FailureBoilingLine2')]
+                : code === 3 ? [this.Text('FailureRangeText')] : [];
+        this.$('failure-text').textContent = lines.join('\n');
+        this.$('failure-row').textContent = this.sim.failureRow();
+        this.$('failure-col').textContent = this.sim.failureCol();
+        this.$('failure-time').textContent = this.sim.failureTime();
+        this.view.failureMark = [this.sim.failureRow(), this.sim.failureCol()];
+        this.view.Invalidate();
+        const dialog = this.$('failure');
+        dialog.returnValue = '';
+        if (!dialog.open) dialog.showModal();
+    }
+
+    // OK acknowledges the failure and lets the run go on; Escape leaves it standing, and the
+    // next step reports it again.
+    FailureClosed() {
+        if (this.$('failure').returnValue === 'ok') this.sim.acknowledgeFailure();
+        this.view.failureMark = null;
+        this.view.Invalidate();
+    }
+
+    Message(text) {
+        this.$('message-text').textContent = text;
+        if (!this.$('message').open) this.$('message').showModal();
+    }
+
+    LoadLayout(bytes, name) {
+        if (this.running) this.Stop();
+        const error = this.sim.loadLayout(bytes, name);
+        if (error) return this.Message(this.Text('LoadLayoutFailed') + '\n' + error);
+        this.layoutName = name;
+        this.canContinue = true;
+        this.ShowRunState(false);
+        this.view.Fit();
+        this.ShowAll();
+    }
+
+    SaveLayout() {
+        const bytes = this.sim.saveLayout().slice();
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+        link.download = this.layoutName;
+        document.body.append(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    }
+
+    ShowAll() {
+        this.ShowRunState(this.running);
+        this.ShowDisplays();
+        this.ShowFeedback();
+        this.ShowFuel();
+        this.ShowRod();
+        this.ShowTabs();
+        const kind = this.sim.paintKind();
+        const radio = this.$('material-' + kind);
+        if (radio) radio.checked = true;
+        this.view.Update();
+        this.plot.Update(this.sim);
+    }
+
+    // The key shows while the cells show temperatures, as the window's does.
+    ShowColourKey() {
+        const key = this.$('colour-key');
+        key.hidden = !this.sim.showTemperatures();
+        if (key.hidden) return;
+        const names = ['MaterialEmpty', 'MaterialUranium', 'MaterialModerator', 'MaterialAbsorber',
+            'MaterialSource', 'MaterialDetector'];
+        // Steam is moderator that boiled.
+        ColourKey.Draw(key, this.sim, (name) => this.Text(name),
+            (kind) => this.Text(names[kind] || 'MaterialModerator'), this.module.integerText);
+    }
+
+    ShowTabs() {
+        this.ShowColourKey();
+        const page = this.statisticsPage || 0;
+        for (const tab of document.querySelectorAll('#statistics-tabs button'))
+            tab.classList.toggle('chosen', Number(tab.dataset.page) === page);
+        const colouring = this.sim.showTemperatures() ? '1' : '0';
+        for (const tab of document.querySelectorAll('#colouring-tabs button'))
+            tab.classList.toggle('chosen', tab.dataset.colouring === colouring);
+    }
+
+    ShowDisplays() {
+        const labels = [['FastNeutronsLabel', 'SlowNeutronsLabel'],
+            ['ProducedPowerLabel', 'RemovedPowerLabel'], ['MaxUraniumLabel', 'MinUraniumLabel'],
+            ['MaxModeratorTempLabel', 'MaxSteamLabel'], ['DetectedFastLabel', 'DetectedSlowLabel']];
+        const page = this.statisticsPage || 0;
+        const texts = this.sim.statusTexts();
+        this.$('time').textContent = texts[0];
+        this.$('ratio').textContent = texts[1];
+        for (let row = 0; row < 2; ++row) {
+            this.$('display-label-' + row).textContent = this.Text(labels[page][row]);
+            this.$('display-' + row).textContent = texts[2 + page * 2 + row];
+        }
+        this.ShowRod();
+    }
+
+    ShowFeedback() {
+        this.$('feedback-state').textContent =
+            this.Text(this.sim.feedback() ? 'FeedbackOn' : 'FeedbackOff');
+        this.$('feedback').setAttribute('aria-pressed', String(this.sim.feedback()));
+    }
+
+    ShowFuel() {
+        const enrichments = ['EnrichmentNatural', 'Enrichment3Percent', 'Enrichment100Percent'];
+        const moderators = ['ModeratorLightWater', 'ModeratorHeavyWater'];
+        const enrichment = this.sim.enrichment();
+        const moderator = this.sim.moderator();
+        this.$('enrichment-name').textContent = this.Text(enrichments[enrichment] || enrichments[0]);
+        this.$('moderator-name').textContent = this.Text(moderators[moderator] || moderators[0]);
+        this.$('enrichment').value = String(enrichment in enrichments ? enrichment : 0);
+        this.$('moderator').value = String(moderator in moderators ? moderator : 0);
+    }
+
+    ShowRod() {
+        const percent = this.sim.rodPosition();
+        this.$('rod').value = percent;
+        if (document.activeElement !== this.$('rod-number')) this.$('rod-number').value = percent;
+        this.$('rod-state').textContent =
+            percent > 0 ? this.Text('RodStatus').replace('%1', percent) : '';
+    }
+}
+
+LattisimModule().then(
+    (module) => {
+        window.lattisimPage = new Page(module);
+    },
+    (error) => {
+        document.body.textContent = StartFailureText(ChosenLanguage(), String(error));
+    });

@@ -1,0 +1,63 @@
+// What the browser tests share: a static server for the site, and headless Chromium from
+// Debian driven by puppeteer-core (no browser is downloaded).
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const paths = require('./paths');
+
+const Types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+    '.png': 'image/png', '.wasm': 'application/wasm' };
+
+// Serves the site folder on a free port of this machine; resolves to the server and its address.
+function ServeSite() {
+    const server = http.createServer((request, response) => {
+        const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+        const file = path.join(paths.site, name === '/' ? 'index.html' : name);
+        if (!file.startsWith(paths.site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+            response.writeHead(404);
+            return response.end();
+        }
+        response.writeHead(200, { 'Content-Type': Types[path.extname(file)] || 'application/octet-stream' });
+        fs.createReadStream(file).pipe(response);
+    });
+    return new Promise((resolve) => server.listen(0, '127.0.0.1', () =>
+        resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
+}
+
+async function LaunchChromium() {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lattisim-chromium-'));
+    const browser = await puppeteer.launch({
+        executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+        headless: true,
+        args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+            '--disable-background-networking', '--disable-component-update', '--disable-sync',
+            `--user-data-dir=${profile}`, '--lang=en-GB'],
+    });
+    return { browser, profile };
+}
+
+// Opens the page and waits until the module has started it; collects the console's errors.
+// With touch, the page sees a touch screen.
+async function OpenPage(browser, url, errors, touch = false) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1100, height: 900, hasTouch: touch });
+    page.on('console', (message) => {
+        if (message.type() === 'error') errors.push(message.text());
+    });
+    page.on('pageerror', (error) => errors.push(String(error)));
+    const began = Date.now();
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.lattisimPage !== undefined);
+    return { page, loadMs: Date.now() - began };
+}
+
+// Closes the browser and removes its profile.
+async function CloseChromium({ browser, profile }) {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+}
+
+module.exports = { ServeSite, LaunchChromium, CloseChromium, OpenPage };

@@ -1,0 +1,229 @@
+// The page in headless Chromium: it loads cleanly, painting with the mouse changes the cells
+// (in the model and on the canvas), Start runs the clock, and layouts saved from the page are
+// byte for byte what the runner saves for the same lattice.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const paths = require('./paths');
+const { ServeSite, LaunchChromium, CloseChromium, OpenPage } = require('./browser');
+
+let site;
+let chromium;
+let browser;
+const errors = [];
+const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'lattisim-downloads-'));
+
+test.before(async () => {
+    site = await ServeSite();
+    chromium = await LaunchChromium();
+    browser = chromium.browser;
+});
+test.after(async () => {
+    await CloseChromium(chromium);
+    site.server.close();
+    fs.rmSync(downloads, { recursive: true, force: true });
+});
+
+// The centre of a cell's right part (the texts are at its left) in page coordinates, and the
+// cell's kind in the model and its colour on the canvas.
+async function CellProbe(page, row, col) {
+    return page.evaluate((row, col) => {
+        const view = window.lattisimPage.view;
+        const sim = window.lattisimPage.sim;
+        const frame = sim.cellFrame();
+        const at = (row * sim.colCount() + col) * 11;
+        const [left, top, right, bottom] = [frame[at], frame[at + 1], frame[at + 2], frame[at + 3]];
+        const canvas = view.canvas;
+        const box = canvas.getBoundingClientRect();
+        const scale = canvas.width / sim.width();
+        const px = Math.round((right - 3) * scale);
+        const py = Math.round(((top + bottom) / 2) * scale);
+        const pixel = Array.from(canvas.getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3));
+        const fill = frame[at + 4];
+        return {
+            x: box.left + (left + right) / 2, y: box.top + (top + bottom) / 2,
+            kind: frame[at + 7], pixel, fill: [fill & 255, (fill >> 8) & 255, (fill >> 16) & 255],
+        };
+    }, row, col);
+}
+
+async function ChooseMaterial(page, kind) {
+    await page.click(`#material-${kind}`);
+}
+
+// Press on the first cell, drag through the others, release on the last: with the mouse, or
+// with a finger.
+async function Drag(page, cells, touch = false) {
+    const first = await CellProbe(page, ...cells[0]);
+    if (touch) await page.touchscreen.touchStart(first.x, first.y);
+    else {
+        await page.mouse.move(first.x, first.y);
+        await page.mouse.down();
+    }
+    for (const cell of cells.slice(1)) {
+        const probe = await CellProbe(page, ...cell);
+        if (touch) await page.touchscreen.touchMove(probe.x, probe.y);
+        else await page.mouse.move(probe.x, probe.y, { steps: 3 });
+    }
+    if (touch) await page.touchscreen.touchEnd();
+    else await page.mouse.up();
+}
+
+async function SaveFromPage(page, name) {
+    const cdp = await page.createCDPSession();
+    const folder = fs.mkdtempSync(path.join(downloads, 'save-'));
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await page.click('#save');
+    const file = path.join(folder, name);
+    for (let i = 0; i < 100 && !fs.existsSync(file); ++i)
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    return fs.readFileSync(file);
+}
+
+// The failure the runner reports for a layout run from cold with a seed: code, row, column and
+// the time as the displays round it.
+function RunnerFailure(layout, seed) {
+    let summary = '';
+    try {
+        execFileSync(paths.cli, ['run', '--layout', path.join(paths.examples, layout), '--seed',
+            String(seed), '--generations', '5000', '--start'], { encoding: 'utf8' });
+    } catch (error) {
+        summary = error.stdout;
+    }
+    const found = /failure code (\d) .* at row (\d+) column (\d+) time ([\d.]+)/.exec(summary);
+    assert.ok(found, 'the runner reports a failure: ' + summary);
+    return [found[1], found[2], found[3], Number(found[4]).toFixed(1)];
+}
+
+function RunnerSaves(args) {
+    const out = path.join(downloads, 'runner.mnt');
+    execFileSync(paths.cli, ['run', ...args, '--save', out], { encoding: 'utf8' });
+    return fs.readFileSync(out);
+}
+
+test('the page loads without console errors and shows its captions', async () => {
+    const { page } = await OpenPage(browser, site.url, errors);
+    assert.equal(await page.$eval('#start', (b) => b.textContent), 'Start');
+    assert.equal(await page.$eval('#time', (t) => t.textContent.trim()), '0.0 ms');
+    await page.close();
+    assert.deepEqual(errors, []);
+});
+
+for (const touch of [false, true])
+    test(`painting a block of uranium and moderator with ${touch ? 'a finger' : 'the mouse'} ` +
+        'changes the cells', async () => {
+        const { page } = await OpenPage(browser, site.url, errors, touch);
+        const uranium = [[3, 3], [3, 4], [3, 5], [4, 5], [4, 4], [4, 3]];
+        const moderator = [[5, 3], [5, 4], [5, 5], [6, 5]];
+        const before = await CellProbe(page, 3, 3);
+        await ChooseMaterial(page, 1);
+        await Drag(page, uranium, touch);
+        await ChooseMaterial(page, 2);
+        await Drag(page, moderator, touch);
+        await page.waitForFunction(() => !window.lattisimPage.view.frameRequested);
+        for (const [cells, kind] of [[uranium, 1], [moderator, 2]])
+            for (const cell of cells) {
+                const probe = await CellProbe(page, ...cell);
+                assert.equal(probe.kind, kind, `cell ${cell} in the model`);
+                assert.deepEqual(probe.pixel, probe.fill, `cell ${cell} on the canvas`);
+            }
+        const untouched = await CellProbe(page, 8, 8);
+        assert.equal(untouched.kind, 0);
+        assert.notDeepEqual((await CellProbe(page, 3, 3)).pixel, before.pixel);
+        await page.close();
+        assert.deepEqual(errors, []);
+    });
+
+test('Start runs the clock, Stop halts it and offers Continue and Restart', async () => {
+    const { page } = await OpenPage(browser, site.url, errors);
+    await page.select('#examples', 'pile.mnt');
+    await page.click('#start');
+    assert.equal(await page.$eval('#start', (b) => b.hidden), true);
+    await page.waitForFunction(() => parseFloat(document.getElementById('time').textContent) >= 8);
+    await page.click('#stop');
+    const stopped = await page.$eval('#time', (t) => t.textContent);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await page.$eval('#time', (t) => t.textContent), stopped);
+    assert.deepEqual(await page.$$eval('#toolbar button[id]', (buttons) =>
+        buttons.filter((b) => !b.hidden).map((b) => b.textContent).slice(0, 3)),
+    ['Restart', 'Continue', 'One step']);
+    await page.close();
+    assert.deepEqual(errors, []);
+});
+
+test('a failure stops the run and names the cell the runner names', async () => {
+    const { page } = await OpenPage(browser, site.url + '?seed=99', errors);
+    await page.select('#examples', 'boil-dry.mnt');
+    await page.select('#speed', '4');
+    await page.click('#start');
+    await page.waitForFunction(() => document.getElementById('failure').open);
+    const shown = await page.evaluate(() => ['failure-text', 'failure-row', 'failure-col',
+        'failure-time'].map((id) => document.getElementById(id).textContent));
+    const [, row, col, time] = RunnerFailure('boil-dry.mnt', 99);
+    assert.deepEqual(shown.slice(1), [row, col, time + ' ms']);
+    assert.match(shown[0], /^The moderator boiled away:\na moderator cell turned completely/);
+    assert.equal(await page.$eval('#stop', (b) => b.hidden), true, 'the run stopped');
+    await page.click('#failure button[value="ok"]');
+    assert.equal(await page.$eval('#failure', (d) => d.open), false);
+    await page.close();
+    assert.deepEqual(errors, []);
+});
+
+test('layouts saved from the page are the runner\'s, byte for byte', async (t) => {
+    await t.test('an example painted over', async () => {
+        const { page } = await OpenPage(browser, site.url, errors);
+        await page.select('#examples', 'subcritical.mnt');
+        await ChooseMaterial(page, 1);
+        await Drag(page, [[2, 2], [2, 3], [3, 3]]);
+        const saved = await SaveFromPage(page, 'subcritical.mnt');
+        await page.close();
+        const file = path.join(downloads, 'painted.mnt');
+        fs.writeFileSync(file, saved);
+        assert.ok(saved.equals(RunnerSaves(['--layout', file, '--generations', '0'])));
+        assert.ok(!saved.equals(fs.readFileSync(path.join(paths.examples, 'subcritical.mnt'))),
+            'the painting is in the file');
+    });
+    await t.test('forty single steps of a seeded run', async () => {
+        const { page } = await OpenPage(browser, site.url + '?seed=5', errors);
+        await page.select('#examples', 'pile.mnt');
+        for (let i = 0; i < 40; ++i) await page.click('#one-step');
+        // The displays show the state the last generation started from, as the window's do.
+        assert.equal((await page.$eval('#time', (e) => e.textContent)).trim(), '7.8 ms');
+        const saved = await SaveFromPage(page, 'pile.mnt');
+        await page.close();
+        assert.ok(saved.equals(RunnerSaves(['--layout', path.join(paths.examples, 'pile.mnt'),
+            '--seed', '5', '--generations', '40'])));
+    });
+    assert.deepEqual(errors, []);
+});
+
+test('the language follows the switch, and the screenshot is kept', async () => {
+    const { page } = await OpenPage(browser, site.url, errors);
+    await page.select('#language', 'hu');
+    assert.equal(await page.$eval('#start', (b) => b.textContent), 'Indítás');
+    await page.select('#language', 'en');
+    assert.equal(await page.$eval('#start', (b) => b.textContent), 'Start');
+    const shot = process.env.LATTISIM_SCREENSHOT;
+    if (shot) {
+        // The pile with its rod pulled out warms up within a few hundred generations.
+        await page.select('#examples', 'pile.mnt');
+        await page.$eval('#rod-number', (field) => {
+            field.value = '0';
+            field.dispatchEvent(new Event('change'));
+        });
+        await page.select('#speed', '3');
+        await page.click('#start');
+        await page.waitForFunction(() => parseFloat(document.getElementById('time').textContent) >= 150);
+        await page.click('#stop');
+        await page.click('#colouring-tabs button[data-colouring="1"]');
+        await new Promise((resolve) => setTimeout(resolve, 300));
+        await page.screenshot({ path: shot, fullPage: true });
+    }
+    await page.close();
+    assert.deepEqual(errors, []);
+});

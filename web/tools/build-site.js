@@ -1,0 +1,44 @@
+// Build step of the site: packs the catalogues and the example layouts into data.js (so that
+// the page needs no request beside its scripts, and works opened from a folder too) and turns
+// the descriptions into HTML pages with the model's own RTF reader.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+
+const [root, site] = process.argv.slice(2);
+const LattisimModule = require(path.join(site, 'lattisim.js'));
+
+const languages = { en: 'data', hu: 'data/lang/hu' };
+
+function packData() {
+    const data = { catalogs: {}, examplesIndex: '', examples: {} };
+    for (const [language, folder] of Object.entries(languages))
+        data.catalogs[language] = fs.readFileSync(path.join(root, folder, 'Lattisim.ini'), 'base64');
+    const examples = path.join(root, 'examples');
+    data.examplesIndex = fs.readFileSync(path.join(examples, 'examples.ini'), 'utf8');
+    for (const name of fs.readdirSync(examples).sort())
+        if (name.endsWith('.mnt'))
+            data.examples[name] = fs.readFileSync(path.join(examples, name), 'base64');
+    fs.writeFileSync(path.join(site, 'data.js'),
+        '// Written by the build: catalogues (base64) and example layouts.\n' +
+        'var LattisimData = ' + JSON.stringify(data) + ';\n');
+}
+
+async function writeDescriptions() {
+    const module = await LattisimModule();
+    for (const [language, folder] of Object.entries(languages)) {
+        const rtf = fs.readFileSync(path.join(root, folder, 'Lattisim.rtf'));
+        const body = module.descriptionHtml(rtf);
+        // The reader writes a whole document; the page adds its language, encoding and title.
+        const head = '<html lang="' + language + '"><head><meta charset="utf-8">' +
+            '<meta name="viewport" content="width=device-width"><title>Lattisim</title></head>';
+        const page = '<!DOCTYPE html>\n' + body.replace(/^<html>/, head) + '\n';
+        fs.writeFileSync(path.join(site, 'description-' + language + '.html'), page);
+    }
+}
+
+packData();
+writeDescriptions().catch((error) => {
+    console.error(error);
+    process.exit(1);
+});
