@@ -4,7 +4,8 @@
 //
 // Build and run from the source root (clang with libFuzzer):
 //   clang++ -g -O1 -std=c++20 -fsanitize=fuzzer,address,undefined -I src \
-//       fuzz/RtfReaderFuzz.cpp src/support/RtfReader.cpp src/support/TextEncoding.cpp \
+//       fuzz/RtfReaderFuzz.cpp src/support/RtfReader.cpp src/support/RtfHtml.cpp \
+//       src/support/TextEncoding.cpp \
 //       -o rtf_reader_fuzz
 //   mkdir -p fuzz-corpus && cp data/Lattisim.rtf data/lang/hu/Lattisim.rtf fuzz/seeds/rtf/* \
 //       fuzz-corpus/
