@@ -1,6 +1,7 @@
 #include "cli/Runner.h"
 
 #include "app/HistoryRecord.h"
+#include "app/RunSummary.h"
 #include "app/SimulationDriver.h"
 #include "cli/CommandOptions.h"
 #include "cli/CriticalCommand.h"
@@ -10,13 +11,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <ostream>
 #include <set>
-#include <sstream>
 
 namespace lattisim::cli {
 
@@ -220,29 +218,6 @@ private:
     bool AllWritten_ = true;
 };
 
-std::string Format(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-const char* FailureText(int code) {
-    switch (code) {
-    case FailureMelting:
-        return "a uranium cell melted";
-    case FailureBoiledThrough:
-        return "a moderator cell boiled through";
-    case FailureOutOfRange:
-        return "neutron numbers out of range";
-    default:
-        return "unknown failure";
-    }
-}
-
-} // namespace
-
-namespace {
-
 // What the program prints on standard output, and whether an output already failed there.
 struct CommandResult {
     int Status = ExitCompleted;
@@ -315,18 +290,8 @@ CommandResult RunCommand(const std::vector<std::string>& args, std::ostream& err
         return CommandResult::Ended(128 + StopSignal);
     const bool written = outputs.Finish(model);
 
-    const RunState& state = driver.Run;
-    std::ostringstream summary;
-    summary << "generations " << run << " time " << Format("%.1f", state.SimTime) << " fast "
-            << Format("%.0f", std::nearbyint(model.NeutronTotal(true))) << " slow "
-            << Format("%.0f", std::nearbyint(model.NeutronTotal(false))) << " ratio "
-            << Format("%.7f", driver.LastRatio) << " failure " << state.FailureCode << "\n";
-    if (state.FailureCode != 0)
-        summary << "failure code " << state.FailureCode << " (" << FailureText(state.FailureCode)
-                << ") at row " << state.FailureRow << " column " << state.FailureCol << " time "
-                << Format("%.15g", state.FailureTime) << "\n";
     CommandResult result;
-    result.Text = summary.str();
+    result.Text = RunSummary(run, model, driver);
     result.StandardOutputFailed = outputs.StandardOutputFailed();
     result.SummaryToStandardError = options.Save == StandardOutputName ||
                                     options.History == StandardOutputName ||

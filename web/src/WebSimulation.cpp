@@ -3,6 +3,7 @@
 
 #include "app/HistoryRecord.h"
 #include "app/RunSpeed.h"
+#include "app/RunSummary.h"
 #include "app/Simulation.h"
 #include "app/SimulationDriver.h"
 #include "core/TemperatureRamps.h"
@@ -12,8 +13,6 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,25 +38,6 @@ enum FrameField {
     FieldTemperature,
     FrameFieldCount,
 };
-
-std::string Format(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-const char* FailureText(int code) {
-    switch (code) {
-    case FailureMelting:
-        return "a uranium cell melted";
-    case FailureBoiledThrough:
-        return "a moderator cell boiled through";
-    case FailureOutOfRange:
-        return "neutron numbers out of range";
-    default:
-        return "unknown failure";
-    }
-}
 
 std::string Power(double heat) {
     return FixedPrecisionText(SimulationDriver::Megawatts(heat), 7, 3) + " MW";
@@ -280,20 +260,7 @@ public:
     // The state of the run in the form of the headless runner's summary: one line, and one
     // more on a failure.
     std::string Summary(int generations) const {
-        const RunState& state = Driver().Run;
-        std::string text = "generations " + std::to_string(generations) + " time " +
-                           Format("%.1f", state.SimTime) + " fast " +
-                           Format("%.0f", std::nearbyint(Model().NeutronTotal(true))) + " slow " +
-                           Format("%.0f", std::nearbyint(Model().NeutronTotal(false))) + " ratio " +
-                           Format("%.7f", Driver().LastRatio) + " failure " +
-                           std::to_string(state.FailureCode) + "\n";
-        if (state.FailureCode != 0)
-            text += "failure code " + std::to_string(state.FailureCode) + " (" +
-                    FailureText(state.FailureCode) + ") at row " +
-                    std::to_string(state.FailureRow) + " column " +
-                    std::to_string(state.FailureCol) + " time " +
-                    Format("%.15g", state.FailureTime) + "\n";
-        return text;
+        return RunSummary(generations, Model(), Driver());
     }
 
     void GenerationShown(const HistoryRecord& record, double ratio) override {
