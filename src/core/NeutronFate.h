@@ -85,6 +85,8 @@ public:
     }
 
     bool Usable() const { return Usable_; }
+    // The largest state each running sum reaches, in the order of the fates.
+    const std::array<std::uint32_t, WeightedFateCount>& Bounds() const { return Bounds_; }
 
     // The fate of the draw that left the generator in this state, counted from 0 (Fission)
     // to 7 (Stay). Compares the state less one: a state of 0 (r == 0, staying) wraps round to
@@ -127,14 +129,21 @@ class FateLookup {
 public:
     FateLookup() = default;
     explicit FateLookup(const FateBounds& bounds) : Bounds_(bounds) {
-        // Past the state 0 the fate never decreases with the state: a slice whose first and
-        // last states share a fate has it throughout.
+        // Unusable bounds are never looked up (their neutron are drawn one by one).
+        if (!bounds.Usable())
+            return;
+        // Past the state 0 the fate of a state is the count of bounds below it, and the bounds
+        // are in order: walking the slices upwards, a slice has one fate throughout unless the
+        // next bound lies inside it.
+        const auto& sorted = bounds.Bounds();
+        unsigned below = 0; // bounds below the first state of the slice
         for (std::uint32_t slice = 1; slice < SliceCount; ++slice) {
             const std::uint32_t first = slice << SliceShift;
             const std::uint32_t last = first + ((1u << SliceShift) - 1);
-            const unsigned fate = bounds.FateIndex(first);
-            Fates_[slice] =
-                fate == bounds.FateIndex(last) ? static_cast<std::uint8_t>(fate) : Undecided;
+            while (below < sorted.size() && sorted[below] < first)
+                ++below;
+            const bool cut = below < sorted.size() && sorted[below] < last;
+            Fates_[slice] = cut ? Undecided : static_cast<std::uint8_t>(below);
         }
     }
 
