@@ -66,6 +66,7 @@ void BM_GenerationLargePopulations(benchmark::State& state) {
     RunGenerations(state, *model);
 }
 BENCHMARK(BM_GenerationLargePopulations);
+BENCHMARK(BM_GenerationLargePopulations)->Iterations(5 * RestoreEvery); // for counting instructions
 
 // Populations at or below the threshold: every neutron is drawn on its own.
 void BM_GenerationSmallPopulations(benchmark::State& state) {
