@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "support/CatalogEntries.h"
 
+#include <QDesktopServices>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextTable>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,61 @@ TEST_F(DescriptionDialogTest, ShowsThePlaceholderOfTheCatalogueForAPictureItCann
               "a" + Text(catalog::DescriptionPicturePlaceholder) + "b");
 }
 
+// Takes the addresses the program hands to the desktop to open, instead of a browser.
+class OpenedLinks : public QObject {
+    Q_OBJECT
+public:
+    explicit OpenedLinks(const QStringList& schemes) : Schemes_(schemes) {
+        for (const QString& scheme : Schemes_)
+            QDesktopServices::setUrlHandler(scheme, this, "Open");
+    }
+    ~OpenedLinks() override {
+        for (const QString& scheme : Schemes_)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QStringList Links;
+
+public slots:
+    void Open(const QUrl& link) { Links << link.toString(); }
+
+private:
+    QStringList Schemes_;
+};
+
+// Clicks the middle of the first place the viewer shows this text.
+void ClickText(QTextBrowser& viewer, const QString& text) {
+    const QTextCursor found = viewer.document()->find(text);
+    ASSERT_FALSE(found.isNull()) << text.toStdString();
+    QTextCursor middle(viewer.document());
+    middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+    viewer.ensureCursorVisible();
+    const QPoint where = viewer.cursorRect(middle).center();
+    QTest::mouseClick(viewer.viewport(), Qt::LeftButton, {}, where);
+}
+
+// A web or mail link opens in the user's own program; a link to a file or another program is
+// not followed, whatever the document says.
+TEST_F(DescriptionDialogTest, WebAndMailLinksOpenAndOtherLinksDoNot) {
+    TempFolder folder("description");
+    DescriptionDialog dialog(Texts, folder.Path().string() + "/");
+    const std::string rtf =
+        "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.org/lesson\"}"
+        "{\\fldrslt website}}\\par "
+        "{\\field{\\*\\fldinst HYPERLINK \"mailto:teacher@example.org\"}{\\fldrslt mail}}\\par "
+        "{\\field{\\*\\fldinst HYPERLINK \"file:///etc/passwd\"}{\\fldrslt secrets}}\\par "
+        "{\\field{\\*\\fldinst HYPERLINK \"ftp://example.org/x\"}{\\fldrslt transfer}}\\par}";
+    WriteBytes(folder.File("Lattisim.rtf"), Bytes(rtf.begin(), rtf.end()));
+    OpenedLinks opened({"https", "mailto", "file", "ftp"});
+    WhenShown(dialog, [&] {
+        for (const char* text : {"secrets", "website", "transfer", "mail"})
+            ClickText(*dialog.Viewer(), text);
+        dialog.accept();
+    });
+    dialog.ShowDescription();
+    EXPECT_EQ(opened.Links,
+              QStringList({"https://example.org/lesson", "mailto:teacher@example.org"}));
+}
+
 TEST_F(DescriptionDialogTest, OkClosesTheViewer) {
     TempFolder folder("description");
     DescriptionDialog dialog(Texts, folder.Path().string() + "/");
@@ -129,3 +186,5 @@ TEST_F(DescriptionDialogTest, OkClosesTheViewer) {
 
 } // namespace
 } // namespace lattisim
+
+#include "DescriptionDialogTest.moc"

@@ -4,10 +4,12 @@
 #include "support/FileIO.h"
 #include "support/RtfReader.h"
 
+#include <QDesktopServices>
 #include <QFrame>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <string_view>
@@ -37,6 +39,7 @@ DescriptionDialog::DescriptionDialog(Catalog& texts, std::string programDir, QWi
     TextView_->setFixedSize(497, 265);
     TextView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TextView_->setOpenLinks(false);
+    connect(TextView_, &QTextBrowser::anchorClicked, this, &DescriptionDialog::FollowLink);
     TextView_->setPlainText("RichEdit1"); // shown until a description is loaded
     auto* inside = new QVBoxLayout(bevel);
     inside->setContentsMargins(5, 5, 5, 5);
@@ -51,6 +54,14 @@ DescriptionDialog::DescriptionDialog(Catalog& texts, std::string programDir, QWi
     layout->addWidget(bevel);
     layout->addWidget(OkButton_, 0, Qt::AlignHCenter);
     setFixedSize(525, 327);
+}
+
+void DescriptionDialog::FollowLink(const QUrl& link) {
+    const QString scheme = link.scheme().toLower();
+    if (scheme.isEmpty() && link.path().isEmpty() && link.hasFragment())
+        TextView_->scrollToAnchor(link.fragment());
+    else if (scheme == "http" || scheme == "https" || scheme == "mailto")
+        QDesktopServices::openUrl(link);
 }
 
 bool DescriptionDialog::Prepare() {

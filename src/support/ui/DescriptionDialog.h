@@ -11,6 +11,7 @@
 
 class QPushButton;
 class QTextBrowser;
+class QUrl;
 
 namespace lattisim {
 
@@ -38,6 +39,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A link of the description: a web or mail address opens in the user's own program, a
+    // link inside the document scrolls to its mark; any other kind (a file or a command the
+    // document names) is not followed.
+    void FollowLink(const QUrl& link);
+
     Catalog& Texts_;
     std::string ProgramDir_;
     QTextBrowser* TextView_ = nullptr;
