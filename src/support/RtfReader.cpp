@@ -198,14 +198,27 @@ struct Diversion {
     RunPosition LabelTabPosition;
 };
 
-// The target of a HYPERLINK field: HYPERLINK "http://..." or, with \l, a place in the
-// document; empty for other fields.
+// Whether a link target is one the viewer may follow: a web or mail address. Anything else a
+// document may name (a file, a script, another program, a place in the document whose mark is
+// not kept) stays plain text.
+bool FollowableLink(std::string_view target) {
+    const std::size_t colon = target.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    std::string scheme(target.substr(0, colon));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return scheme == "http" || scheme == "https" || scheme == "mailto";
+}
+
+// The target of a HYPERLINK field when it is a web or mail address; empty for other fields
+// and for a place in the document (\l).
 std::string HyperlinkTarget(std::string_view instruction) {
     const std::size_t start = instruction.find_first_not_of(" ");
     if (start == std::string_view::npos || instruction.substr(start, 9) != "HYPERLINK")
         return {};
     std::string_view rest = instruction.substr(start + 9);
-    std::string anchor;
     bool switchValue = false;
     while (!rest.empty()) {
         const std::size_t at = rest.find_first_not_of(" ");
@@ -223,16 +236,22 @@ std::string HyperlinkTarget(std::string_view instruction) {
             rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
         }
         if (item == "\\l") {
-            anchor = "#";
+            return {}; // a place in the document: its mark is not kept
         } else if (item.size() >= 2 && item[0] == '\\') {
             switchValue = true; // \o "tip", \t "frame": the next item is the switch's value
         } else if (switchValue) {
             switchValue = false;
         } else if (!item.empty()) {
-            return anchor + std::string(item);
+            return FollowableLink(item) ? std::string(item) : std::string();
         }
     }
     return {};
+}
+
+// What a run costs of the document's pieces: one, and one more for every 16 bytes of the link
+// target it carries, so that copies of a long target in many runs cannot fill the memory.
+std::size_t RunCost(const RtfFormat& format) {
+    return 1 + format.Link.size() / 16;
 }
 
 class Reader {
@@ -278,7 +297,7 @@ private:
     void Append(char32_t cp);
     void EndParagraph(bool inTable = false);
     void Finish();
-    bool Room();
+    bool Room(std::size_t cost = 1);
     int CodePage() const;
     void Problem(std::string message);
 
@@ -674,7 +693,7 @@ void Reader::FinishPicture() {
     };
     Picture_.Width = shownSize(PictureGoalWidth_, PictureWidth_, PictureScaleX_);
     Picture_.Height = shownSize(PictureGoalHeight_, PictureHeight_, PictureScaleY_);
-    if (!Room())
+    if (!Room(RunCost(State_.Format)))
         return;
     Current_.Runs.push_back({State_.Format, {}, std::move(Picture_)});
     Picture_ = RtfPicture{};
@@ -1086,7 +1105,7 @@ void Reader::Append(char32_t cp) {
         return; // undefined in the code page
     if (Current_.Runs.empty() || !(Current_.Runs.back().Format == State_.Format) ||
         !Current_.Runs.back().Picture.Data.empty()) {
-        if (!Room())
+        if (!Room(RunCost(State_.Format)))
             return;
         Current_.Runs.push_back({State_.Format, {}, {}});
     }
@@ -1168,13 +1187,13 @@ void Reader::Finish() {
         Document_.Rows.push_back(Row_);
 }
 
-bool Reader::Room() {
-    if (Pieces_ >= MaxPieces) {
+bool Reader::Room(std::size_t cost) {
+    if (Pieces_ + cost > MaxPieces) {
         Full_ = true;
         Problem("the document is too long; its end is not shown");
         return false;
     }
-    ++Pieces_;
+    Pieces_ += cost;
     return true;
 }
 

@@ -27,7 +27,7 @@ struct RtfFormat {
     RtfBaseline Baseline = RtfBaseline::Normal; // superscript or subscript
     int HalfPoints = 24;                        // font size in half points (\fs); 24 is 12 pt
     std::int32_t Colour = -1;                   // 0xRRGGBB, or -1 for the viewer's own text colour
-    std::string Link; // the target of the hyperlink the run belongs to, or empty
+    std::string Link; // the web or mail address (http, https, mailto) the run links to, or empty
 
     bool operator==(const RtfFormat&) const = default;
 };

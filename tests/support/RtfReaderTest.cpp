@@ -275,6 +275,15 @@ TEST(RtfReader, KeepsTheLayoutAndContentOfWordProcessorDocuments) {
          "Read the project website.7\n",
          {"<a href=\"https://example.org/a?b&amp;c\"><span style=\"font-size:12pt\">project "
           "website</span></a><span style=\"font-size:12pt\">.7</span>"}},
+        {"only web and mail addresses are links",
+         "{\\field{\\*\\fldinst HYPERLINK \"javascript:alert(1)\"}{\\fldrslt a}}"
+         "{\\field{\\*\\fldinst HYPERLINK \"file:///etc/passwd\"}{\\fldrslt b}}"
+         "{\\field{\\*\\fldinst HYPERLINK \\\\l \"here\"}{\\fldrslt c}}"
+         "{\\field{\\*\\fldinst HYPERLINK \"lesson2.rtf\"}{\\fldrslt d}}"
+         "{\\field{\\*\\fldinst HYPERLINK \"MAILTO:teacher@example.org\"}{\\fldrslt e}}",
+         "abcde\n",
+         {"12pt\">abcd</span><a href=\"MAILTO:teacher@example.org\"><span "
+          "style=\"font-size:12pt\">e</span></a>"}},
         {"text of a frame and of a text box",
          "Anchor {\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn fillColor}{\\sv 255}}{\\shptxt\\pard "
          "In the frame\\par}}{\\shprslt{\\*\\do\\dobxcolumn{\\dptxbxtext\\pard Copy\\par}}}}here"
@@ -322,6 +331,19 @@ TEST(RtfReader, StopsAtAnAbsurdNumberOfParagraphs) {
     EXPECT_LT(document.Paragraphs.size(), 300000u);
     EXPECT_GT(document.Paragraphs.size(), 1000u);
     EXPECT_TRUE(HasProblem(document, "too long")) << Problems(document);
+}
+
+// Every run inside a link carries its target: a long target repeated in many paragraphs counts
+// against the document's size, so a small file cannot make a huge document.
+TEST(RtfReader, StopsAtALongLinkRepeatedInManyParagraphs) {
+    std::string rtf = "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.org/" +
+                      std::string(4000, 'a') + "\"}{\\fldrslt ";
+    for (int i = 0; i < 99000; ++i)
+        rtf += "\\par a";
+    rtf += "}}}";
+    const RtfDocument document = ReadRtf(rtf);
+    EXPECT_TRUE(HasProblem(document, "too long")) << Problems(document);
+    EXPECT_LT(RtfToHtml(document).size(), 8u << 20); // from a file of 600 KB
 }
 
 // The descriptions the program ships: plain ASCII files whose accents are all RTF escapes,

@@ -155,7 +155,8 @@ void ClickText(QTextBrowser& viewer, const QString& text) {
 }
 
 // A web or mail link opens in the user's own program; a link to a file or another program is
-// not followed, whatever the document says.
+// not followed, whatever the document says: the reader makes no link of it, and the viewer
+// would not follow one.
 TEST_F(DescriptionDialogTest, WebAndMailLinksOpenAndOtherLinksDoNot) {
     TempFolder folder("description");
     DescriptionDialog dialog(Texts, folder.Path().string() + "/");
@@ -170,6 +171,9 @@ TEST_F(DescriptionDialogTest, WebAndMailLinksOpenAndOtherLinksDoNot) {
     WhenShown(dialog, [&] {
         for (const char* text : {"secrets", "website", "transfer", "mail"})
             ClickText(*dialog.Viewer(), text);
+        // Should anything else ever show as a link, the viewer still does not follow it.
+        for (const char* link : {"file:///etc/passwd", "ftp://example.org/x"})
+            emit dialog.Viewer()->anchorClicked(QUrl(link));
         dialog.accept();
     });
     dialog.ShowDescription();

@@ -57,10 +57,10 @@ DescriptionDialog::DescriptionDialog(Catalog& texts, std::string programDir, QWi
 }
 
 void DescriptionDialog::FollowLink(const QUrl& link) {
+    // The reader makes links of web and mail addresses only; the check stays here as well, so
+    // that nothing else the viewer might show as a link opens a file or starts a program.
     const QString scheme = link.scheme().toLower();
-    if (scheme.isEmpty() && link.path().isEmpty() && link.hasFragment())
-        TextView_->scrollToAnchor(link.fragment());
-    else if (scheme == "http" || scheme == "https" || scheme == "mailto")
+    if (scheme == "http" || scheme == "https" || scheme == "mailto")
         QDesktopServices::openUrl(link);
 }
 

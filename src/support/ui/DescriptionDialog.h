@@ -39,9 +39,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // A link of the description: a web or mail address opens in the user's own program, a
-    // link inside the document scrolls to its mark; any other kind (a file or a command the
-    // document names) is not followed.
+    // A link of the description: a web or mail address opens in the user's own program; any
+    // other kind (a file or a program the document names) is not followed.
     void FollowLink(const QUrl& link);
 
     Catalog& Texts_;
