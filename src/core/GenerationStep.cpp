@@ -203,6 +203,7 @@ void LatticeModel::LoadWorkspace() {
             w.Steam[i] = cell.SteamFraction;
             const bool plain = !IsModeratorFamily(cell.Kind) ||
                                std::bit_cast<std::uint64_t>(cell.SteamFraction) == 0;
+            w.Plain[i] = plain;
             // t - t is +0 only for a finite t.
             w.RestKey[i] = plain && cell.Temperature - cell.Temperature == 0
                                ? std::bit_cast<std::uint64_t>(cell.Temperature)

@@ -47,6 +47,9 @@ struct GenerationWorkspace {
     std::array<double, MaxLatticeCells> Energy{};
     std::array<double, MaxLatticeCells> Temperature{};
     std::array<double, MaxLatticeCells> Steam{};
+    // Whether the conductances of a cell come from the table of materials (no steam content in
+    // the moderator family).
+    std::array<bool, MaxLatticeCells> Plain{};
     // The bits of the temperature of a cell with plain conductances and a finite temperature,
     // otherwise Restless: cells at rest with each other have equal keys.
     std::array<std::uint64_t, MaxLatticeCells> RestKey{};

@@ -19,12 +19,6 @@ bool InRange(double v) {
     return std::abs(v) <= NumberRangeLimit; // false for NaN too
 }
 
-// Whether the conductances of a cell come from the table of materials: the steam content
-// counts in the moderator family only, and there only when it is not +0.
-bool PlainConductance(CellType kind, double steam) {
-    return !IsModeratorFamily(kind) || std::bit_cast<std::uint64_t>(steam) == 0;
-}
-
 } // namespace
 
 double LatticeModel::MixedCapacity(CellType kind, double steam) const {
@@ -107,9 +101,8 @@ void LatticeModel::FindFlows(int cell) {
     const double heatScale = Parameters.Set.HeatScale;
     GenerationWorkspace& w = Work_;
     const CellType k = w.Kind[cell];
-    const double s = w.Steam[cell];
     const double t = w.Temperature[cell];
-    const bool plain = PlainConductance(k, s);
+    const bool plain = w.Plain[cell];
     const auto& neighbours = NeighbourIndex_.Index[cell];
     const auto& peers = NeighbourIndex_.PeerOrSelf[cell];
 
@@ -119,11 +112,11 @@ void LatticeModel::FindFlows(int cell) {
         const bool absent = neighbours[d] == NoNeighbour;
         const int other = peers[d];
         const CellType kn = absent ? ctEmpty : w.Kind[other];
-        const double sn = absent ? 0 : w.Steam[other];
         const double difference = t - w.Temperature[other];
         // Each pair is visited from both sides, each visit carrying half.
-        if (!plain || !PlainConductance(kn, sn))
-            flow[d] = 0.5 * difference * Conductance(k, s, kn, sn) / heatScale;
+        if (!plain || !(absent || w.Plain[other]))
+            flow[d] = 0.5 * difference *
+                      Conductance(k, w.Steam[cell], kn, absent ? 0 : w.Steam[other]) / heatScale;
         else if (difference == 0) // equally hot: a zero whose sign the materials fix
             flow[d] = EvenFlow_[std::signbit(difference)][kn][k];
         else if (NeighbourIndex_.ExchangedBefore[cell][d] && SymmetricConductance_[kn][k])
