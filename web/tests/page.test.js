@@ -376,9 +376,19 @@ test('a file larger than any layout is refused unread, as a damaged one is', asy
                 questions.push(dialog.message());
                 await dialog.dismiss();
             });
+            // Counts the page's reads of the file's contents.
+            await page.evaluate(() => {
+                window.fileReads = 0;
+                const read = Blob.prototype.arrayBuffer;
+                Blob.prototype.arrayBuffer = function (...args) {
+                    ++window.fileReads;
+                    return read.apply(this, args);
+                };
+            });
             await ChooseFile(page, file);
             await page.waitForFunction(() => document.getElementById('message').open,
                 { timeout: 10000 });
+            assert.equal(await page.evaluate(() => window.fileReads), 0, 'the file was read');
             assert.match(await page.$eval('#message-text', (text) => text.textContent),
                 /^The layout could not be loaded\.\nhuge\.mnt: the file is too large/);
             assert.deepEqual(questions, [], 'nothing is asked: the painting stays');
