@@ -298,6 +298,7 @@ inline constexpr int LanguageCaption = 720;
 inline constexpr int LanguageName = 721;   // the catalogue's language, in itself
 inline constexpr int WebStartFailed = 722; // %1 what the browser reported
 inline constexpr int WebNoFileChosen = 723;
+inline constexpr int DiscardLayoutQuestion = 724; // before painted changes are thrown away
 
 // Every entry a catalogue file must hold, in ascending order (all but DataDirectory).
 // clang-format off
@@ -362,7 +363,7 @@ inline constexpr int AllCaptionEntries[] = {
     SpeedCaption, SpeedOneGeneration, SpeedStandard, SpeedFour, SpeedTwenty, SpeedFastest,
     RodStatus, VersionLine, RunMenu, MaterialMenu,
     DescriptionPicturePlaceholder,
-    LanguageCaption, LanguageName, WebStartFailed, WebNoFileChosen,
+    LanguageCaption, LanguageName, WebStartFailed, WebNoFileChosen, DiscardLayoutQuestion,
 };
 // clang-format on
 

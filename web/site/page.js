@@ -39,6 +39,12 @@ class Page {
         this.running = false;
         this.timer = 0;
         this.layoutName = 'layout.mnt';
+        // Leaving the page asks first while the layout holds edits, as closing the window does.
+        this.unloadGuarded = false;
+        this.unloadGuard = (event) => {
+            event.preventDefault();
+            event.returnValue = '';
+        };
         this.$ = (id) => document.getElementById(id);
 
         this.view = new LatticeDrawing.View(this.$('lattice'), this.sim, module.integerText);
@@ -135,19 +141,28 @@ class Page {
         this.$('examples').addEventListener('change', () => {
             const file = this.$('examples').value;
             this.$('examples').value = '';
-            if (file && file in LattisimData.examples)
+            if (file && file in LattisimData.examples && this.MayDiscardEdits())
                 this.LoadLayout(Base64Bytes(LattisimData.examples[file]), file);
         });
         this.$('load').addEventListener('click', () => this.$('load-file').click());
+        // The question comes once a file is chosen: a browser opens its file picker only
+        // straight from the click.
         this.$('load-file').addEventListener('change', async () => {
             const file = this.$('load-file').files[0];
             this.$('load-file').value = '';
             if (!file) return this.Message(this.Text('WebNoFileChosen'));
+            // A file larger than any layout is refused unread: reading a huge one would
+            // exhaust the module's memory.
+            const sizeProblem = this.module.layoutSizeProblem(file.size, file.name);
+            if (sizeProblem) return this.LoadFailed(sizeProblem);
+            if (!this.MayDiscardEdits()) return;
             this.LoadLayout(new Uint8Array(await file.arrayBuffer()), file.name);
         });
         this.$('save').addEventListener('click', () => this.SaveLayout());
         this.$('clear').addEventListener('click', () => {
+            if (!this.MayDiscardEdits()) return;
             this.sim.clearLattice();
+            this.GuardEdits();
             this.view.Update();
         });
         const rod = this.$('rod');
@@ -231,6 +246,7 @@ class Page {
                 this.sim.fillRectangle(rectangleCorner[0], rectangleCorner[1], cell[0], cell[1]);
             rectangleCorner = null;
             this.sim.endGesture();
+            this.GuardEdits();
             this.view.Update();
         };
         canvas.addEventListener('pointerup', release);
@@ -332,16 +348,36 @@ class Page {
         this.view.Invalidate();
     }
 
+    // Whether the layout may be replaced or cleared: it holds no edits since the last load,
+    // example or save, or the user agrees to lose them.
+    MayDiscardEdits() {
+        return !this.sim.edited() || window.confirm(this.Text('DiscardLayoutQuestion'));
+    }
+
+    // Asks before the page is left while the layout holds edits, and only then.
+    GuardEdits() {
+        const edited = this.sim.edited();
+        if (edited === this.unloadGuarded) return;
+        this.unloadGuarded = edited;
+        if (edited) window.addEventListener('beforeunload', this.unloadGuard);
+        else window.removeEventListener('beforeunload', this.unloadGuard);
+    }
+
     Message(text) {
         this.$('message-text').textContent = text;
         if (!this.$('message').open) this.$('message').showModal();
     }
 
+    LoadFailed(reason) {
+        this.Message(this.Text('LoadLayoutFailed') + '\n' + reason);
+    }
+
     LoadLayout(bytes, name) {
         if (this.running) this.Stop();
         const error = this.sim.loadLayout(bytes, name);
-        if (error) return this.Message(this.Text('LoadLayoutFailed') + '\n' + error);
+        if (error) return this.LoadFailed(error);
         this.layoutName = name;
+        this.GuardEdits();
         this.canContinue = true;
         this.ShowRunState(false);
         this.view.Fit();
@@ -350,6 +386,7 @@ class Page {
 
     SaveLayout() {
         const bytes = this.sim.saveLayout().slice();
+        this.GuardEdits();
         const link = document.createElement('a');
         link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
         link.download = this.layoutName;

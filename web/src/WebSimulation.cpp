@@ -6,6 +6,7 @@
 #include "app/RunSummary.h"
 #include "app/Simulation.h"
 #include "app/SimulationDriver.h"
+#include "core/LayoutFile.h"
 #include "core/TemperatureRamps.h"
 #include "plots/NumberText.h"
 
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,8 +47,14 @@ std::string Padded(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-std::span<const std::uint8_t> Bytes(const std::string& bytes) {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+// Why a file of this size cannot be a layout, or empty when it may be one. A file larger than
+// the largest lattice is refused before it is read, as the desktop program refuses it: reading
+// a huge one would exhaust the module's memory.
+std::string LayoutSizeProblem(double size, const std::string& name) {
+    if (size <= static_cast<double>(layoutfile::MaxSize))
+        return "";
+    return name + ": the file is too large (more than " + std::to_string(layoutfile::MaxSize) +
+           " bytes)";
 }
 
 } // namespace
@@ -60,6 +66,9 @@ public:
         Driver().History = nullptr;
         Driver().Observer = this;
         Simulation_.Random().Seed = TimeOfDaySeed();
+        // Only edits of the layout count (painting, filling, clearing), as in the window's
+        // undo stack; a run changing the populations is none.
+        Simulation_.EditRecorded = [this](const LatticeEdit&) { Edited_ = true; };
     }
 
     void SetSeed(std::uint32_t seed) { Simulation_.Random().Seed = seed; }
@@ -187,6 +196,8 @@ public:
             Simulation_.SelectCell({row, col});
     }
     void ClearLattice() { Simulation_.ClearLattice(); }
+    // Whether the layout was edited since it was last loaded or saved.
+    bool Edited() const { return Edited_; }
 
     bool Feedback() const { return Model().TemperatureFeedback; }
     void SetFeedback(bool on) { Model().TemperatureFeedback = on; }
@@ -243,17 +254,27 @@ public:
     }
     std::string HistoryCsvText() const { return HistoryCsv(Records_); }
 
-    // The layout file of the lattice, byte for byte as the desktop program saves it.
+    // The layout file of the lattice, byte for byte as the desktop program saves it. The page
+    // hands it out to be saved: its edits count as saved.
     emscripten::val SaveLayout() {
+        Edited_ = false;
         Bytes_ = Model().SaveLayout();
         return BytesView();
     }
-    // Empty when the layout was loaded; else why it was refused (and nothing changed).
-    std::string LoadLayout(const std::string& bytes, const std::string& name) {
-        const IoResult loaded = Model().LoadLayout(Bytes(bytes), name);
+    // Empty when the layout was loaded; else why it was refused (and nothing changed). The
+    // bytes (a Uint8Array) are copied into the module only when their size may be a layout's.
+    std::string LoadLayout(const emscripten::val& bytes, const std::string& name) {
+        const double size = bytes["length"].as<double>();
+        if (std::string problem = LayoutSizeProblem(size, name); !problem.empty())
+            return problem;
+        std::vector<std::uint8_t> image(static_cast<std::size_t>(size));
+        emscripten::val(emscripten::typed_memory_view(image.size(), image.data()))
+            .call<void>("set", bytes);
+        const IoResult loaded = Model().LoadLayout(image, name);
         if (!loaded)
             return loaded.Error;
         Latest_.reset();
+        Edited_ = false;
         return "";
     }
 
@@ -274,6 +295,7 @@ private:
     std::optional<std::pair<HistoryRecord, double>> Latest_;
     FastestBatchSizer Sizer_;
     bool Failed_ = false;
+    bool Edited_ = false;
     std::vector<double> Frame_;
     std::vector<double> Values_;
     std::vector<std::uint8_t> Bytes_;
@@ -328,6 +350,7 @@ EMSCRIPTEN_BINDINGS(lattisim) {
         .function("paintKind", &WebSimulation::PaintKind)
         .function("selectCell", &WebSimulation::SelectCell)
         .function("clearLattice", &WebSimulation::ClearLattice)
+        .function("edited", &WebSimulation::Edited)
         .function("feedback", &WebSimulation::Feedback)
         .function("setFeedback", &WebSimulation::SetFeedback)
         .function("rodPosition", &WebSimulation::RodPosition)
@@ -345,4 +368,5 @@ EMSCRIPTEN_BINDINGS(lattisim) {
         .function("loadLayout", &WebSimulation::LoadLayout)
         .function("summary", &WebSimulation::Summary);
     function("megawatts", &lattisim::SimulationDriver::Megawatts);
+    function("layoutSizeProblem", &lattisim::web::LayoutSizeProblem);
 }

@@ -136,12 +136,21 @@ emscripten::val PageEntries() {
     entries.set("LanguageName", catalog::LanguageName);
     entries.set("WebStartFailed", catalog::WebStartFailed);
     entries.set("WebNoFileChosen", catalog::WebNoFileChosen);
+    entries.set("DiscardLayoutQuestion", catalog::DiscardLayoutQuestion);
     return entries;
 }
 
-// The description of the program as an HTML page.
-std::string DescriptionHtml(const std::string& rtf) {
-    return RtfToHtml(ReadRtf(rtf));
+// The description of the program as an HTML page, with the texts it puts in (a picture it
+// cannot show) from the catalogue of the description's language.
+std::string DescriptionHtml(const std::string& rtf, const std::string& catalogBytes) {
+    const auto entries = ReadIniSection(catalogBytes, "General");
+    // The section's keys are kept in lower case.
+    std::string key = CatalogKey(catalog::DescriptionPicturePlaceholder);
+    key[0] = 's';
+    RtfTexts texts;
+    if (const auto placeholder = entries.find(key); placeholder != entries.end())
+        texts.PicturePlaceholder = DecodeCatalogLine(placeholder->second);
+    return RtfToHtml(ReadRtf(rtf, texts));
 }
 
 } // namespace

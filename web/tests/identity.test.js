@@ -1,5 +1,6 @@
 // The WebAssembly model against the headless runner: the same layout, seed and settings give
-// the same summary, history, CSV export and saved layout, byte for byte.
+// the same summary, history, CSV export and saved layout, byte for byte. Also the module's own
+// duties: refusing a file too large to be a layout, and the description's texts by language.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -90,4 +91,31 @@ test('the web model runs bit for bit as the runner', async (t) => {
         });
     // The table covers a run that ends in a failure, whose report must match too.
     assert.ok(failures > 0, 'no case reached a failure of the core');
+});
+
+test('a layout larger than the largest lattice is refused before it is copied', async () => {
+    const module = await LattisimModule();
+    // 26 x 41 cells of 88 bytes, and 671 bytes around them.
+    const largest = 671 + 88 * 26 * 41;
+    assert.equal(module.layoutSizeProblem(largest, 'a.mnt'), '');
+    assert.equal(module.layoutSizeProblem(largest + 1, 'a.mnt'),
+        `a.mnt: the file is too large (more than ${largest} bytes)`);
+    const sim = new module.WebSimulation();
+    try {
+        // A stand-in for 1.5 GB that cannot be copied: its size alone must refuse it.
+        assert.match(sim.loadLayout({ length: 1.5 * 2 ** 30 }, 'huge.mnt'),
+            /^huge\.mnt: the file is too large/);
+    } finally {
+        sim.delete();
+    }
+});
+
+test('the description shows a picture it cannot draw in the catalogue\'s language', async () => {
+    const module = await LattisimModule();
+    const rtf = Buffer.from('{\\rtf1 Before {\\pict\\wmetafile8 0102} after.\\par}');
+    for (const [folder, placeholder] of [['data', '[picture]'], ['data/lang/hu', '[kép]']]) {
+        const catalog = fs.readFileSync(path.join(paths.root, folder, 'Lattisim.ini'));
+        const html = module.descriptionHtml(rtf, catalog);
+        assert.ok(html.includes(placeholder), `${folder}: ${html}`);
+    }
 });

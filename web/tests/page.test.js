@@ -1,6 +1,7 @@
 // The page in headless Chromium: it loads cleanly, painting with the mouse changes the cells
-// (in the model and on the canvas), Start runs the clock, and layouts saved from the page are
-// byte for byte what the runner saves for the same lattice.
+// (in the model and on the canvas), Start runs the clock, layouts saved from the page are
+// byte for byte what the runner saves for the same lattice, painted changes are not thrown
+// away without asking, and a file too large to be a layout is refused.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -8,6 +9,7 @@ const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { isDeepStrictEqual } = require('util');
 const paths = require('./paths');
 const { ServeSite, LaunchChromium, CloseChromium, OpenPage } = require('./browser');
 
@@ -51,6 +53,43 @@ async function CellProbe(page, row, col) {
     }, row, col);
 }
 
+// The kinds of the cells in use, row by row: in the page's model, or in a fresh model of the
+// page's module that loaded an example.
+async function CellKinds(page, example) {
+    return page.evaluate((example) => {
+        const sim = example ? new window.lattisimPage.module.WebSimulation()
+            : window.lattisimPage.sim;
+        if (example) sim.loadLayout(Base64Bytes(LattisimData.examples[example]), example);
+        const frame = sim.cellFrame();
+        const kinds = [];
+        for (let at = 7; at < frame.length; at += 11) kinds.push(frame[at]);
+        if (example) sim.delete();
+        return kinds;
+    }, example);
+}
+
+async function WaitForKinds(page, expected) {
+    for (let i = 0; i < 100 && !isDeepStrictEqual(await CellKinds(page), expected); ++i)
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    assert.deepEqual(await CellKinds(page), expected);
+}
+
+// Answers the page's next question; resolves to its text, or fails when none comes.
+function AnswerQuestion(page, accept) {
+    return new Promise((resolve, reject) => {
+        const timer = setTimeout(() => reject(new Error('the page asked nothing')), 10000);
+        page.once('dialog', async (dialog) => {
+            clearTimeout(timer);
+            await (accept ? dialog.accept() : dialog.dismiss());
+            resolve(dialog.message());
+        });
+    });
+}
+
+async function ChooseFile(page, file) {
+    await (await page.$('#load-file')).uploadFile(file);
+}
+
 async function ChooseMaterial(page, kind) {
     await page.click(`#material-${kind}`);
 }
@@ -73,15 +112,31 @@ async function Drag(page, cells, touch = false) {
     else await page.mouse.up();
 }
 
+// Saves the layout with the page's button and waits until the browser reports the download
+// complete: the file is whole then, however slow the machine.
 async function SaveFromPage(page, name) {
     const cdp = await page.createCDPSession();
     const folder = fs.mkdtempSync(path.join(downloads, 'save-'));
-    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    const seconds = 30;
+    const completed = new Promise((resolve, reject) => {
+        const timer = setTimeout(() => reject(new Error(
+            `the download of ${name} did not complete within ${seconds} s`)), seconds * 1000);
+        cdp.on('Browser.downloadProgress', (event) => {
+            if (event.state === 'completed') resolve(clearTimeout(timer));
+            else if (event.state === 'canceled')
+                reject(new Error(`the browser cancelled the download of ${name}`));
+        });
+    });
+    await cdp.send('Browser.setDownloadBehavior',
+        { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
     await page.click('#save');
+    try {
+        await completed;
+    } finally {
+        await cdp.detach();
+    }
     const file = path.join(folder, name);
-    for (let i = 0; i < 100 && !fs.existsSync(file); ++i)
-        await new Promise((resolve) => setTimeout(resolve, 50));
-    await new Promise((resolve) => setTimeout(resolve, 100));
+    assert.ok(fs.existsSync(file), `the download completed, but ${file} is missing`);
     return fs.readFileSync(file);
 }
 
@@ -225,5 +280,121 @@ test('the language follows the switch, and the screenshot is kept', async () => 
         await page.screenshot({ path: shot, fullPage: true });
     }
     await page.close();
+    assert.deepEqual(errors, []);
+});
+
+test('painted changes are asked about before an example, a file or Clear replaces them',
+    async (t) => {
+        const replacements = [
+            { name: 'an example', replace: (page) => page.select('#examples', 'pile.mnt') },
+            {
+                name: 'a layout file',
+                replace: (page) => ChooseFile(page, path.join(paths.examples, 'pile.mnt')),
+            },
+            { name: 'Clear', replace: (page) => page.click('#clear'), clears: true },
+        ];
+        for (const c of replacements)
+            await t.test(c.name, async () => {
+                const { page } = await OpenPage(browser, site.url, errors);
+                await ChooseMaterial(page, 1);
+                await Drag(page, [[3, 3], [3, 4], [4, 4]]);
+                const painted = await CellKinds(page);
+                const replaced = c.clears ? painted.map(() => 0) : await CellKinds(page, 'pile.mnt');
+                assert.notDeepEqual(replaced, painted);
+
+                const dismissed = AnswerQuestion(page, false);
+                await c.replace(page);
+                assert.equal(await dismissed, 'Discard the changes to the layout?');
+                assert.deepEqual(await CellKinds(page), painted, 'Cancel keeps the painting');
+                assert.equal(await page.$eval('#examples', (list) => list.value), '');
+
+                const accepted = AnswerQuestion(page, true);
+                await c.replace(page);
+                await accepted;
+                await WaitForKinds(page, replaced);
+                // A load leaves nothing to ask about; a Clear is an edit of its own.
+                assert.equal(await page.evaluate(() => window.lattisimPage.sim.edited()),
+                    Boolean(c.clears));
+                await page.close();
+            });
+        assert.deepEqual(errors, []);
+    });
+
+test('leaving the page asks only while the layout holds edits', async (t) => {
+    const paint = async (page) => {
+        await ChooseMaterial(page, 2);
+        await Drag(page, [[2, 2], [2, 3]]);
+    };
+    const cases = [
+        { name: 'painted', asks: true, steps: paint },
+        {
+            name: 'painted and saved', asks: false,
+            steps: async (page) => {
+                await paint(page);
+                await SaveFromPage(page, 'layout.mnt');
+            },
+        },
+        {
+            name: 'an example run for a few steps', asks: false,
+            steps: async (page) => {
+                await page.select('#examples', 'pile.mnt');
+                for (let i = 0; i < 5; ++i) await page.click('#one-step');
+            },
+        },
+    ];
+    for (const c of cases)
+        await t.test(c.name, async () => {
+            const { page } = await OpenPage(browser, site.url, errors);
+            await c.steps(page);
+            const questions = [];
+            page.on('dialog', async (dialog) => {
+                questions.push(dialog.type());
+                await dialog.accept();
+            });
+            const closed = new Promise((resolve) => page.once('close', resolve));
+            await page.close({ runBeforeUnload: true });
+            await closed;
+            assert.deepEqual(questions, c.asks ? ['beforeunload'] : []);
+        });
+    assert.deepEqual(errors, []);
+});
+
+test('a file larger than any layout is refused unread, as a damaged one is', async (t) => {
+    // The largest lattice: 26 x 41 cells of 88 bytes, and 671 bytes around them.
+    const largest = 671 + 88 * 26 * 41;
+    for (const size of [largest + 1, 1.5 * 2 ** 30])
+        await t.test(`${size} bytes`, async () => {
+            const { page } = await OpenPage(browser, site.url, errors);
+            await ChooseMaterial(page, 1);
+            await Drag(page, [[3, 3], [3, 4]]);
+            const painted = await CellKinds(page);
+            const file = path.join(downloads, 'huge.mnt');
+            fs.closeSync(fs.openSync(file, 'w'));
+            fs.truncateSync(file, size); // sparse: nothing is written
+            const questions = [];
+            page.on('dialog', async (dialog) => {
+                questions.push(dialog.message());
+                await dialog.dismiss();
+            });
+            // Counts the page's reads of the file's contents.
+            await page.evaluate(() => {
+                window.fileReads = 0;
+                const read = Blob.prototype.arrayBuffer;
+                Blob.prototype.arrayBuffer = function (...args) {
+                    ++window.fileReads;
+                    return read.apply(this, args);
+                };
+            });
+            await ChooseFile(page, file);
+            await page.waitForFunction(() => document.getElementById('message').open,
+                { timeout: 10000 });
+            assert.equal(await page.evaluate(() => window.fileReads), 0, 'the file was read');
+            assert.match(await page.$eval('#message-text', (text) => text.textContent),
+                /^The layout could not be loaded\.\nhuge\.mnt: the file is too large/);
+            assert.deepEqual(questions, [], 'nothing is asked: the painting stays');
+            assert.deepEqual(await CellKinds(page), painted);
+            fs.rmSync(file);
+            await page.close();
+        });
     assert.deepEqual(errors, []);
 });

@@ -28,7 +28,8 @@ async function writeDescriptions() {
     const module = await LattisimModule();
     for (const [language, folder] of Object.entries(languages)) {
         const rtf = fs.readFileSync(path.join(root, folder, 'Lattisim.rtf'));
-        const body = module.descriptionHtml(rtf);
+        const catalog = fs.readFileSync(path.join(root, folder, 'Lattisim.ini'));
+        const body = module.descriptionHtml(rtf, catalog);
         // The reader writes a whole document; the page adds its language, encoding and title.
         const head = '<html lang="' + language + '"><head><meta charset="utf-8">' +
             '<meta name="viewport" content="width=device-width"><title>Lattisim</title></head>';
