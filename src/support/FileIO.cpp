@@ -14,6 +14,10 @@
 
 namespace lattisim {
 
+std::string TooLargeText(const std::string& path, std::size_t maxSize) {
+    return path + ": the file is too large (more than " + std::to_string(maxSize) + " bytes)";
+}
+
 std::string IoErrorText(const std::string& what, const std::string& path, int error) {
     return what + " " + path + ": " + std::strerror(error);
 }
@@ -117,8 +121,7 @@ IoResult ReadWholeFile(const std::string& path, std::size_t maxSize,
     if (failed)
         return IoResult::Failure(IoErrorText("cannot read", path, error));
     if (got > maxSize)
-        return IoResult::Failure(path + ": the file is too large (more than " +
-                                 std::to_string(maxSize) + " bytes)");
+        return IoResult::Failure(TooLargeText(path, maxSize));
     bytes.resize(got);
     out = std::move(bytes);
     return IoResult::Success();

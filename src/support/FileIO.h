@@ -28,6 +28,8 @@ inline std::string FolderWithSeparator(std::string folder) {
 }
 
 std::string IoErrorText(const std::string& what, const std::string& path, int error);
+// "path: the file is too large (more than maxSize bytes)".
+std::string TooLargeText(const std::string& path, std::size_t maxSize);
 
 // Reads a whole file of at most maxSize bytes; a larger file is refused without reading it all.
 IoResult ReadWholeFile(const std::string& path, std::size_t maxSize,

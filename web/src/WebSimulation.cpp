@@ -9,6 +9,7 @@
 #include "core/LayoutFile.h"
 #include "core/TemperatureRamps.h"
 #include "plots/NumberText.h"
+#include "support/FileIO.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -53,8 +54,7 @@ std::string Padded(const std::string& text, std::size_t width) {
 std::string LayoutSizeProblem(double size, const std::string& name) {
     if (size <= static_cast<double>(layoutfile::MaxSize))
         return "";
-    return name + ": the file is too large (more than " + std::to_string(layoutfile::MaxSize) +
-           " bytes)";
+    return TooLargeText(name, layoutfile::MaxSize);
 }
 
 } // namespace
