@@ -123,6 +123,7 @@ void LatticeModel::BuildTables() {
         }
     YieldWhole_ = std::trunc(p.FissionNeutronCount);
     YieldFraction_ = p.FissionNeutronCount - YieldWhole_;
+    YieldIsPlain_ = YieldWhole_ >= 0 && !std::signbit(YieldWhole_);
     // A heat content is read with the material's capacity, or with 1 where that is not above
     // 0 (see StateFromEnergy).
     for (int k = 0; k < CellTypeCount; ++k)

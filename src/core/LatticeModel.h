@@ -201,7 +201,8 @@ private:
     template <bool Fast>
     void AdvanceByExpectation(int cell, double n, CellFlow& flow, NeutronTotals& totals,
                               RandomGenerator& random);
-    void DrawPopulation(int cell, bool fast, int count, CellFlow& flow, RandomGenerator& random);
+    template <bool Fast>
+    void DrawPopulation(int cell, int count, CellFlow& flow, RandomGenerator& random);
     void HeatExchangePass();
     // Whether the cell and its neighbours are equally hot (the same bits, finite) and hold no
     // steam: then every flow of the cell is the even flow of its pair of materials.
@@ -265,6 +266,8 @@ private:
     // The fission yield split into its whole part and the fraction drawn for one more neutron.
     double YieldWhole_ = 0;
     double YieldFraction_ = 0;
+    // Whether the whole part is at least +0, as adding the yields of a tally at once needs.
+    bool YieldIsPlain_ = false;
     // The capacity a heat content is divided by outside the moderator family.
     std::array<double, CellTypeCount> ReadingCapacity_{};
     // Cooling: the share of the heat content kept, and what is added towards 20 degrees.

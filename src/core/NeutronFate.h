@@ -7,6 +7,7 @@
 #include "core/Random.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -73,20 +74,27 @@ class FateBounds {
 public:
     FateBounds() = default;
     explicit FateBounds(const FateWeights& weights) {
+        // Built for every population of a cell whose probabilities are its own: no branch.
         double sum = 0;
         double previous = -std::numeric_limits<double>::infinity();
+        bool usable = true;
+#pragma GCC unroll 7
         for (int k = 0; k < WeightedFateCount; ++k) {
             sum += weights[k];
-            if (!(sum >= previous)) // false for NaN too
-                Usable_ = false;
+            usable &= sum >= previous; // false for NaN too
             previous = sum;
             Bounds_[k] = StateBound(sum);
         }
+        Usable_ = usable;
     }
 
-    bool Usable() const { return Usable_; }
+    bool Usable() const {
+        return Usable_;
+    }
     // The largest state each running sum reaches, in the order of the fates.
-    const std::array<std::uint32_t, WeightedFateCount>& Bounds() const { return Bounds_; }
+    const std::array<std::uint32_t, WeightedFateCount>& Bounds() const {
+        return Bounds_;
+    }
 
     // The fate of the draw that left the generator in this state, counted from 0 (Fission)
     // to 7 (Stay). Compares the state less one: a state of 0 (r == 0, staying) wraps round to
@@ -113,7 +121,10 @@ private:
     // The largest state whose real the sum reaches (0 when none from 1 up does).
     static std::uint32_t StateBound(double sum) {
         const double scaled = sum * TwoToThe32;
-        const double limited = scaled >= 1 ? (scaled < LargestState ? scaled : LargestState) : 0;
+        // Each a selection the compiler makes without a branch: 0 below 1 (and for NaN), then
+        // the smaller of the two, which is scaled itself when they are equal.
+        const double atLeastOne = scaled >= 1 ? scaled : 0;
+        const double limited = LargestState < atLeastOne ? LargestState : atLeastOne;
         return static_cast<std::uint32_t>(static_cast<std::int64_t>(limited));
     }
 
@@ -121,10 +132,17 @@ private:
     bool Usable_ = true;
 };
 
+// One neutron of each fate in a packed tally: a byte-wide counter per fate in a single word, the
+// fission's lowest. Counting is one addition that does not wait for memory.
+inline constexpr int TallyBits = 8;
+inline constexpr std::array<std::uint64_t, FateCount> TallyUnit = {
+    1ull, 1ull << 8, 1ull << 16, 1ull << 24, 1ull << 32, 1ull << 40, 1ull << 48, 1ull << 56};
+inline constexpr std::uint64_t FissionUnit = TallyUnit[0];
+
 // The same decision looked up by the top byte of the state, for bounds that serve many
 // populations. Most of the 256 slices of the states lie between two bounds and give the fate at
 // once; a slice that a bound cuts, and the first (which holds the state 0), leave it to the
-// bounds.
+// bounds. A slice holds its fate as the tally unit, which the draw adds as it stands.
 class FateLookup {
 public:
     FateLookup() = default;
@@ -143,48 +161,76 @@ public:
             while (below < sorted.size() && sorted[below] < first)
                 ++below;
             const bool cut = below < sorted.size() && sorted[below] < last;
-            Fates_[slice] = cut ? Undecided : static_cast<std::uint8_t>(below);
+            Units_[slice] = cut ? Undecided : TallyUnit[below];
         }
     }
 
+    // The tally unit of the fate of the draw that left the generator in this state.
+    std::uint64_t Unit(std::uint32_t state) const {
+        const std::uint64_t unit = Units_[state >> SliceShift];
+        return unit != Undecided ? unit : TallyUnit[Bounds_.FateIndex(state)];
+    }
     unsigned FateIndex(std::uint32_t state) const {
-        const unsigned fate = Fates_[state >> SliceShift];
-        return fate != Undecided ? fate : Bounds_.FateIndex(state);
+        return static_cast<unsigned>(std::countr_zero(Unit(state))) / TallyBits;
     }
 
 private:
     static constexpr int SliceShift = 24;
     static constexpr std::uint32_t SliceCount = 256;
-    static constexpr std::uint8_t Undecided = 0xFF;
+    static constexpr std::uint64_t Undecided = 0;
 
     FateBounds Bounds_;
-    std::array<std::uint8_t, SliceCount> Fates_ = [] {
-        std::array<std::uint8_t, SliceCount> undecided{};
-        undecided.fill(Undecided);
-        return undecided;
-    }();
+    std::array<std::uint64_t, SliceCount> Units_{}; // all undecided
 };
 
 // Populations drawn neutron by neutron hold at most this many.
 inline constexpr int MaxDrawnNeutrons = 50;
+static_assert(MaxDrawnNeutrons < (1 << TallyBits), "a fate's counter must hold every neutron");
+static_assert(MaxDrawnNeutrons <= 64, "one bit per fission for the extra neutron");
 
 // What the draws of one population came to, fate by fate. A fission draws a second number for
 // the fractional part of the yield; ExtraNeutrons holds its outcome for each fission in turn
 // (bit i for the i-th fission).
 struct FateTally {
-    std::array<int, FateCount> Counts{}; // by fate, Fission first
+    std::uint64_t Packed = 0; // the counts of the fates, TallyBits each, Fission lowest
     int Fissions = 0;
     std::uint64_t ExtraNeutrons = 0;
     int ExtraNeutronCount = 0;
 
-    int Count(NeutronFate fate) const { return Counts[static_cast<int>(fate) - 1]; }
+    int Count(NeutronFate fate) const {
+        return static_cast<int>(Packed >> (TallyBits * (static_cast<int>(fate) - 1)) & 0xFF);
+    }
 };
 
+// The tally unit of the fate of a draw, by the bounds or by the lookup.
+inline std::uint64_t UnitOfDraw(const FateBounds& bounds, std::uint32_t state) {
+    return TallyUnit[bounds.FateIndex(state)];
+}
+inline std::uint64_t UnitOfDraw(const FateLookup& lookup, std::uint32_t state) {
+    return lookup.Unit(state);
+}
+
 // Draws the fates of count neutron with usable bounds, in the order and with the numbers the
-// draw one by one would take. count is at most MaxDrawnNeutrons.
-FateTally DrawFates(int count, const FateBounds& bounds, double yieldFraction,
-                    RandomGenerator& random);
-FateTally DrawFates(int count, const FateLookup& lookup, double yieldFraction,
-                    RandomGenerator& random);
+// draw one by one would take. count is at most MaxDrawnNeutrons. Inlined where it is used: the
+// generator's state and the tally stay in registers.
+template <typename Decider>
+[[gnu::always_inline]] inline FateTally DrawFates(int count, const Decider& decider,
+                                                  double yieldFraction, RandomGenerator& random) {
+    RandomGenerator generator = random;
+    FateTally tally;
+    for (int left = count; left > 0; --left) {
+        const std::uint64_t unit = UnitOfDraw(decider, generator.NextState());
+        tally.Packed += unit;
+        if (unit == FissionUnit) {
+            if (yieldFraction > generator.NextReal()) {
+                tally.ExtraNeutrons |= std::uint64_t{1} << tally.Fissions;
+                ++tally.ExtraNeutronCount;
+            }
+            ++tally.Fissions;
+        }
+    }
+    random = generator;
+    return tally;
+}
 
 } // namespace lattisim

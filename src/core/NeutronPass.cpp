@@ -27,9 +27,11 @@ bool AddsExactly(double total, double added) {
            total == static_cast<double>(static_cast<std::int64_t>(total));
 }
 
-// A yield whose whole part is a whole number of at least +0, as the exact sums need.
-bool PlainYield(double nuWhole) {
-    return nuWhole >= 0 && !std::signbit(nuWhole);
+// The nearest whole number, ties to even, of a number from +0 up to 2^52, as nearbyint finds it
+// in the default rounding mode: adding 2^52 leaves no bits for a fraction, and the addition
+// rounds as nearbyint does. Saves a call into the library for every drawn population.
+double RoundPositive(double n) {
+    return (n + ExactWholeLimit) - ExactWholeLimit;
 }
 
 // Adds value count times, one addition after the other, as the neutron did.
@@ -47,32 +49,33 @@ void AddOnes(double& total, int count) {
 
 } // namespace
 
-void LatticeModel::DrawPopulation(int cell, bool fast, int count, CellFlow& flow,
-                                  RandomGenerator& random) {
+template <bool Fast>
+void LatticeModel::DrawPopulation(int cell, int count, CellFlow& flow, RandomGenerator& random) {
     const ParameterSet& p = Parameters.Set;
     const GenerationWorkspace& w = Work_;
     const CellType kind = w.Kind[cell];
     const double nuWhole = YieldWhole_;
     const double nuFraction = YieldFraction_;
-    double& stay = fast ? flow.FastStay : flow.SlowStay;
-    std::array<double, 4>& out = fast ? flow.FastOut : flow.SlowOut;
+    double& stay = Fast ? flow.FastStay : flow.SlowStay;
+    std::array<double, 4>& out = Fast ? flow.FastOut : flow.SlowOut;
 
     // The probabilities of a hot moderator and of steam depend on the cell; those of the
     // other materials are in the tables.
     const bool cellProbabilities = kind == ctSteam || (kind == ctModerator && TemperatureFeedback);
     auto weightsOfCell = [&] {
         const Probabilities prob =
-            OutcomeProbabilities(kind, w.Temperature[cell], w.Steam[cell], fast, RowProbability_);
+            OutcomeProbabilities(kind, w.Temperature[cell], w.Steam[cell], Fast, RowProbability_);
         return WeightsOfFates(prob.Fission, prob.Absorb, prob.SlowDown, prob.Pass);
     };
-    const FateBounds bounds =
-        cellProbabilities ? FateBounds(weightsOfCell()) : DrawBounds_[fast][kind];
+    FateBounds cellBounds;
+    if (cellProbabilities)
+        cellBounds = FateBounds(weightsOfCell());
+    const FateBounds& bounds = cellProbabilities ? cellBounds : DrawBounds_[Fast][kind];
 
     // Staying adds ones to the fast total, and fissions add the yield in between: the tally
     // can only stand for that order where the sums are exact.
-    const double mostAdded = count * (nuWhole + 1);
     const bool tally =
-        bounds.Usable() && (!fast || (PlainYield(nuWhole) && AddsExactly(stay, mostAdded)));
+        bounds.Usable() && (!Fast || (YieldIsPlain_ && AddsExactly(stay, count * (nuWhole + 1))));
     if (!tally) {
         const FateWeights weights = weightsOfCell();
         for (int i = 0; i < count; ++i) {
@@ -98,19 +101,27 @@ void LatticeModel::DrawPopulation(int cell, bool fast, int count, CellFlow& flow
 
     const FateTally drawn = cellProbabilities
                                 ? DrawFates(count, bounds, nuFraction, random)
-                                : DrawFates(count, DrawLookup_[fast][kind], nuFraction, random);
-    // Each population has moves of its own, all +0 before its draws.
+                                : DrawFates(count, DrawLookup_[Fast][kind], nuFraction, random);
+    // Each population has moves of its own, all +0 before its draws: adding a count to +0
+    // gives the count. The four moves are the tally's bytes from MoveLeft on.
+    const auto moves = static_cast<std::uint32_t>(
+        drawn.Packed >> (TallyBits * (static_cast<int>(NeutronFate::MoveLeft) - 1)));
     for (int d = 0; d < 4; ++d)
-        out[d] += drawn.Count(MoveFate(d));
+        out[d] = static_cast<double>(moves >> (TallyBits * d) & 0xFF);
     AddRepeatedly(flow.Heat, p.FissionHeat, drawn.Fissions);
     const int stays = drawn.Count(NeutronFate::Stay);
     const int slowed = drawn.Count(NeutronFate::SlowingDown);
     // Slowing down and, for the slow population, staying add ones to the slow total.
-    AddOnes(flow.SlowStay, slowed + (fast ? 0 : stays));
+    AddOnes(flow.SlowStay, slowed + (Fast ? 0 : stays));
+    if (drawn.Fissions == 0) {
+        if (Fast)
+            flow.FastStay += stays;
+        return;
+    }
     const double fissionNeutrons = drawn.Fissions * nuWhole + drawn.ExtraNeutronCount;
-    if (fast) {
+    if (Fast) {
         flow.FastStay += fissionNeutrons + stays;
-    } else if (PlainYield(nuWhole) && AddsExactly(flow.FastStay, drawn.Fissions * (nuWhole + 1))) {
+    } else if (YieldIsPlain_ && AddsExactly(flow.FastStay, drawn.Fissions * (nuWhole + 1))) {
         flow.FastStay += fissionNeutrons;
     } else {
         // The fissions of the slow population in the order they were drawn.
@@ -210,10 +221,10 @@ template <bool Fast, bool Draws>
     if constexpr (Draws) {
         if (Vanishes(n))
             return;
-        const double count = std::nearbyint(n);
+        const double count = RoundPositive(n);
         if (Work_.Kind[cell] == ctDetector)
             (Fast ? totals.FastDetected : totals.SlowDetected) += count;
-        DrawPopulation(cell, Fast, static_cast<int>(count), flow, random);
+        DrawPopulation<Fast>(cell, static_cast<int>(count), flow, random);
     }
 }
 

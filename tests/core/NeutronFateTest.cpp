@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -102,10 +103,11 @@ TEST(DrawFates, TallyTheDrawsOneByOneWithTheYieldDrawAfterEachFission) {
                 SCOPED_TRACE(std::to_string(fraction) + " " + std::to_string(seed) + " " +
                              std::to_string(count));
                 RandomGenerator one(seed);
+                std::array<int, FateCount> expectedCounts{};
                 FateTally expected;
                 for (int i = 0; i < count; ++i) {
                     const NeutronFate fate = DrawFate(weights, one);
-                    ++expected.Counts[static_cast<int>(fate) - 1];
+                    ++expectedCounts[static_cast<int>(fate) - 1];
                     if (fate == NeutronFate::Fission) {
                         if (fraction > one.NextReal()) {
                             expected.ExtraNeutrons |= std::uint64_t{1} << expected.Fissions;
@@ -119,7 +121,9 @@ TEST(DrawFates, TallyTheDrawsOneByOneWithTheYieldDrawAfterEachFission) {
                 for (const FateTally& tally :
                      {DrawFates(count, bounds, fraction, all),
                       DrawFates(count, FateLookup(bounds), fraction, looked)}) {
-                    EXPECT_EQ(tally.Counts, expected.Counts);
+                    for (int f = 1; f <= FateCount; ++f)
+                        EXPECT_EQ(tally.Count(static_cast<NeutronFate>(f)), expectedCounts[f - 1])
+                            << "fate " << f;
                     EXPECT_EQ(tally.Fissions, expected.Fissions);
                     EXPECT_EQ(tally.ExtraNeutrons, expected.ExtraNeutrons);
                     EXPECT_EQ(tally.ExtraNeutronCount, expected.ExtraNeutronCount);
