@@ -63,8 +63,18 @@ void LatticeModel::DrawPopulation(int cell, int count, CellFlow& flow, RandomGen
     // other materials are in the tables.
     const bool cellProbabilities = kind == ctSteam || (kind == ctModerator && TemperatureFeedback);
     auto weightsOfCell = [&] {
-        const Probabilities prob =
-            OutcomeProbabilities(kind, w.Temperature[cell], w.Steam[cell], Fast, RowProbability_);
+        Probabilities prob;
+        if (kind == ctModerator && TemperatureFeedback) {
+            // What OutcomeProbabilities finds for a hot moderator, without the call: the
+            // table's row with slowing down lessened.
+            const auto& row = RowProbability_[Fast][ctModerator];
+            prob = {row[opPass], row[opFission], row[opAbsorb],
+                    row[opSlowDown] / (1 + ModeratorFeedbackPerDegree *
+                                               (w.Temperature[cell] - CoolantTemperature))};
+        } else {
+            prob = OutcomeProbabilities(kind, w.Temperature[cell], w.Steam[cell], Fast,
+                                        RowProbability_);
+        }
         return WeightsOfFates(prob.Fission, prob.Absorb, prob.SlowDown, prob.Pass);
     };
     FateBounds cellBounds;
@@ -106,6 +116,7 @@ void LatticeModel::DrawPopulation(int cell, int count, CellFlow& flow, RandomGen
     // gives the count. The four moves are the tally's bytes from MoveLeft on.
     const auto moves = static_cast<std::uint32_t>(
         drawn.Packed >> (TallyBits * (static_cast<int>(NeutronFate::MoveLeft) - 1)));
+#pragma GCC unroll 4
     for (int d = 0; d < 4; ++d)
         out[d] = static_cast<double>(moves >> (TallyBits * d) & 0xFF);
     AddRepeatedly(flow.Heat, p.FissionHeat, drawn.Fissions);
@@ -183,6 +194,7 @@ LatticeModel::AdvanceByExpectation(int cell, double n, CellFlow& flow, NeutronTo
         } else {
             const auto& neighbours = NeighbourIndex_.Index[cell];
             const auto& population = Fast ? w.Fast : w.Slow;
+#pragma GCC unroll 4
             for (int d = 0; d < 4; ++d) {
                 if (neighbours[d] != NoNeighbour)
                     out[d] = share;
@@ -248,12 +260,14 @@ template <bool Draws>
     totals.FissionHeat += flow.Heat;
     const auto& neighbours = NeighbourIndex_.Index[cell];
     if (NeighbourIndex_.AllPresent[cell]) {
+#pragma GCC unroll 4
         for (int d = 0; d < 4; ++d) {
             w.NextFast[neighbours[d]] += flow.FastOut[d];
             w.NextSlow[neighbours[d]] += flow.SlowOut[d];
         }
         return;
     }
+#pragma GCC unroll 4
     for (int d = 0; d < 4; ++d) {
         if (neighbours[d] != NoNeighbour) {
             w.NextFast[neighbours[d]] += flow.FastOut[d];
