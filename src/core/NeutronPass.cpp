@@ -77,70 +77,75 @@ void LatticeModel::DrawPopulation(int cell, int count, CellFlow& flow, RandomGen
         }
         return WeightsOfFates(prob.Fission, prob.Absorb, prob.SlowDown, prob.Pass);
     };
-    FateBounds cellBounds;
-    if (cellProbabilities)
-        cellBounds = FateBounds(weightsOfCell());
-    const FateBounds& bounds = cellProbabilities ? cellBounds : DrawBounds_[Fast][kind];
-
-    // Staying adds ones to the fast total, and fissions add the yield in between: the tally
-    // can only stand for that order where the sums are exact.
-    const bool tally =
-        bounds.Usable() && (!Fast || (YieldIsPlain_ && AddsExactly(stay, count * (nuWhole + 1))));
-    if (!tally) {
-        const FateWeights weights = weightsOfCell();
-        for (int i = 0; i < count; ++i) {
-            const NeutronFate fate = DrawFate(weights, random);
-            if (fate == NeutronFate::Fission) {
-                // Fission makes fast neutron: the whole part of the yield, and one more with
-                // the probability of its fraction.
+    // Adds what the draws came to into the flow, as the neutron one by one would have.
+    auto addTally = [&](const FateTally& drawn) {
+        // Each population has moves of its own, all +0 before its draws: adding a count to +0
+        // gives the count. The four moves are the tally's bytes from MoveLeft on.
+        const auto moves = static_cast<std::uint32_t>(
+            drawn.Packed >> (TallyBits * (static_cast<int>(NeutronFate::MoveLeft) - 1)));
+#pragma GCC unroll 4
+        for (int d = 0; d < 4; ++d)
+            out[d] = static_cast<double>(moves >> (TallyBits * d) & 0xFF);
+        AddRepeatedly(flow.Heat, p.FissionHeat, drawn.Fissions);
+        const int stays = drawn.Count(NeutronFate::Stay);
+        const int slowed = drawn.Count(NeutronFate::SlowingDown);
+        // Slowing down and, for the slow population, staying add ones to the slow total.
+        AddOnes(flow.SlowStay, slowed + (Fast ? 0 : stays));
+        if (drawn.Fissions == 0) {
+            if (Fast)
+                flow.FastStay += stays;
+            return;
+        }
+        const double fissionNeutrons = drawn.Fissions * nuWhole + drawn.ExtraNeutronCount;
+        if (Fast) {
+            flow.FastStay += fissionNeutrons + stays;
+        } else if (YieldIsPlain_ && AddsExactly(flow.FastStay, drawn.Fissions * (nuWhole + 1))) {
+            flow.FastStay += fissionNeutrons;
+        } else {
+            // The fissions of the slow population in the order they were drawn.
+            for (int f = 0; f < drawn.Fissions; ++f) {
                 flow.FastStay += nuWhole;
-                const double r2 = random.NextReal();
-                if (nuFraction > r2)
+                if (drawn.ExtraNeutrons >> f & 1)
                     flow.FastStay += 1;
-                flow.Heat += p.FissionHeat;
-            } else if (fate == NeutronFate::SlowingDown) {
-                flow.SlowStay += 1;
-            } else if (IsMove(fate)) {
-                out[MoveDirection(fate)] += 1;
-            } else if (fate == NeutronFate::Stay) {
-                stay += 1;
             }
         }
-        return;
-    }
-
-    const FateTally drawn = cellProbabilities
-                                ? DrawFates(count, bounds, nuFraction, random)
-                                : DrawFates(count, DrawLookup_[Fast][kind], nuFraction, random);
-    // Each population has moves of its own, all +0 before its draws: adding a count to +0
-    // gives the count. The four moves are the tally's bytes from MoveLeft on.
-    const auto moves = static_cast<std::uint32_t>(
-        drawn.Packed >> (TallyBits * (static_cast<int>(NeutronFate::MoveLeft) - 1)));
-#pragma GCC unroll 4
-    for (int d = 0; d < 4; ++d)
-        out[d] = static_cast<double>(moves >> (TallyBits * d) & 0xFF);
-    AddRepeatedly(flow.Heat, p.FissionHeat, drawn.Fissions);
-    const int stays = drawn.Count(NeutronFate::Stay);
-    const int slowed = drawn.Count(NeutronFate::SlowingDown);
-    // Slowing down and, for the slow population, staying add ones to the slow total.
-    AddOnes(flow.SlowStay, slowed + (Fast ? 0 : stays));
-    if (drawn.Fissions == 0) {
-        if (Fast)
-            flow.FastStay += stays;
-        return;
-    }
-    const double fissionNeutrons = drawn.Fissions * nuWhole + drawn.ExtraNeutronCount;
-    if (Fast) {
-        flow.FastStay += fissionNeutrons + stays;
-    } else if (YieldIsPlain_ && AddsExactly(flow.FastStay, drawn.Fissions * (nuWhole + 1))) {
-        flow.FastStay += fissionNeutrons;
-    } else {
-        // The fissions of the slow population in the order they were drawn.
-        for (int f = 0; f < drawn.Fissions; ++f) {
-            flow.FastStay += nuWhole;
-            if (drawn.ExtraNeutrons >> f & 1)
-                flow.FastStay += 1;
+    };
+    // Draws the population with the bounds, its fates found by the decider (the bounds
+    // themselves, or the material's lookup built on them).
+    auto drawWith = [&](const FateBounds& bounds, const auto& decider) {
+        // Staying adds ones to the fast total, and fissions add the yield in between: the tally
+        // can only stand for that order where the sums are exact.
+        const bool tally = bounds.Usable() &&
+                           (!Fast || (YieldIsPlain_ && AddsExactly(stay, count * (nuWhole + 1))));
+        if (!tally) {
+            const FateWeights weights = weightsOfCell();
+            for (int i = 0; i < count; ++i) {
+                const NeutronFate fate = DrawFate(weights, random);
+                if (fate == NeutronFate::Fission) {
+                    // Fission makes fast neutron: the whole part of the yield, and one more
+                    // with the probability of its fraction.
+                    flow.FastStay += nuWhole;
+                    const double r2 = random.NextReal();
+                    if (nuFraction > r2)
+                        flow.FastStay += 1;
+                    flow.Heat += p.FissionHeat;
+                } else if (fate == NeutronFate::SlowingDown) {
+                    flow.SlowStay += 1;
+                } else if (IsMove(fate)) {
+                    out[MoveDirection(fate)] += 1;
+                } else if (fate == NeutronFate::Stay) {
+                    stay += 1;
+                }
+            }
+            return;
         }
+        addTally(DrawFates(count, decider, nuFraction, random));
+    };
+    if (cellProbabilities) {
+        const FateBounds bounds(weightsOfCell());
+        drawWith(bounds, bounds);
+    } else {
+        drawWith(DrawBounds_[Fast][kind], DrawLookup_[Fast][kind]);
     }
 }
 
