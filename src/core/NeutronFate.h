@@ -91,6 +91,10 @@ public:
     bool Usable() const {
         return Usable_;
     }
+    // Whether any state gives a fission: the first bound lies above 0.
+    bool MayFission() const {
+        return Bounds_[0] != 0;
+    }
     // The largest state each running sum reaches, in the order of the fates.
     const std::array<std::uint32_t, WeightedFateCount>& Bounds() const {
         return Bounds_;
@@ -165,6 +169,8 @@ public:
         }
     }
 
+    bool MayFission() const { return Bounds_.MayFission(); }
+
     // The tally unit of the fate of the draw that left the generator in this state.
     std::uint64_t Unit(std::uint32_t state) const {
         const std::uint64_t unit = Units_[state >> SliceShift];
@@ -210,18 +216,16 @@ inline std::uint64_t UnitOfDraw(const FateLookup& lookup, std::uint32_t state) {
     return lookup.Unit(state);
 }
 
-// Draws the fates of count neutron with usable bounds, in the order and with the numbers the
-// draw one by one would take. count is at most MaxDrawnNeutrons. Inlined where it is used: the
-// generator's state and the tally stay in registers.
-template <typename Decider>
-[[gnu::always_inline]] inline FateTally DrawFates(int count, const Decider& decider,
-                                                  double yieldFraction, RandomGenerator& random) {
+// The draws of DrawFates, with the test for a fission left out where none can happen.
+template <bool MayFission, typename Decider>
+[[gnu::always_inline]] inline FateTally DrawFatesOf(int count, const Decider& decider,
+                                                    double yieldFraction, RandomGenerator& random) {
     RandomGenerator generator = random;
     FateTally tally;
     for (int left = count; left > 0; --left) {
         const std::uint64_t unit = UnitOfDraw(decider, generator.NextState());
         tally.Packed += unit;
-        if (unit == FissionUnit) {
+        if (MayFission && unit == FissionUnit) {
             if (yieldFraction > generator.NextReal()) {
                 tally.ExtraNeutrons |= std::uint64_t{1} << tally.Fissions;
                 ++tally.ExtraNeutronCount;
@@ -231,6 +235,16 @@ template <typename Decider>
     }
     random = generator;
     return tally;
+}
+
+// Draws the fates of count neutron with usable bounds, in the order and with the numbers the
+// draw one by one would take. count is at most MaxDrawnNeutrons. Inlined where it is used: the
+// generator's state and the tally stay in registers.
+template <typename Decider>
+[[gnu::always_inline]] inline FateTally DrawFates(int count, const Decider& decider,
+                                                  double yieldFraction, RandomGenerator& random) {
+    return decider.MayFission() ? DrawFatesOf<true>(count, decider, yieldFraction, random)
+                                : DrawFatesOf<false>(count, decider, yieldFraction, random);
 }
 
 } // namespace lattisim

@@ -78,7 +78,7 @@ void LatticeModel::DrawPopulation(int cell, int count, CellFlow& flow, RandomGen
         return WeightsOfFates(prob.Fission, prob.Absorb, prob.SlowDown, prob.Pass);
     };
     // Adds what the draws came to into the flow, as the neutron one by one would have.
-    auto addTally = [&](const FateTally& drawn) {
+    auto addTally = [&](const FateTally& drawn) __attribute__((always_inline)) {
         // Each population has moves of its own, all +0 before its draws: adding a count to +0
         // gives the count. The four moves are the tally's bytes from MoveLeft on.
         const auto moves = static_cast<std::uint32_t>(

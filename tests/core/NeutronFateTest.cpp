@@ -94,42 +94,47 @@ TEST(FateBounds, SumsThatDecreaseOrAreNaNAreLeftToTheSums) {
         EXPECT_FALSE(FateBounds(weights).Usable());
 }
 
+// Every weight case, those that can give no fission among them (their draws skip the test).
 TEST(DrawFates, TallyTheDrawsOneByOneWithTheYieldDrawAfterEachFission) {
-    const FateWeights weights = Usable[0].Weights;
-    const FateBounds bounds(weights);
-    for (double fraction : {0.5, 0.0, 1.0}) {
-        for (std::uint32_t seed : {1u, 77u, 0xDEADBEEFu}) {
-            for (int count : {0, 1, 17, MaxDrawnNeutrons}) {
-                SCOPED_TRACE(std::to_string(fraction) + " " + std::to_string(seed) + " " +
-                             std::to_string(count));
-                RandomGenerator one(seed);
-                std::array<int, FateCount> expectedCounts{};
-                FateTally expected;
-                for (int i = 0; i < count; ++i) {
-                    const NeutronFate fate = DrawFate(weights, one);
-                    ++expectedCounts[static_cast<int>(fate) - 1];
-                    if (fate == NeutronFate::Fission) {
-                        if (fraction > one.NextReal()) {
-                            expected.ExtraNeutrons |= std::uint64_t{1} << expected.Fissions;
-                            ++expected.ExtraNeutronCount;
+    for (const WeightCase& c : Usable) {
+        SCOPED_TRACE(c.Name);
+        const FateWeights weights = c.Weights;
+        const FateBounds bounds(weights);
+        for (double fraction : {0.5, 0.0, 1.0}) {
+            for (std::uint32_t seed : {1u, 77u, 0xDEADBEEFu}) {
+                for (int count : {0, 1, 17, MaxDrawnNeutrons}) {
+                    SCOPED_TRACE(std::to_string(fraction) + " " + std::to_string(seed) + " " +
+                                 std::to_string(count));
+                    RandomGenerator one(seed);
+                    std::array<int, FateCount> expectedCounts{};
+                    FateTally expected;
+                    for (int i = 0; i < count; ++i) {
+                        const NeutronFate fate = DrawFate(weights, one);
+                        ++expectedCounts[static_cast<int>(fate) - 1];
+                        if (fate == NeutronFate::Fission) {
+                            if (fraction > one.NextReal()) {
+                                expected.ExtraNeutrons |= std::uint64_t{1} << expected.Fissions;
+                                ++expected.ExtraNeutronCount;
+                            }
+                            ++expected.Fissions;
                         }
-                        ++expected.Fissions;
                     }
+                    RandomGenerator all(seed);
+                    RandomGenerator looked(seed);
+                    for (const FateTally& tally :
+                         {DrawFates(count, bounds, fraction, all),
+                          DrawFates(count, FateLookup(bounds), fraction, looked)}) {
+                        for (int f = 1; f <= FateCount; ++f)
+                            EXPECT_EQ(tally.Count(static_cast<NeutronFate>(f)),
+                                      expectedCounts[f - 1])
+                                << "fate " << f;
+                        EXPECT_EQ(tally.Fissions, expected.Fissions);
+                        EXPECT_EQ(tally.ExtraNeutrons, expected.ExtraNeutrons);
+                        EXPECT_EQ(tally.ExtraNeutronCount, expected.ExtraNeutronCount);
+                    }
+                    EXPECT_EQ(all.Seed, one.Seed);
+                    EXPECT_EQ(looked.Seed, one.Seed);
                 }
-                RandomGenerator all(seed);
-                RandomGenerator looked(seed);
-                for (const FateTally& tally :
-                     {DrawFates(count, bounds, fraction, all),
-                      DrawFates(count, FateLookup(bounds), fraction, looked)}) {
-                    for (int f = 1; f <= FateCount; ++f)
-                        EXPECT_EQ(tally.Count(static_cast<NeutronFate>(f)), expectedCounts[f - 1])
-                            << "fate " << f;
-                    EXPECT_EQ(tally.Fissions, expected.Fissions);
-                    EXPECT_EQ(tally.ExtraNeutrons, expected.ExtraNeutrons);
-                    EXPECT_EQ(tally.ExtraNeutronCount, expected.ExtraNeutronCount);
-                }
-                EXPECT_EQ(all.Seed, one.Seed);
-                EXPECT_EQ(looked.Seed, one.Seed);
             }
         }
     }
