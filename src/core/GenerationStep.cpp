@@ -124,6 +124,7 @@ void LatticeModel::BuildTables() {
     YieldWhole_ = std::trunc(p.FissionNeutronCount);
     YieldFraction_ = p.FissionNeutronCount - YieldWhole_;
     YieldIsPlain_ = YieldWhole_ >= 0 && !std::signbit(YieldWhole_);
+    TallyYieldsFit_ = YieldIsPlain_ && MaxDrawnNeutrons * (YieldWhole_ + 1) <= ExactWholeLimit;
     // A heat content is read with the material's capacity, or with 1 where that is not above
     // 0 (see StateFromEnergy).
     for (int k = 0; k < CellTypeCount; ++k)

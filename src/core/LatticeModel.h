@@ -268,6 +268,8 @@ private:
     double YieldFraction_ = 0;
     // Whether the whole part is at least +0, as adding the yields of a tally at once needs.
     bool YieldIsPlain_ = false;
+    // Whether the yields of the largest drawn population, added to +0, stay exact.
+    bool TallyYieldsFit_ = false;
     // The capacity a heat content is divided by outside the moderator family.
     std::array<double, CellTypeCount> ReadingCapacity_{};
     // Cooling: the share of the heat content kept, and what is added towards 20 degrees.

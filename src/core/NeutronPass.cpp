@@ -14,9 +14,6 @@ using namespace rules;
 
 namespace {
 
-// Below this, every whole number and every sum of two of them is held exactly.
-constexpr double ExactWholeLimit = 4503599627370496.0; // 2^52
-
 // Whether adding whole numbers of at least +0 that come to at most `added` to `total`, one by
 // one in any order, gives every time what adding their sum at once gives: every partial sum is
 // then a whole number far inside the exact range, and no addition rounds.
@@ -90,7 +87,10 @@ void LatticeModel::DrawPopulation(int cell, int count, CellFlow& flow, RandomGen
         const int stays = drawn.Count(NeutronFate::Stay);
         const int slowed = drawn.Count(NeutronFate::SlowingDown);
         // Slowing down and, for the slow population, staying add ones to the slow total.
-        AddOnes(flow.SlowStay, slowed + (Fast ? 0 : stays));
+        if (Fast)
+            flow.SlowStay += slowed; // the fast population finds it at +0: exact
+        else
+            AddOnes(flow.SlowStay, slowed + stays);
         if (drawn.Fissions == 0) {
             if (Fast)
                 flow.FastStay += stays;
@@ -115,8 +115,11 @@ void LatticeModel::DrawPopulation(int cell, int count, CellFlow& flow, RandomGen
     auto drawWith = [&](const FateBounds& bounds, const auto& decider) {
         // Staying adds ones to the fast total, and fissions add the yield in between: the tally
         // can only stand for that order where the sums are exact.
-        const bool tally = bounds.Usable() &&
-                           (!Fast || (YieldIsPlain_ && AddsExactly(stay, count * (nuWhole + 1))));
+        // Outside a source the fast total starts at +0, and the yields of any drawn population
+        // fit the exact range when those of the largest do.
+        const bool tally =
+            bounds.Usable() && (!Fast || (kind != ctSource && TallyYieldsFit_) ||
+                                (YieldIsPlain_ && AddsExactly(stay, count * (nuWhole + 1))));
         if (!tally) {
             const FateWeights weights = weightsOfCell();
             for (int i = 0; i < count; ++i) {

@@ -12,6 +12,9 @@ constexpr int Opposite(int direction) {
 
 constexpr double MoveShare = 0.2; // the expected share of each choice, 1 / MoveChoices
 
+// Below this, every whole number and every sum of two of them is held exactly.
+constexpr double ExactWholeLimit = 4503599627370496.0; // 2^52
+
 // How much less a hot moderator slows neutron down, per degree above the coolant; steam counts
 // its whole temperature at half that rate.
 constexpr double ModeratorFeedbackPerDegree = 0.01;

@@ -491,6 +491,18 @@ const Scenario Scenarios[] = {
          if (g == 10)
              m.Parameters.Set.HeatTransfer[ctModerator][ctUranium] = 1.7;
      }},
+    // Yields of 4e15: a population of one neutron is tallied, larger ones are drawn one by one,
+    // and their sums pass 2^53, where adding one rounds and the order of the additions shows.
+    {"a yield too large for the largest tally",
+     3,
+     [](LatticeModel& m) {
+         FillMixed(m, 11);
+         auto& p = m.Parameters.Set;
+         p.FissionNeutronCount = 4e15;
+         // Fast fuel fissions often, so that a population draws many fissions.
+         p.FastProb[ctUranium] = {2000, 6000, 500, 1500};
+     },
+     {}},
     {"cells edited between generations, the next lattice left behind", 20,
      [](LatticeModel& m) { FillMixed(m, 7); },
      [](LatticeModel& m, int g) {
