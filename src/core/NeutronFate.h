@@ -116,10 +116,10 @@ private:
     static constexpr double TwoToThe32 = 4294967296.0;
     static constexpr std::uint32_t LargestState = 0xFFFFFFFFu;
 
-    // 1 when value >= bound, else 0, as the sign of a 64-bit difference: plain arithmetic, which
-    // the compiler cannot turn into a branch on the draw.
+    // 1 when value >= bound, else 0: a comparison used as a number, which the compiler takes
+    // from the flags (a set or a subtract with borrow) rather than branching on the draw.
     static unsigned AtOrAbove(std::uint32_t value, std::uint32_t bound) {
-        return static_cast<unsigned>((std::uint64_t{bound} - 1 - value) >> 63);
+        return static_cast<unsigned>(value >= bound);
     }
 
     // The largest state whose real the sum reaches (0 when none from 1 up does).
