@@ -141,6 +141,8 @@ void LatticeModel::BuildTables() {
 }
 
 void LatticeModel::BuildNeighbourTable() {
+    // The flat indices change with the size: the conductances per cell are found again.
+    Work_.ConductanceFound = false;
     NeighbourIndex_.Rows = RowCount;
     NeighbourIndex_.Cols = ColCount;
     for (int r = 0; r < RowCount; ++r)
@@ -187,10 +189,16 @@ void LatticeModel::BuildNeighbourTable() {
 
 void LatticeModel::LoadWorkspace() {
     GenerationWorkspace& w = Work_;
-    bool sameKeys = true;
+    const int cells = RowCount * ColCount;
+    bool allPlain = true;
+    bool sameTemperature = true;
+    const std::uint64_t firstTemperature =
+        std::bit_cast<std::uint64_t>(CoreLattice[0][0].Temperature);
     int active = 0;
     for (int d = 0; d < 4; ++d)
         w.Flow[NeighbourTable::NoFlow + d] = -0.0;
+    std::fill_n(w.NextFast.begin(), cells, 0.0);
+    std::fill_n(w.NextSlow.begin(), cells, 0.0);
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColCount; ++c) {
             const int i = r * ColCount + c;
@@ -204,21 +212,20 @@ void LatticeModel::LoadWorkspace() {
             const bool plain = !IsModeratorFamily(cell.Kind) ||
                                std::bit_cast<std::uint64_t>(cell.SteamFraction) == 0;
             w.Plain[i] = plain;
-            // t - t is +0 only for a finite t.
-            w.RestKey[i] = plain && cell.Temperature - cell.Temperature == 0
-                               ? std::bit_cast<std::uint64_t>(cell.Temperature)
-                               : GenerationWorkspace::Restless;
-            sameKeys &= w.RestKey[i] == w.RestKey[0];
+            allPlain &= plain;
+            sameTemperature &= std::bit_cast<std::uint64_t>(cell.Temperature) == firstTemperature;
             w.NextKind[i] = NextLattice[r][c].Kind;
-            w.NextFast[i] = 0;
-            w.NextSlow[i] = 0;
             w.NextEnergy[i] = cell.Energy;
             // Most cells of a lattice hold no neutron: nothing to move, draw or deposit.
-            if (cell.Kind == ctSource || !Vanishes(cell.FastCount) || !Vanishes(cell.SlowCount))
-                w.Active[active++] = static_cast<std::int16_t>(i);
+            w.Active[active] = static_cast<std::int16_t>(i);
+            active +=
+                cell.Kind == ctSource || !Vanishes(cell.FastCount) || !Vanishes(cell.SlowCount);
         }
     w.ActiveCount = active;
-    w.AllAtRest = sameKeys && w.RestKey[0] != GenerationWorkspace::Restless;
+    w.AllPlain = allPlain;
+    // One finite temperature throughout (t - t is +0 only for a finite t), no steam.
+    const double first = CoreLattice[0][0].Temperature;
+    w.AllAtRest = allPlain && sameTemperature && first - first == 0;
 }
 
 void LatticeModel::UndoGeneration() {

@@ -50,12 +50,18 @@ struct GenerationWorkspace {
     // Whether the conductances of a cell come from the table of materials (no steam content in
     // the moderator family).
     std::array<bool, MaxLatticeCells> Plain{};
-    // The bits of the temperature of a cell with plain conductances and a finite temperature,
-    // otherwise Restless: cells at rest with each other have equal keys.
-    std::array<std::uint64_t, MaxLatticeCells> RestKey{};
-    static constexpr std::uint64_t Restless = 0x7FF8000000000000u; // a NaN: no finite bits
+    // Whether every cell is plain: then every conductance comes from PlainConductance.
+    bool AllPlain = false;
     // Whether every cell is at rest: one finite temperature throughout, no steam.
     bool AllAtRest = false;
+    // The conductance of every cell towards its four neighbours as the materials alone make it
+    // (cell * 4 + direction; an absent neighbour counts as empty), for plain pairs. It depends
+    // on the materials and the parameters only, and is found again when either has changed:
+    // ConductanceKinds and ConductanceTable hold what it was found from.
+    std::array<double, 4 * MaxLatticeCells> PlainConductance{};
+    std::array<CellType, MaxLatticeCells> ConductanceKinds{};
+    std::array<std::array<double, CellTypeCount>, CellTypeCount> ConductanceTable{};
+    bool ConductanceFound = false; // cleared when the lattice changes size
 
     // The cells that hold neutron to move or are sources, in order.
     std::array<std::int16_t, MaxLatticeCells> Active{};

@@ -203,11 +203,12 @@ private:
                               RandomGenerator& random);
     void DrawPopulation(int cell, bool fast, int count, CellFlow& flow, RandomGenerator& random);
     void HeatExchangePass();
-    // Whether the cell and its neighbours are equally hot (the same bits, finite) and hold no
-    // steam: then every flow of the cell is the even flow of its pair of materials.
-    bool AtRest(int cell) const;
-    // The heat flows of a cell towards its four neighbours, into the workspace.
-    void FindFlows(int cell);
+    // The workspace's conductances between plain cells, found again when the materials or the
+    // parameters have changed.
+    void FindPlainConductances();
+    // The heat flows of a cell towards those of its four neighbours where either side holds
+    // steam, into the workspace.
+    void FindMixedFlows(int cell);
     // Cools the cells, reads their heat contents, finds the extremes and the failures, and
     // writes the cells' new state into both lattices.
     void CoolingAndStatePass(RunState& run);

@@ -2,15 +2,13 @@
 // of a run.
 
 #include "core/LatticeModel.h"
-#include "core/NeutronRules.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace lattisim {
-
-using rules::Opposite;
 
 namespace {
 
@@ -46,85 +44,97 @@ double LatticeModel::Conductance(CellType k, double s, CellType kn, double sn) c
     return capacity / 4 * capacityN / 4 / (capacity / 4 + capacityN / 4) * h;
 }
 
+void LatticeModel::FindPlainConductances() {
+    GenerationWorkspace& w = Work_;
+    const int cells = RowCount * ColCount;
+    // Materials change rarely (a moderator that boils, an edit), the parameters more rarely:
+    // most generations find the conductances of the last one.
+    if (w.ConductanceFound &&
+        std::equal(w.Kind.begin(), w.Kind.begin() + cells, w.ConductanceKinds.begin()) &&
+        std::memcmp(&w.ConductanceTable, &KindConductance_, sizeof(KindConductance_)) == 0)
+        return;
+    for (int i = 0; i < cells; ++i) {
+        const CellType k = w.Kind[i];
+        const auto& neighbours = NeighbourIndex_.Index[i];
+        for (int d = 0; d < 4; ++d) {
+            // Through the lattice edge the absent side looks empty.
+            const CellType kn = neighbours[d] == NoNeighbour ? ctEmpty : w.Kind[neighbours[d]];
+            w.PlainConductance[4 * i + d] = KindConductance_[kn][k];
+        }
+    }
+    std::copy_n(w.Kind.begin(), cells, w.ConductanceKinds.begin());
+    w.ConductanceTable = KindConductance_;
+    w.ConductanceFound = true;
+}
+
 void LatticeModel::HeatExchangePass() {
     GenerationWorkspace& w = Work_;
     const int cells = RowCount * ColCount;
-    // The flows first, every cell's towards its four neighbours: no flow waits for another
-    // cell's heat content. A cell as hot as its neighbours sends four flows of +0; when all
-    // cells are, no flow needs to be found.
-    bool allAtRest = EvenFlowsArePlusZero_ && w.AllAtRest;
-    if (!allAtRest) {
-        allAtRest = EvenFlowsArePlusZero_;
-        for (int i = 0; i < cells; ++i) {
-            if (EvenFlowsArePlusZero_ && AtRest(i)) {
-                std::fill_n(&w.Flow[4 * i], 4, 0.0);
-            } else {
-                FindFlows(i);
-                allAtRest = false;
-            }
-        }
-    }
-    if (allAtRest) {
-        // Only zeros: a heat content that receives one, and was -0, becomes +0.
+    if (EvenFlowsArePlusZero_ && w.AllAtRest) {
+        // Every cell as hot as its neighbours sends four flows of +0 (t - t is +0 for a finite
+        // t, and the even flows are +0): a heat content that receives one, and was -0, becomes
+        // +0, and nothing else changes.
         for (int i = 0; i < cells; ++i)
             if (NeighbourIndex_.Receives[i])
                 w.NextEnergy[i] += 0.0;
         return;
     }
+    // The flows first, every cell's towards its four neighbours: no flow waits for another
+    // cell's heat content. Each pair is visited from both sides, each visit carrying half, and
+    // through the lattice edge a cell exchanges with a copy of itself (a difference of t - t).
+    // Every flow is 0.5 * difference * conductance / HeatScale in this order. Between plain
+    // cells the conductance is the one of the two materials, and this one formula also gives
+    // what an equally hot pair sends (the even flow of its materials, the zero's sign
+    // included) and, for a pair with a symmetric conductance, the negation of the flow the
+    // other way (negating the difference negates each rounded product and quotient).
+    FindPlainConductances();
+    const double heatScale = Parameters.Set.HeatScale;
+    const double* conductance = w.PlainConductance.data();
+    const double* temperature = w.Temperature.data();
+    double* flow = w.Flow.data();
+    for (int i = 0; i < cells; ++i) {
+        const double t = temperature[i];
+        const auto& peers = NeighbourIndex_.PeerOrSelf[i];
+        for (int d = 0; d < 4; ++d)
+            flow[4 * i + d] =
+                0.5 * (t - temperature[peers[d]]) * conductance[4 * i + d] / heatScale;
+    }
+    // A pair with steam content mixes its conductance by the steam fractions.
+    if (!w.AllPlain)
+        for (int i = 0; i < cells; ++i)
+            FindMixedFlows(i);
     // Then each heat content takes its flows in the order the cells were visited one after the
     // other: from the neighbour above, from the left, its own four away, from the right, from
     // below. A neighbour that does not name this cell adds -0, which changes nothing.
-    const auto& flows = w.Flow;
     for (int i = 0; i < cells; ++i) {
         const auto& incoming = NeighbourIndex_.Incoming[i];
-        const double* own = &flows[4 * i];
+        const double* own = &flow[4 * i];
         double e = w.NextEnergy[i];
-        e += flows[incoming[0]];
-        e += flows[incoming[1]];
+        e += flow[incoming[0]];
+        e += flow[incoming[1]];
         e -= own[0] + own[1] + own[2] + own[3];
-        e += flows[incoming[2]];
-        e += flows[incoming[3]];
+        e += flow[incoming[2]];
+        e += flow[incoming[3]];
         w.NextEnergy[i] = e;
     }
 }
 
-bool LatticeModel::AtRest(int cell) const {
-    const auto& key = Work_.RestKey;
-    const auto& peer = NeighbourIndex_.PeerOrSelf[cell];
-    const std::uint64_t own = key[cell];
-    return own != GenerationWorkspace::Restless && (key[peer[0]] == own) & (key[peer[1]] == own) &
-                                                       (key[peer[2]] == own) &
-                                                       (key[peer[3]] == own);
-}
-
-void LatticeModel::FindFlows(int cell) {
-    const double heatScale = Parameters.Set.HeatScale;
+void LatticeModel::FindMixedFlows(int cell) {
     GenerationWorkspace& w = Work_;
-    const CellType k = w.Kind[cell];
-    const double t = w.Temperature[cell];
-    const bool plain = w.Plain[cell];
     const auto& neighbours = NeighbourIndex_.Index[cell];
     const auto& peers = NeighbourIndex_.PeerOrSelf[cell];
-
-    double* flow = &w.Flow[4 * cell];
+    const bool plain = w.Plain[cell];
     for (int d = 0; d < 4; ++d) {
-        // Through the lattice edge nothing flows: the absent side looks like this cell, empty.
         const bool absent = neighbours[d] == NoNeighbour;
         const int other = peers[d];
+        if (plain && (absent || w.Plain[other]))
+            continue;
         const CellType kn = absent ? ctEmpty : w.Kind[other];
-        const double difference = t - w.Temperature[other];
-        // Each pair is visited from both sides, each visit carrying half.
-        if (!plain || !(absent || w.Plain[other]))
-            flow[d] = 0.5 * difference *
-                      Conductance(k, w.Steam[cell], kn, absent ? 0 : w.Steam[other]) / heatScale;
-        else if (difference == 0) // equally hot: a zero whose sign the materials fix
-            flow[d] = EvenFlow_[std::signbit(difference)][kn][k];
-        else if (NeighbourIndex_.ExchangedBefore[cell][d] && SymmetricConductance_[kn][k])
-            // The neighbour's flow towards this cell with the sign turned: the difference
-            // and so every product and quotient after it only change sign.
-            flow[d] = -w.Flow[4 * other + Opposite(d)];
-        else
-            flow[d] = 0.5 * difference * KindConductance_[kn][k] / heatScale;
+        const double difference = w.Temperature[cell] - w.Temperature[other];
+        w.Flow[4 * cell + d] =
+            0.5 * difference *
+            Conductance(w.Kind[cell], w.Steam[cell], kn, absent ? 0 : w.Steam[other]) /
+            Parameters.Set.HeatScale;
     }
 }
 
