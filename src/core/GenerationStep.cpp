@@ -171,7 +171,8 @@ void LatticeModel::BuildNeighbourTable() {
                     n.Row >= 0 && n.Row < RowCount && n.Col >= 0 && n.Col < ColCount;
                 NeighbourIndex_.Incoming[i][k] =
                     inside && Neighbours(n)[Opposite(from)] == CellPos{r, c}
-                        ? static_cast<std::int16_t>((n.Row * ColCount + n.Col) * 4 + Opposite(from))
+                        ? static_cast<std::int16_t>(
+                              FlowIndex(Opposite(from), n.Row * ColCount + n.Col))
                         : NeighbourTable::NoFlow;
             }
             const auto& incoming = NeighbourIndex_.Incoming[i];
@@ -185,11 +186,40 @@ void LatticeModel::BuildNeighbourTable() {
                     Exists(n) && earlier && Neighbours(n)[Opposite(d)] == CellPos{r, c};
             }
         }
+    int absent = 0;
+    for (int d = 0; d < 4; ++d)
+        for (int i = 0; i < RowCount * ColCount; ++i)
+            if (NeighbourIndex_.Index[i][d] == NoNeighbour) {
+                NeighbourIndex_.AbsentFlow[absent] = static_cast<std::int16_t>(FlowIndex(d, i));
+                NeighbourIndex_.AbsentFlowCell[absent++] = static_cast<std::int16_t>(i);
+            }
+    NeighbourIndex_.AbsentFlowCount = absent;
+    for (int r = 0; r < RowCount; ++r) {
+        // The shape of a row is that of its second cell, if every cell between the first and
+        // the last column shares it.
+        auto shapeOf = [&](int c) {
+            const int i = r * ColCount + c;
+            const auto& incoming = NeighbourIndex_.Incoming[i];
+            const bool fromAbove = incoming[0] != NeighbourTable::NoFlow;
+            const bool fromBelow = incoming[3] != NeighbourTable::NoFlow;
+            const bool regular = incoming[1] == FlowIndex(1, i - 1) &&
+                                 incoming[2] == FlowIndex(0, i + 1) &&
+                                 (!fromAbove || incoming[0] == FlowIndex(3, i - ColCount)) &&
+                                 (!fromBelow || incoming[3] == FlowIndex(2, i + ColCount));
+            return regular ? (fromAbove ? NeighbourTable::RowFromAbove : 0) |
+                                 (fromBelow ? NeighbourTable::RowFromBelow : 0)
+                           : NeighbourTable::RowIrregular;
+        };
+        int shape = ColCount >= 3 ? shapeOf(1) : NeighbourTable::RowIrregular;
+        for (int c = 2; c < ColCount - 1; ++c)
+            if (shapeOf(c) != shape)
+                shape = NeighbourTable::RowIrregular;
+        NeighbourIndex_.RowShape[r] = static_cast<std::uint8_t>(shape);
+    }
 }
 
 void LatticeModel::LoadWorkspace() {
     GenerationWorkspace& w = Work_;
-    const int cells = RowCount * ColCount;
     bool allPlain = true;
     bool sameTemperature = true;
     const std::uint64_t firstTemperature =
@@ -197,8 +227,6 @@ void LatticeModel::LoadWorkspace() {
     int active = 0;
     for (int d = 0; d < 4; ++d)
         w.Flow[NeighbourTable::NoFlow + d] = -0.0;
-    std::fill_n(w.NextFast.begin(), cells, 0.0);
-    std::fill_n(w.NextSlow.begin(), cells, 0.0);
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColCount; ++c) {
             const int i = r * ColCount + c;
@@ -215,6 +243,8 @@ void LatticeModel::LoadWorkspace() {
             allPlain &= plain;
             sameTemperature &= std::bit_cast<std::uint64_t>(cell.Temperature) == firstTemperature;
             w.NextKind[i] = NextLattice[r][c].Kind;
+            w.NextFast[i] = 0;
+            w.NextSlow[i] = 0;
             w.NextEnergy[i] = cell.Energy;
             // Most cells of a lattice hold no neutron: nothing to move, draw or deposit.
             w.Active[active] = static_cast<std::int16_t>(i);

@@ -29,15 +29,34 @@ struct NeighbourTable {
     // up) and names this cell as its neighbour in turn: its flows are known when this cell's
     // are found.
     std::array<std::array<bool, 4>, MaxLatticeCells> ExchangedBefore{};
-    // Where the flows a cell receives stand among the flows of all cells (cell * 4 +
-    // direction), from above, from the left, from the right and from below; NoFlow where that
-    // neighbour does not name the cell.
+    // Where the flows a cell receives stand among the flows of all cells (direction *
+    // MaxLatticeCells + cell), from above, from the left, from the right and from below; NoFlow
+    // where that neighbour does not name the cell.
     std::array<std::array<std::int16_t, 4>, MaxLatticeCells> Incoming{};
     static constexpr std::int16_t NoFlow = MaxLatticeCells * 4;
     // Whether any neighbour names the cell (the corner of the outer row and column has none).
     std::array<bool, MaxLatticeCells> Receives{};
+    // The flows towards an absent neighbour (direction * MaxLatticeCells + cell), with their
+    // cells: through the lattice edge a cell exchanges with a copy of itself.
+    std::array<std::int16_t, 4 * MaxLatticeCells> AbsentFlow{};
+    std::array<std::int16_t, 4 * MaxLatticeCells> AbsentFlowCell{};
+    std::int32_t AbsentFlowCount = 0;
+    // How each row receives its flows between its first and its last column, where every cell
+    // hears from its left and right neighbours: RowIrregular where that does not hold (a row
+    // of fewer than three cells), otherwise RowFromAbove and RowFromBelow added up for the
+    // vertical neighbours that name the cells of the row.
+    std::array<std::uint8_t, MaxLatticeRows> RowShape{};
+    static constexpr std::uint8_t RowFromAbove = 1;
+    static constexpr std::uint8_t RowFromBelow = 2;
+    static constexpr std::uint8_t RowIrregular = 4;
 };
 static_assert(4 * (MaxLatticeCells + 1) <= 32767, "flat flow indices must fit the tables");
+
+// The flows and conductances of the cells are kept direction by direction, so that the flows of
+// one direction stand side by side as the cells do.
+constexpr int FlowIndex(int direction, int cell) {
+    return direction * MaxLatticeCells + cell;
+}
 
 struct GenerationWorkspace {
     // The current lattice as the generation began.
@@ -55,7 +74,7 @@ struct GenerationWorkspace {
     // Whether every cell is at rest: one finite temperature throughout, no steam.
     bool AllAtRest = false;
     // The conductance of every cell towards its four neighbours as the materials alone make it
-    // (cell * 4 + direction; an absent neighbour counts as empty), for plain pairs. It depends
+    // (at FlowIndex; an absent neighbour counts as empty), for plain pairs. It depends
     // on the materials and the parameters only, and is found again when either has changed:
     // ConductanceKinds and ConductanceTable hold what it was found from.
     std::array<double, 4 * MaxLatticeCells> PlainConductance{};
@@ -72,9 +91,9 @@ struct GenerationWorkspace {
     std::array<double, MaxLatticeCells> NextFast{};
     std::array<double, MaxLatticeCells> NextSlow{};
     std::array<double, MaxLatticeCells> NextEnergy{};
-    // The heat flows of a cell towards its four neighbours, as the heat exchange found them;
-    // the entry after the last cell's holds four flows of -0 (NoFlow), for the neighbours that
-    // do not name a cell.
+    // The heat flows of the cells towards their four neighbours, as the heat exchange found
+    // them (at FlowIndex); the entries after the last direction's hold flows of -0 (NoFlow),
+    // for the neighbours that do not name a cell.
     std::array<double, 4 * (MaxLatticeCells + 1)> Flow{};
 };
 

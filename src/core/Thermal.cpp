@@ -49,8 +49,7 @@ void LatticeModel::FindPlainConductances() {
     const int cells = RowCount * ColCount;
     // Materials change rarely (a moderator that boils, an edit), the parameters more rarely:
     // most generations find the conductances of the last one.
-    if (w.ConductanceFound &&
-        std::equal(w.Kind.begin(), w.Kind.begin() + cells, w.ConductanceKinds.begin()) &&
+    if (w.ConductanceFound && std::memcmp(w.Kind.data(), w.ConductanceKinds.data(), cells) == 0 &&
         std::memcmp(&w.ConductanceTable, &KindConductance_, sizeof(KindConductance_)) == 0)
         return;
     for (int i = 0; i < cells; ++i) {
@@ -59,7 +58,7 @@ void LatticeModel::FindPlainConductances() {
         for (int d = 0; d < 4; ++d) {
             // Through the lattice edge the absent side looks empty.
             const CellType kn = neighbours[d] == NoNeighbour ? ctEmpty : w.Kind[neighbours[d]];
-            w.PlainConductance[4 * i + d] = KindConductance_[kn][k];
+            w.PlainConductance[FlowIndex(d, i)] = KindConductance_[kn][k];
         }
     }
     std::copy_n(w.Kind.begin(), cells, w.ConductanceKinds.begin());
@@ -67,9 +66,72 @@ void LatticeModel::FindPlainConductances() {
     w.ConductanceFound = true;
 }
 
+namespace {
+
+// The loops over flat arrays below go two cells at a time, through an inner loop of a fixed
+// count of two that g++ -O2 turns into single SSE2 operations on a pair of numbers. Each number
+// goes through the same operations, in the same order, as it would alone, so the bits are the
+// same; a cell left over at the end goes alone.
+constexpr int Lanes = 2;
+
+// The flows of direction d from the cells lo..hi-1 towards the cells at the offset, each
+// 0.5 * difference * conductance / HeatScale.
+void FlowsTowards(GenerationWorkspace& w, int d, int offset, int lo, int hi, double heatScale) {
+    const int base = FlowIndex(d, 0);
+    auto flowOf = [&](int i) {
+        return 0.5 * (w.Temperature[i] - w.Temperature[i + offset]) * w.PlainConductance[base + i] /
+               heatScale;
+    };
+    int i = lo;
+    for (; i + Lanes <= hi; i += Lanes) {
+        double flows[Lanes];
+        for (int k = 0; k < Lanes; ++k)
+            flows[k] = flowOf(i + k);
+        for (int k = 0; k < Lanes; ++k)
+            w.Flow[base + i + k] = flows[k];
+    }
+    if (i < hi)
+        w.Flow[base + i] = flowOf(i);
+}
+
+// What the cells lo..hi-1 of a row receive and send, for cells that hear from their left and
+// right neighbours, and from above and below as the row's shape says. Adding the -0 of a
+// neighbour that does not name the cell changes nothing, and is left out.
+template <bool FromAbove, bool FromBelow>
+void ExchangeAcross(GenerationWorkspace& w, int cols, int lo, int hi) {
+    constexpr int Left = FlowIndex(0, 0);
+    constexpr int Right = FlowIndex(1, 0);
+    constexpr int Up = FlowIndex(2, 0);
+    constexpr int Down = FlowIndex(3, 0);
+    auto energyOf = [&](int i) {
+        double e = w.NextEnergy[i];
+        if constexpr (FromAbove)
+            e += w.Flow[Down + i - cols];
+        e += w.Flow[Right + i - 1];
+        e -= w.Flow[Left + i] + w.Flow[Right + i] + w.Flow[Up + i] + w.Flow[Down + i];
+        e += w.Flow[Left + i + 1];
+        if constexpr (FromBelow)
+            e += w.Flow[Up + i + cols];
+        return e;
+    };
+    int i = lo;
+    for (; i + Lanes <= hi; i += Lanes) {
+        double energies[Lanes];
+        for (int k = 0; k < Lanes; ++k)
+            energies[k] = energyOf(i + k);
+        for (int k = 0; k < Lanes; ++k)
+            w.NextEnergy[i + k] = energies[k];
+    }
+    if (i < hi)
+        w.NextEnergy[i] = energyOf(i);
+}
+
+} // namespace
+
 void LatticeModel::HeatExchangePass() {
     GenerationWorkspace& w = Work_;
     const int cells = RowCount * ColCount;
+    const int cols = ColCount;
     if (EvenFlowsArePlusZero_ && w.AllAtRest) {
         // Every cell as hot as its neighbours sends four flows of +0 (t - t is +0 for a finite
         // t, and the even flows are +0): a heat content that receives one, and was -0, becomes
@@ -80,8 +142,7 @@ void LatticeModel::HeatExchangePass() {
         return;
     }
     // The flows first, every cell's towards its four neighbours: no flow waits for another
-    // cell's heat content. Each pair is visited from both sides, each visit carrying half, and
-    // through the lattice edge a cell exchanges with a copy of itself (a difference of t - t).
+    // cell's heat content. Each pair is visited from both sides, each visit carrying half.
     // Every flow is 0.5 * difference * conductance / HeatScale in this order. Between plain
     // cells the conductance is the one of the two materials, and this one formula also gives
     // what an equally hot pair sends (the even flow of its materials, the zero's sign
@@ -89,15 +150,17 @@ void LatticeModel::HeatExchangePass() {
     // other way (negating the difference negates each rounded product and quotient).
     FindPlainConductances();
     const double heatScale = Parameters.Set.HeatScale;
-    const double* conductance = w.PlainConductance.data();
-    const double* temperature = w.Temperature.data();
-    double* flow = w.Flow.data();
-    for (int i = 0; i < cells; ++i) {
-        const double t = temperature[i];
-        const auto& peers = NeighbourIndex_.PeerOrSelf[i];
-        for (int d = 0; d < 4; ++d)
-            flow[4 * i + d] =
-                0.5 * (t - temperature[peers[d]]) * conductance[4 * i + d] / heatScale;
+    // Left, right, up and down, each over the cells that have a cell at that offset; those
+    // whose neighbour there is absent are found again below.
+    FlowsTowards(w, 0, -1, 1, cells, heatScale);
+    FlowsTowards(w, 1, 1, 0, cells - 1, heatScale);
+    FlowsTowards(w, 2, -cols, cols, cells, heatScale);
+    FlowsTowards(w, 3, cols, 0, cells - cols, heatScale);
+    // Through the lattice edge a cell exchanges with a copy of itself: a difference of t - t.
+    for (int k = 0; k < NeighbourIndex_.AbsentFlowCount; ++k) {
+        const int flow = NeighbourIndex_.AbsentFlow[k];
+        const double t = w.Temperature[NeighbourIndex_.AbsentFlowCell[k]];
+        w.Flow[flow] = 0.5 * (t - t) * w.PlainConductance[flow] / heatScale;
     }
     // A pair with steam content mixes its conductance by the steam fractions.
     if (!w.AllPlain)
@@ -106,16 +169,41 @@ void LatticeModel::HeatExchangePass() {
     // Then each heat content takes its flows in the order the cells were visited one after the
     // other: from the neighbour above, from the left, its own four away, from the right, from
     // below. A neighbour that does not name this cell adds -0, which changes nothing.
-    for (int i = 0; i < cells; ++i) {
+    auto exchangeCell = [&w, this](int i) {
         const auto& incoming = NeighbourIndex_.Incoming[i];
-        const double* own = &flow[4 * i];
         double e = w.NextEnergy[i];
-        e += flow[incoming[0]];
-        e += flow[incoming[1]];
-        e -= own[0] + own[1] + own[2] + own[3];
-        e += flow[incoming[2]];
-        e += flow[incoming[3]];
+        e += w.Flow[incoming[0]];
+        e += w.Flow[incoming[1]];
+        e -= w.Flow[FlowIndex(0, i)] + w.Flow[FlowIndex(1, i)] + w.Flow[FlowIndex(2, i)] +
+             w.Flow[FlowIndex(3, i)];
+        e += w.Flow[incoming[2]];
+        e += w.Flow[incoming[3]];
         w.NextEnergy[i] = e;
+    };
+    for (int r = 0; r < RowCount; ++r) {
+        const int first = r * cols;
+        const int last = first + cols - 1;
+        const int shape = NeighbourIndex_.RowShape[r];
+        if (shape == NeighbourTable::RowIrregular) {
+            for (int i = first; i <= last; ++i)
+                exchangeCell(i);
+            continue;
+        }
+        exchangeCell(first);
+        switch (shape) {
+        case 0:
+            ExchangeAcross<false, false>(w, cols, first + 1, last);
+            break;
+        case NeighbourTable::RowFromAbove:
+            ExchangeAcross<true, false>(w, cols, first + 1, last);
+            break;
+        case NeighbourTable::RowFromBelow:
+            ExchangeAcross<false, true>(w, cols, first + 1, last);
+            break;
+        default:
+            ExchangeAcross<true, true>(w, cols, first + 1, last);
+        }
+        exchangeCell(last);
     }
 }
 
@@ -131,7 +219,7 @@ void LatticeModel::FindMixedFlows(int cell) {
             continue;
         const CellType kn = absent ? ctEmpty : w.Kind[other];
         const double difference = w.Temperature[cell] - w.Temperature[other];
-        w.Flow[4 * cell + d] =
+        w.Flow[FlowIndex(d, cell)] =
             0.5 * difference *
             Conductance(w.Kind[cell], w.Steam[cell], kn, absent ? 0 : w.Steam[other]) /
             Parameters.Set.HeatScale;
