@@ -18,6 +18,8 @@
 
 namespace lattisim {
 
+class BoilingScale;
+
 // Neutron populations up to this size are drawn neutron by neutron; larger ones advance by
 // expected values.
 inline constexpr double MovingThreshold = 50;
@@ -229,8 +231,8 @@ private:
         double Removed = 0;  // what cooling took away
         DerivedState State{};
     };
-    // A cell of the next lattice cooled and read.
-    CooledState CoolAndRead(CellType kind, double e) const;
+    // A cell of the next lattice cooled and read, the moderator family on the given scale.
+    CooledState CoolAndRead(CellType kind, double e, const BoilingScale& boiling) const;
 
     // Before every generation: the tables when the parameters have changed, the neighbour
     // table when the size has, and the workspace loaded from the lattices.

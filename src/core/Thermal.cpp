@@ -1,6 +1,7 @@
 // Heat flow between neighbours, cooling, and the derivation of temperatures with the failures
 // of a run.
 
+#include "core/BoilingScale.h"
 #include "core/LatticeModel.h"
 
 #include <algorithm>
@@ -226,8 +227,8 @@ void LatticeModel::FindMixedFlows(int cell) {
     }
 }
 
-[[gnu::always_inline]] inline LatticeModel::CooledState LatticeModel::CoolAndRead(CellType kind,
-                                                                                  double e) const {
+[[gnu::always_inline]] inline LatticeModel::CooledState
+LatticeModel::CoolAndRead(CellType kind, double e, const BoilingScale& boiling) const {
     CooledState cooled;
     // Cooling pulls moderator, steam and empty cells towards the heat content of 20 degrees
     // (of liquid moderator for the moderator family); the target is in the tables.
@@ -238,7 +239,9 @@ void LatticeModel::FindMixedFlows(int cell) {
         cooled.Removed = e - cooled.Energy;
     }
     if (IsModeratorFamily(kind)) {
-        cooled.State = StateFromEnergy(kind, cooled.Energy);
+        // What StateFromEnergy computes in the moderator family.
+        const BoilingReading reading = boiling.Read(cooled.Energy);
+        cooled.State = {reading.Temperature, reading.SteamFraction, reading.Kind};
     } else {
         // What StateFromEnergy computes outside the moderator family.
         cooled.State = {cooled.Energy * Parameters.Set.HeatScale / ReadingCapacity_[kind], 0, kind};
@@ -262,6 +265,7 @@ void LatticeModel::CoolingAndStatePass(RunState& run) {
     CellType lastKind = NoCellType;
     std::uint64_t lastEnergy = 0;
     CooledState cooled;
+    const BoilingScale boiling(Parameters.Set);
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColCount; ++c) {
             const int i = r * ColCount + c;
@@ -269,13 +273,13 @@ void LatticeModel::CoolingAndStatePass(RunState& run) {
             const CellType nextKind = w.NextKind[i];
             const std::uint64_t energy = std::bit_cast<std::uint64_t>(w.NextEnergy[i]);
             if (nextKind != lastKind || energy != lastEnergy) {
-                cooled = CoolAndRead(nextKind, w.NextEnergy[i]);
+                cooled = CoolAndRead(nextKind, w.NextEnergy[i], boiling);
                 lastKind = nextKind;
                 lastEnergy = energy;
             }
-            // The sum starts at +0 and so is never -0: adding +0 changes nothing.
-            if (cooled.Cooled && std::bit_cast<std::uint64_t>(cooled.Removed) != 0)
-                removed += cooled.Removed;
+            // The sum starts at +0 and so is never -0: adding the +0 of a cell that is not
+            // cooled changes nothing, and neither does adding a zero of either sign.
+            removed += cooled.Removed;
             const double t = cooled.State.Temperature;
             const double s = cooled.State.SteamFraction;
             // The cell's new state, into both lattices (an undone generation restores them).
