@@ -251,8 +251,8 @@ LatticeModel::CoolAndRead(CellType kind, double e, const BoilingScale& boiling) 
 
 void LatticeModel::CoolingAndStatePass(RunState& run) {
     GenerationWorkspace& w = Work_;
-    // The sums are kept in locals: the compiler cannot tell them from the workspace's numbers,
-    // and would store them after every cell.
+    // The sums, extremes and failures are kept in locals: the compiler cannot tell them from
+    // the numbers of the workspace and the lattices, and would store them after every cell.
     double removed = 0;
     double maxUranium = 0;
     double minUranium = MeltingLimit + 1;
@@ -260,15 +260,17 @@ void LatticeModel::CoolingAndStatePass(RunState& run) {
     double minModerator = CoolantTemperature;
     double maxSteam = 0;
     CellPos outOfRange{-1, 0};
+    int failureCode = 0;
+    CellPos failure{-1, 0};
     // The same material and heat content always come to the same, and cells at rest come in
     // runs that are alike: the last result is kept.
     CellType lastKind = NoCellType;
     std::uint64_t lastEnergy = 0;
     CooledState cooled;
     const BoilingScale boiling(Parameters.Set);
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c) {
-            const int i = r * ColCount + c;
+    const int cols = ColCount;
+    for (int r = 0, i = 0; r < RowCount; ++r)
+        for (int c = 0; c < cols; ++c, ++i) {
             // The next lattice's own material decides how the cell is cooled and read.
             const CellType nextKind = w.NextKind[i];
             const std::uint64_t energy = std::bit_cast<std::uint64_t>(w.NextEnergy[i]);
@@ -280,20 +282,26 @@ void LatticeModel::CoolingAndStatePass(RunState& run) {
             // The sum starts at +0 and so is never -0: adding the +0 of a cell that is not
             // cooled changes nothing, and neither does adding a zero of either sign.
             removed += cooled.Removed;
+            const double fast = w.NextFast[i];
+            const double slow = w.NextSlow[i];
             const double t = cooled.State.Temperature;
             const double s = cooled.State.SteamFraction;
             // The cell's new state, into both lattices (an undone generation restores them).
             for (Cell* cell : {&CoreLattice[r][c], &NextLattice[r][c]}) {
                 cell->Kind = cooled.State.Kind;
-                cell->FastCount = w.NextFast[i];
-                cell->SlowCount = w.NextSlow[i];
+                cell->FastCount = fast;
+                cell->SlowCount = slow;
                 cell->Energy = cooled.Energy;
                 cell->Temperature = t;
                 cell->SteamFraction = s;
             }
-            // Numbers out of range are reported at the first cell that holds one.
-            if (outOfRange.Row < 0 && !(InRange(w.NextFast[i]) & InRange(w.NextSlow[i]) &
-                                        InRange(cooled.Energy) & InRange(t)))
+            // Numbers out of range are reported at the first cell that holds one. The sum of
+            // the four magnitudes is at least each of them, and NaN when one is: where it is
+            // within the range, so is each number, and nothing more needs testing.
+            if (!(std::abs(fast) + std::abs(slow) + std::abs(cooled.Energy) + std::abs(t) <=
+                  NumberRangeLimit) &&
+                outOfRange.Row < 0 &&
+                !(InRange(fast) & InRange(slow) & InRange(cooled.Energy) & InRange(t)))
                 outOfRange = {r, c};
             // A later failing cell overwrites an earlier one: the report names the last.
             const CellType k = w.Kind[i]; // the material when the generation began
@@ -303,10 +311,8 @@ void LatticeModel::CoolingAndStatePass(RunState& run) {
                 if (t > maxUranium)
                     maxUranium = t;
                 if (t > MeltingLimit) {
-                    run.FailureCode = FailureMelting;
-                    run.FailureRow = r;
-                    run.FailureCol = c;
-                    run.FailureTime = run.SimTime;
+                    failureCode = FailureMelting;
+                    failure = {r, c};
                 }
             } else if (IsModeratorFamily(k)) {
                 if (t < minModerator)
@@ -316,10 +322,8 @@ void LatticeModel::CoolingAndStatePass(RunState& run) {
                 if (s > maxSteam)
                     maxSteam = s;
                 if (s >= 1.0) {
-                    run.FailureCode = FailureBoiledThrough;
-                    run.FailureRow = r;
-                    run.FailureCol = c;
-                    run.FailureTime = run.SimTime;
+                    failureCode = FailureBoiledThrough;
+                    failure = {r, c};
                 }
             }
         }
@@ -329,6 +333,12 @@ void LatticeModel::CoolingAndStatePass(RunState& run) {
     MaxModeratorTemperature = maxModerator;
     MinModeratorTemperature = minModerator;
     MaxSteamFraction = maxSteam;
+    if (failureCode != 0) {
+        run.FailureCode = failureCode;
+        run.FailureRow = failure.Row;
+        run.FailureCol = failure.Col;
+        run.FailureTime = run.SimTime;
+    }
     // Whatever else this generation did, its numbers cannot be trusted.
     if (outOfRange.Row >= 0) {
         run.FailureCode = FailureOutOfRange;
