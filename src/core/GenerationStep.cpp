@@ -222,39 +222,42 @@ void LatticeModel::LoadWorkspace() {
     GenerationWorkspace& w = Work_;
     bool allPlain = true;
     bool sameTemperature = true;
-    const std::uint64_t firstTemperature =
-        std::bit_cast<std::uint64_t>(CoreLattice[0][0].Temperature);
+    const double first = CoreLattice[0][0].Temperature;
+    const std::uint64_t firstBits = std::bit_cast<std::uint64_t>(first);
     int active = 0;
     for (int d = 0; d < 4; ++d)
         w.Flow[NeighbourTable::NoFlow + d] = -0.0;
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c) {
-            const int i = r * ColCount + c;
+    for (int r = 0, i = 0; r < RowCount; ++r)
+        for (int c = 0; c < ColCount; ++c, ++i) {
+            // Read once into locals: the compiler cannot tell the cell from the workspace, and
+            // would read it again after each store.
             const Cell& cell = CoreLattice[r][c];
-            w.Kind[i] = cell.Kind;
-            w.Fast[i] = cell.FastCount;
-            w.Slow[i] = cell.SlowCount;
-            w.Energy[i] = cell.Energy;
-            w.Temperature[i] = cell.Temperature;
-            w.Steam[i] = cell.SteamFraction;
-            const bool plain = !IsModeratorFamily(cell.Kind) ||
-                               std::bit_cast<std::uint64_t>(cell.SteamFraction) == 0;
-            w.Plain[i] = plain;
-            allPlain &= plain;
-            sameTemperature &= std::bit_cast<std::uint64_t>(cell.Temperature) == firstTemperature;
+            const CellType kind = cell.Kind;
+            const double fast = cell.FastCount;
+            const double slow = cell.SlowCount;
+            const double energy = cell.Energy;
+            const double temperature = cell.Temperature;
+            const double steam = cell.SteamFraction;
+            w.Kind[i] = kind;
+            w.Fast[i] = fast;
+            w.Slow[i] = slow;
+            w.Energy[i] = energy;
+            w.Temperature[i] = temperature;
+            w.Steam[i] = steam;
+            allPlain &= IsPlain(kind, steam);
+            sameTemperature &= std::bit_cast<std::uint64_t>(temperature) == firstBits;
             w.NextKind[i] = NextLattice[r][c].Kind;
             w.NextFast[i] = 0;
             w.NextSlow[i] = 0;
-            w.NextEnergy[i] = cell.Energy;
-            // Most cells of a lattice hold no neutron: nothing to move, draw or deposit.
+            w.NextEnergy[i] = energy;
+            // Most cells of a lattice hold no neutron: nothing to move, draw or deposit. Every
+            // cell is written at the end of the list, which only grows past those that hold some.
             w.Active[active] = static_cast<std::int16_t>(i);
-            active +=
-                cell.Kind == ctSource || !Vanishes(cell.FastCount) || !Vanishes(cell.SlowCount);
+            active += kind == ctSource || !Vanishes(fast) || !Vanishes(slow);
         }
     w.ActiveCount = active;
     w.AllPlain = allPlain;
     // One finite temperature throughout (t - t is +0 only for a finite t), no steam.
-    const double first = CoreLattice[0][0].Temperature;
     w.AllAtRest = allPlain && sameTemperature && first - first == 0;
 }
 

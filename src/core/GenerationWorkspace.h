@@ -7,6 +7,7 @@
 #include "core/Cell.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace lattisim {
@@ -58,6 +59,12 @@ constexpr int FlowIndex(int direction, int cell) {
     return direction * MaxLatticeCells + cell;
 }
 
+// Whether the conductances of a cell come from the table of materials: no steam content (not
+// even -0) in the moderator family.
+inline bool IsPlain(CellType kind, double steam) {
+    return !IsModeratorFamily(kind) || std::bit_cast<std::uint64_t>(steam) == 0;
+}
+
 struct GenerationWorkspace {
     // The current lattice as the generation began.
     std::array<CellType, MaxLatticeCells> Kind{};
@@ -66,9 +73,6 @@ struct GenerationWorkspace {
     std::array<double, MaxLatticeCells> Energy{};
     std::array<double, MaxLatticeCells> Temperature{};
     std::array<double, MaxLatticeCells> Steam{};
-    // Whether the conductances of a cell come from the table of materials (no steam content in
-    // the moderator family).
-    std::array<bool, MaxLatticeCells> Plain{};
     // Whether every cell is plain: then every conductance comes from PlainConductance.
     bool AllPlain = false;
     // Whether every cell is at rest: one finite temperature throughout, no steam.

@@ -212,11 +212,11 @@ void LatticeModel::FindMixedFlows(int cell) {
     GenerationWorkspace& w = Work_;
     const auto& neighbours = NeighbourIndex_.Index[cell];
     const auto& peers = NeighbourIndex_.PeerOrSelf[cell];
-    const bool plain = w.Plain[cell];
+    const bool plain = IsPlain(w.Kind[cell], w.Steam[cell]);
     for (int d = 0; d < 4; ++d) {
         const bool absent = neighbours[d] == NoNeighbour;
         const int other = peers[d];
-        if (plain && (absent || w.Plain[other]))
+        if (plain && (absent || IsPlain(w.Kind[other], w.Steam[other])))
             continue;
         const CellType kn = absent ? ctEmpty : w.Kind[other];
         const double difference = w.Temperature[cell] - w.Temperature[other];
