@@ -187,13 +187,18 @@ void LatticeModel::BuildNeighbourTable() {
             }
         }
     int absent = 0;
+    bool atOffsets = true;
+    const std::array<int, 4> offsets = {-1, 1, -ColCount, ColCount};
     for (int d = 0; d < 4; ++d)
         for (int i = 0; i < RowCount * ColCount; ++i)
             if (NeighbourIndex_.Index[i][d] == NoNeighbour) {
                 NeighbourIndex_.AbsentFlow[absent] = static_cast<std::int16_t>(FlowIndex(d, i));
                 NeighbourIndex_.AbsentFlowCell[absent++] = static_cast<std::int16_t>(i);
+            } else {
+                atOffsets &= NeighbourIndex_.Index[i][d] == i + offsets[d];
             }
     NeighbourIndex_.AbsentFlowCount = absent;
+    NeighbourIndex_.AtOffsets = atOffsets;
     for (int r = 0; r < RowCount; ++r) {
         // The shape of a row is that of its second cell, if every cell between the first and
         // the last column shares it.

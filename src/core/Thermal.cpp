@@ -151,17 +151,28 @@ void LatticeModel::HeatExchangePass() {
     // other way (negating the difference negates each rounded product and quotient).
     FindPlainConductances();
     const double heatScale = Parameters.Set.HeatScale;
-    // Left, right, up and down, each over the cells that have a cell at that offset; those
-    // whose neighbour there is absent are found again below.
-    FlowsTowards(w, 0, -1, 1, cells, heatScale);
-    FlowsTowards(w, 1, 1, 0, cells - 1, heatScale);
-    FlowsTowards(w, 2, -cols, cols, cells, heatScale);
-    FlowsTowards(w, 3, cols, 0, cells - cols, heatScale);
-    // Through the lattice edge a cell exchanges with a copy of itself: a difference of t - t.
-    for (int k = 0; k < NeighbourIndex_.AbsentFlowCount; ++k) {
-        const int flow = NeighbourIndex_.AbsentFlow[k];
-        const double t = w.Temperature[NeighbourIndex_.AbsentFlowCell[k]];
-        w.Flow[flow] = 0.5 * (t - t) * w.PlainConductance[flow] / heatScale;
+    if (NeighbourIndex_.AtOffsets) {
+        // Left, right, up and down, each over the cells that have a cell at that offset; those
+        // whose neighbour there is absent are found again below.
+        FlowsTowards(w, 0, -1, 1, cells, heatScale);
+        FlowsTowards(w, 1, 1, 0, cells - 1, heatScale);
+        FlowsTowards(w, 2, -cols, cols, cells, heatScale);
+        FlowsTowards(w, 3, cols, 0, cells - cols, heatScale);
+        // Through the lattice edge a cell exchanges with a copy of itself: a difference of t - t.
+        for (int k = 0; k < NeighbourIndex_.AbsentFlowCount; ++k) {
+            const int flow = NeighbourIndex_.AbsentFlow[k];
+            const double t = w.Temperature[NeighbourIndex_.AbsentFlowCell[k]];
+            w.Flow[flow] = 0.5 * (t - t) * w.PlainConductance[flow] / heatScale;
+        }
+    } else {
+        // Neighbours elsewhere: the same flows cell by cell, through the table.
+        for (int i = 0; i < cells; ++i)
+            for (int d = 0; d < 4; ++d) {
+                const double t = w.Temperature[i];
+                const int flow = FlowIndex(d, i);
+                w.Flow[flow] = 0.5 * (t - w.Temperature[NeighbourIndex_.PeerOrSelf[i][d]]) *
+                               w.PlainConductance[flow] / heatScale;
+            }
     }
     // A pair with steam content mixes its conductance by the steam fractions.
     if (!w.AllPlain)
