@@ -179,12 +179,6 @@ void LatticeModel::BuildNeighbourTable() {
             NeighbourIndex_.Receives[i] =
                 std::any_of(incoming.begin(), incoming.end(),
                             [](std::int16_t from) { return from != NeighbourTable::NoFlow; });
-            for (int d = 0; d < 4; ++d) {
-                const CellPos n = neighbours[d];
-                const bool earlier = n.Row < r || (n.Row == r && n.Col < c);
-                NeighbourIndex_.ExchangedBefore[i][d] =
-                    Exists(n) && earlier && Neighbours(n)[Opposite(d)] == CellPos{r, c};
-            }
         }
     int absent = 0;
     bool atOffsets = true;

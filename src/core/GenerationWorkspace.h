@@ -26,10 +26,6 @@ struct NeighbourTable {
     std::array<std::array<std::int16_t, 4>, MaxLatticeCells> PeerOrSelf{};
     // Whether the cell has all four neighbours, as every cell away from the edges has.
     std::array<bool, MaxLatticeCells> AllPresent{};
-    // Whether the neighbour in the direction comes earlier in the order of the cells (left or
-    // up) and names this cell as its neighbour in turn: its flows are known when this cell's
-    // are found.
-    std::array<std::array<bool, 4>, MaxLatticeCells> ExchangedBefore{};
     // Where the flows a cell receives stand among the flows of all cells (direction *
     // MaxLatticeCells + cell), from above, from the left, from the right and from below; NoFlow
     // where that neighbour does not name the cell.

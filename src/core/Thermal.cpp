@@ -143,12 +143,12 @@ void LatticeModel::HeatExchangePass() {
         return;
     }
     // The flows first, every cell's towards its four neighbours: no flow waits for another
-    // cell's heat content. Each pair is visited from both sides, each visit carrying half.
-    // Every flow is 0.5 * difference * conductance / HeatScale in this order. Between plain
-    // cells the conductance is the one of the two materials, and this one formula also gives
-    // what an equally hot pair sends (the even flow of its materials, the zero's sign
-    // included) and, for a pair with a symmetric conductance, the negation of the flow the
-    // other way (negating the difference negates each rounded product and quotient).
+    // cell's heat content. Each pair is visited from both sides, each visit carrying half, and
+    // each flow is found on its own as 0.5 * difference * conductance / HeatScale, in this
+    // order; between plain cells the conductance is the one of their two materials. An equally
+    // hot pair so sends the zero its materials give (of either sign), and the flow back across
+    // a pair with a symmetric conductance comes out as the negation of the flow there, as
+    // negating a difference negates each rounded product and quotient after it.
     FindPlainConductances();
     const double heatScale = Parameters.Set.HeatScale;
     if (NeighbourIndex_.AtOffsets) {
