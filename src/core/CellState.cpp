@@ -1,7 +1,7 @@
-// Heat content and temperature of a cell, with the boiling of the moderator. Below the boiling
-// level Eb the moderator is liquid; from Eb up to Eb + Hb / HeatScale it boils at the boiling
-// point with a growing steam fraction; above that the steam is superheated.
+// Heat content and temperature of a cell, with the boiling of the moderator (see
+// BoilingScale.h).
 
+#include "core/BoilingScale.h"
 #include "core/LatticeModel.h"
 
 namespace lattisim {
@@ -23,17 +23,8 @@ LatticeModel::DerivedState LatticeModel::StateFromEnergy(CellType kind, double e
             capacity = 1.0;
         return {e * p.HeatScale / capacity, 0, kind};
     }
-    const double c2 = p.HeatCapacity[ctModerator];
-    const double c6 = p.HeatCapacity[ctSteam];
-    const double tb = p.BoilingPoint;
-    const double hb = p.BoilingHeat;
-    const double boilingLevel = c2 * tb / p.HeatScale;
-    if (e <= boilingLevel)
-        return {e * p.HeatScale / c2, 0, ctModerator};
-    const double x = e - boilingLevel;
-    if (hb / p.HeatScale >= x)
-        return {tb, x * p.HeatScale / hb, ctSteam};
-    return {(x - hb / p.HeatScale) * p.HeatScale / c6 + tb, 1.0, ctSteam};
+    const BoilingReading reading = BoilingScale(p).Read(e);
+    return {reading.Temperature, reading.SteamFraction, reading.Kind};
 }
 
 void LatticeModel::SetTemperatureWithBoiling(LatticeArray& lattice, const CellPos& pos,

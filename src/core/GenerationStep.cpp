@@ -143,6 +143,8 @@ void LatticeModel::BuildTables() {
 }
 
 void LatticeModel::BuildNeighbourTable() {
+    // The flat indices change with the size: the conductances per cell are found again.
+    Work_.ConductanceFound = false;
     NeighbourIndex_.Rows = RowCount;
     NeighbourIndex_.Cols = ColCount;
     for (int r = 0; r < RowCount; ++r)
@@ -171,56 +173,93 @@ void LatticeModel::BuildNeighbourTable() {
                     n.Row >= 0 && n.Row < RowCount && n.Col >= 0 && n.Col < ColCount;
                 NeighbourIndex_.Incoming[i][k] =
                     inside && Neighbours(n)[Opposite(from)] == CellPos{r, c}
-                        ? static_cast<std::int16_t>((n.Row * ColCount + n.Col) * 4 + Opposite(from))
+                        ? static_cast<std::int16_t>(
+                              FlowIndex(Opposite(from), n.Row * ColCount + n.Col))
                         : NeighbourTable::NoFlow;
             }
             const auto& incoming = NeighbourIndex_.Incoming[i];
             NeighbourIndex_.Receives[i] =
                 std::any_of(incoming.begin(), incoming.end(),
                             [](std::int16_t from) { return from != NeighbourTable::NoFlow; });
-            for (int d = 0; d < 4; ++d) {
-                const CellPos n = neighbours[d];
-                const bool earlier = n.Row < r || (n.Row == r && n.Col < c);
-                NeighbourIndex_.ExchangedBefore[i][d] =
-                    Exists(n) && earlier && Neighbours(n)[Opposite(d)] == CellPos{r, c};
-            }
         }
+    int absent = 0;
+    bool atOffsets = true;
+    const std::array<int, 4> offsets = {-1, 1, -ColCount, ColCount};
+    for (int d = 0; d < 4; ++d)
+        for (int i = 0; i < RowCount * ColCount; ++i)
+            if (NeighbourIndex_.Index[i][d] == NoNeighbour) {
+                NeighbourIndex_.AbsentFlow[absent] = static_cast<std::int16_t>(FlowIndex(d, i));
+                NeighbourIndex_.AbsentFlowCell[absent++] = static_cast<std::int16_t>(i);
+            } else {
+                atOffsets &= NeighbourIndex_.Index[i][d] == i + offsets[d];
+            }
+    NeighbourIndex_.AbsentFlowCount = absent;
+    NeighbourIndex_.AtOffsets = atOffsets;
+    for (int r = 0; r < RowCount; ++r) {
+        // The shape of a row is that of its second cell, if every cell between the first and
+        // the last column shares it.
+        auto shapeOf = [&](int c) {
+            const int i = r * ColCount + c;
+            const auto& incoming = NeighbourIndex_.Incoming[i];
+            const bool fromAbove = incoming[0] != NeighbourTable::NoFlow;
+            const bool fromBelow = incoming[3] != NeighbourTable::NoFlow;
+            const bool regular = incoming[1] == FlowIndex(1, i - 1) &&
+                                 incoming[2] == FlowIndex(0, i + 1) &&
+                                 (!fromAbove || incoming[0] == FlowIndex(3, i - ColCount)) &&
+                                 (!fromBelow || incoming[3] == FlowIndex(2, i + ColCount));
+            return regular ? (fromAbove ? NeighbourTable::RowFromAbove : 0) |
+                                 (fromBelow ? NeighbourTable::RowFromBelow : 0)
+                           : NeighbourTable::RowIrregular;
+        };
+        int shape = ColCount >= 3 ? shapeOf(1) : NeighbourTable::RowIrregular;
+        for (int c = 2; c < ColCount - 1; ++c)
+            if (shapeOf(c) != shape)
+                shape = NeighbourTable::RowIrregular;
+        NeighbourIndex_.RowShape[r] = static_cast<std::uint8_t>(shape);
+    }
 }
 
 void LatticeModel::LoadWorkspace() {
     GenerationWorkspace& w = Work_;
-    bool sameKeys = true;
+    bool allPlain = true;
+    bool sameTemperature = true;
+    const double first = CoreLattice[0][0].Temperature;
+    const std::uint64_t firstBits = std::bit_cast<std::uint64_t>(first);
     int active = 0;
     for (int d = 0; d < 4; ++d)
         w.Flow[NeighbourTable::NoFlow + d] = -0.0;
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c) {
-            const int i = r * ColCount + c;
+    for (int r = 0, i = 0; r < RowCount; ++r)
+        for (int c = 0; c < ColCount; ++c, ++i) {
+            // Read once into locals: the compiler cannot tell the cell from the workspace, and
+            // would read it again after each store.
             const Cell& cell = CoreLattice[r][c];
-            w.Kind[i] = cell.Kind;
-            w.Fast[i] = cell.FastCount;
-            w.Slow[i] = cell.SlowCount;
-            w.Energy[i] = cell.Energy;
-            w.Temperature[i] = cell.Temperature;
-            w.Steam[i] = cell.SteamFraction;
-            const bool plain = !IsModeratorFamily(cell.Kind) ||
-                               std::bit_cast<std::uint64_t>(cell.SteamFraction) == 0;
-            w.Plain[i] = plain;
-            // t - t is +0 only for a finite t.
-            w.RestKey[i] = plain && cell.Temperature - cell.Temperature == 0
-                               ? std::bit_cast<std::uint64_t>(cell.Temperature)
-                               : GenerationWorkspace::Restless;
-            sameKeys &= w.RestKey[i] == w.RestKey[0];
+            const CellType kind = cell.Kind;
+            const double fast = cell.FastCount;
+            const double slow = cell.SlowCount;
+            const double energy = cell.Energy;
+            const double temperature = cell.Temperature;
+            const double steam = cell.SteamFraction;
+            w.Kind[i] = kind;
+            w.Fast[i] = fast;
+            w.Slow[i] = slow;
+            w.Energy[i] = energy;
+            w.Temperature[i] = temperature;
+            w.Steam[i] = steam;
+            allPlain &= IsPlain(kind, steam);
+            sameTemperature &= std::bit_cast<std::uint64_t>(temperature) == firstBits;
             w.NextKind[i] = NextLattice[r][c].Kind;
             w.NextFast[i] = 0;
             w.NextSlow[i] = 0;
-            w.NextEnergy[i] = cell.Energy;
-            // Most cells of a lattice hold no neutron: nothing to move, draw or deposit.
-            if (cell.Kind == ctSource || !Vanishes(cell.FastCount) || !Vanishes(cell.SlowCount))
-                w.Active[active++] = static_cast<std::int16_t>(i);
+            w.NextEnergy[i] = energy;
+            // Most cells of a lattice hold no neutron: nothing to move, draw or deposit. Every
+            // cell is written at the end of the list, which only grows past those that hold some.
+            w.Active[active] = static_cast<std::int16_t>(i);
+            active += kind == ctSource || !Vanishes(fast) || !Vanishes(slow);
         }
     w.ActiveCount = active;
-    w.AllAtRest = sameKeys && w.RestKey[0] != GenerationWorkspace::Restless;
+    w.AllPlain = allPlain;
+    // One finite temperature throughout (t - t is +0 only for a finite t), no steam.
+    w.AllAtRest = allPlain && sameTemperature && first - first == 0;
 }
 
 void LatticeModel::UndoGeneration() {

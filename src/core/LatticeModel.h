@@ -18,6 +18,8 @@
 
 namespace lattisim {
 
+class BoilingScale;
+
 // Neutron populations up to this size are drawn neutron by neutron; larger ones advance by
 // expected values.
 inline constexpr double MovingThreshold = 50;
@@ -204,11 +206,12 @@ private:
     template <bool Fast>
     void DrawPopulation(int cell, int count, CellFlow& flow, RandomGenerator& random);
     void HeatExchangePass();
-    // Whether the cell and its neighbours are equally hot (the same bits, finite) and hold no
-    // steam: then every flow of the cell is the even flow of its pair of materials.
-    bool AtRest(int cell) const;
-    // The heat flows of a cell towards its four neighbours, into the workspace.
-    void FindFlows(int cell);
+    // The workspace's conductances between plain cells, found again when the materials or the
+    // parameters have changed.
+    void FindPlainConductances();
+    // The heat flows of a cell towards those of its four neighbours where either side holds
+    // steam, into the workspace.
+    void FindMixedFlows(int cell);
     // Cools the cells, reads their heat contents, finds the extremes and the failures, and
     // writes the cells' new state into both lattices.
     void CoolingAndStatePass(RunState& run);
@@ -229,8 +232,8 @@ private:
         double Removed = 0;  // what cooling took away
         DerivedState State{};
     };
-    // A cell of the next lattice cooled and read.
-    CooledState CoolAndRead(CellType kind, double e) const;
+    // A cell of the next lattice cooled and read, the moderator family on the given scale.
+    CooledState CoolAndRead(CellType kind, double e, const BoilingScale& boiling) const;
 
     // Before every generation: the tables when the parameters have changed, the neighbour
     // table when the size has, and the workspace loaded from the lattices.

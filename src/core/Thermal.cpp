@@ -1,16 +1,15 @@
 // Heat flow between neighbours, cooling, and the derivation of temperatures with the failures
 // of a run.
 
+#include "core/BoilingScale.h"
 #include "core/LatticeModel.h"
-#include "core/NeutronRules.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace lattisim {
-
-using rules::Opposite;
 
 namespace {
 
@@ -46,90 +45,201 @@ double LatticeModel::Conductance(CellType k, double s, CellType kn, double sn) c
     return capacity / 4 * capacityN / 4 / (capacity / 4 + capacityN / 4) * h;
 }
 
+void LatticeModel::FindPlainConductances() {
+    GenerationWorkspace& w = Work_;
+    const int cells = RowCount * ColCount;
+    // Materials change rarely (a moderator that boils, an edit), the parameters more rarely:
+    // most generations find the conductances of the last one.
+    if (w.ConductanceFound && std::memcmp(w.Kind.data(), w.ConductanceKinds.data(), cells) == 0 &&
+        std::memcmp(&w.ConductanceTable, &KindConductance_, sizeof(KindConductance_)) == 0)
+        return;
+    for (int i = 0; i < cells; ++i) {
+        const CellType k = w.Kind[i];
+        const auto& neighbours = NeighbourIndex_.Index[i];
+        for (int d = 0; d < 4; ++d) {
+            // Through the lattice edge the absent side looks empty.
+            const CellType kn = neighbours[d] == NoNeighbour ? ctEmpty : w.Kind[neighbours[d]];
+            w.PlainConductance[FlowIndex(d, i)] = KindConductance_[kn][k];
+        }
+    }
+    std::copy_n(w.Kind.begin(), cells, w.ConductanceKinds.begin());
+    w.ConductanceTable = KindConductance_;
+    w.ConductanceFound = true;
+}
+
+namespace {
+
+// The loops over flat arrays below go two cells at a time, through an inner loop of a fixed
+// count of two that g++ -O2 turns into single SSE2 operations on a pair of numbers. Each number
+// goes through the same operations, in the same order, as it would alone, so the bits are the
+// same; a cell left over at the end goes alone.
+constexpr int Lanes = 2;
+
+// The flows of direction d from the cells lo..hi-1 towards the cells at the offset, each
+// 0.5 * difference * conductance / HeatScale.
+void FlowsTowards(GenerationWorkspace& w, int d, int offset, int lo, int hi, double heatScale) {
+    const int base = FlowIndex(d, 0);
+    auto flowOf = [&](int i) {
+        return 0.5 * (w.Temperature[i] - w.Temperature[i + offset]) * w.PlainConductance[base + i] /
+               heatScale;
+    };
+    int i = lo;
+    for (; i + Lanes <= hi; i += Lanes) {
+        double flows[Lanes];
+        for (int k = 0; k < Lanes; ++k)
+            flows[k] = flowOf(i + k);
+        for (int k = 0; k < Lanes; ++k)
+            w.Flow[base + i + k] = flows[k];
+    }
+    if (i < hi)
+        w.Flow[base + i] = flowOf(i);
+}
+
+// What the cells lo..hi-1 of a row receive and send, for cells that hear from their left and
+// right neighbours, and from above and below as the row's shape says. Adding the -0 of a
+// neighbour that does not name the cell changes nothing, and is left out.
+template <bool FromAbove, bool FromBelow>
+void ExchangeAcross(GenerationWorkspace& w, int cols, int lo, int hi) {
+    constexpr int Left = FlowIndex(0, 0);
+    constexpr int Right = FlowIndex(1, 0);
+    constexpr int Up = FlowIndex(2, 0);
+    constexpr int Down = FlowIndex(3, 0);
+    auto energyOf = [&](int i) {
+        double e = w.NextEnergy[i];
+        if constexpr (FromAbove)
+            e += w.Flow[Down + i - cols];
+        e += w.Flow[Right + i - 1];
+        e -= w.Flow[Left + i] + w.Flow[Right + i] + w.Flow[Up + i] + w.Flow[Down + i];
+        e += w.Flow[Left + i + 1];
+        if constexpr (FromBelow)
+            e += w.Flow[Up + i + cols];
+        return e;
+    };
+    int i = lo;
+    for (; i + Lanes <= hi; i += Lanes) {
+        double energies[Lanes];
+        for (int k = 0; k < Lanes; ++k)
+            energies[k] = energyOf(i + k);
+        for (int k = 0; k < Lanes; ++k)
+            w.NextEnergy[i + k] = energies[k];
+    }
+    if (i < hi)
+        w.NextEnergy[i] = energyOf(i);
+}
+
+} // namespace
+
 void LatticeModel::HeatExchangePass() {
     GenerationWorkspace& w = Work_;
     const int cells = RowCount * ColCount;
-    // The flows first, every cell's towards its four neighbours: no flow waits for another
-    // cell's heat content. A cell as hot as its neighbours sends four flows of +0; when all
-    // cells are, no flow needs to be found.
-    bool allAtRest = EvenFlowsArePlusZero_ && w.AllAtRest;
-    if (!allAtRest) {
-        allAtRest = EvenFlowsArePlusZero_;
-        for (int i = 0; i < cells; ++i) {
-            if (EvenFlowsArePlusZero_ && AtRest(i)) {
-                std::fill_n(&w.Flow[4 * i], 4, 0.0);
-            } else {
-                FindFlows(i);
-                allAtRest = false;
-            }
-        }
-    }
-    if (allAtRest) {
-        // Only zeros: a heat content that receives one, and was -0, becomes +0.
+    const int cols = ColCount;
+    if (EvenFlowsArePlusZero_ && w.AllAtRest) {
+        // Every cell as hot as its neighbours sends four flows of +0 (t - t is +0 for a finite
+        // t, and the even flows are +0): a heat content that receives one, and was -0, becomes
+        // +0, and nothing else changes.
         for (int i = 0; i < cells; ++i)
             if (NeighbourIndex_.Receives[i])
                 w.NextEnergy[i] += 0.0;
         return;
     }
+    // The flows first, every cell's towards its four neighbours: no flow waits for another
+    // cell's heat content. Each pair is visited from both sides, each visit carrying half, and
+    // each flow is found on its own as 0.5 * difference * conductance / HeatScale, in this
+    // order; between plain cells the conductance is the one of their two materials. An equally
+    // hot pair so sends the zero its materials give (of either sign), and the flow back across
+    // a pair with a symmetric conductance comes out as the negation of the flow there, as
+    // negating a difference negates each rounded product and quotient after it.
+    FindPlainConductances();
+    const double heatScale = Parameters.Set.HeatScale;
+    if (NeighbourIndex_.AtOffsets) {
+        // Left, right, up and down, each over the cells that have a cell at that offset; those
+        // whose neighbour there is absent are found again below.
+        FlowsTowards(w, 0, -1, 1, cells, heatScale);
+        FlowsTowards(w, 1, 1, 0, cells - 1, heatScale);
+        FlowsTowards(w, 2, -cols, cols, cells, heatScale);
+        FlowsTowards(w, 3, cols, 0, cells - cols, heatScale);
+        // Through the lattice edge a cell exchanges with a copy of itself: a difference of t - t.
+        for (int k = 0; k < NeighbourIndex_.AbsentFlowCount; ++k) {
+            const int flow = NeighbourIndex_.AbsentFlow[k];
+            const double t = w.Temperature[NeighbourIndex_.AbsentFlowCell[k]];
+            w.Flow[flow] = 0.5 * (t - t) * w.PlainConductance[flow] / heatScale;
+        }
+    } else {
+        // Neighbours elsewhere: the same flows cell by cell, through the table.
+        for (int i = 0; i < cells; ++i)
+            for (int d = 0; d < 4; ++d) {
+                const double t = w.Temperature[i];
+                const int flow = FlowIndex(d, i);
+                w.Flow[flow] = 0.5 * (t - w.Temperature[NeighbourIndex_.PeerOrSelf[i][d]]) *
+                               w.PlainConductance[flow] / heatScale;
+            }
+    }
+    // A pair with steam content mixes its conductance by the steam fractions.
+    if (!w.AllPlain)
+        for (int i = 0; i < cells; ++i)
+            FindMixedFlows(i);
     // Then each heat content takes its flows in the order the cells were visited one after the
     // other: from the neighbour above, from the left, its own four away, from the right, from
     // below. A neighbour that does not name this cell adds -0, which changes nothing.
-    const auto& flows = w.Flow;
-    for (int i = 0; i < cells; ++i) {
+    auto exchangeCell = [&w, this](int i) {
         const auto& incoming = NeighbourIndex_.Incoming[i];
-        const double* own = &flows[4 * i];
         double e = w.NextEnergy[i];
-        e += flows[incoming[0]];
-        e += flows[incoming[1]];
-        e -= own[0] + own[1] + own[2] + own[3];
-        e += flows[incoming[2]];
-        e += flows[incoming[3]];
+        e += w.Flow[incoming[0]];
+        e += w.Flow[incoming[1]];
+        e -= w.Flow[FlowIndex(0, i)] + w.Flow[FlowIndex(1, i)] + w.Flow[FlowIndex(2, i)] +
+             w.Flow[FlowIndex(3, i)];
+        e += w.Flow[incoming[2]];
+        e += w.Flow[incoming[3]];
         w.NextEnergy[i] = e;
+    };
+    for (int r = 0; r < RowCount; ++r) {
+        const int first = r * cols;
+        const int last = first + cols - 1;
+        const int shape = NeighbourIndex_.RowShape[r];
+        if (shape == NeighbourTable::RowIrregular) {
+            for (int i = first; i <= last; ++i)
+                exchangeCell(i);
+            continue;
+        }
+        exchangeCell(first);
+        switch (shape) {
+        case 0:
+            ExchangeAcross<false, false>(w, cols, first + 1, last);
+            break;
+        case NeighbourTable::RowFromAbove:
+            ExchangeAcross<true, false>(w, cols, first + 1, last);
+            break;
+        case NeighbourTable::RowFromBelow:
+            ExchangeAcross<false, true>(w, cols, first + 1, last);
+            break;
+        default:
+            ExchangeAcross<true, true>(w, cols, first + 1, last);
+        }
+        exchangeCell(last);
     }
 }
 
-bool LatticeModel::AtRest(int cell) const {
-    const auto& key = Work_.RestKey;
-    const auto& peer = NeighbourIndex_.PeerOrSelf[cell];
-    const std::uint64_t own = key[cell];
-    return own != GenerationWorkspace::Restless && (key[peer[0]] == own) & (key[peer[1]] == own) &
-                                                       (key[peer[2]] == own) &
-                                                       (key[peer[3]] == own);
-}
-
-void LatticeModel::FindFlows(int cell) {
-    const double heatScale = Parameters.Set.HeatScale;
+void LatticeModel::FindMixedFlows(int cell) {
     GenerationWorkspace& w = Work_;
-    const CellType k = w.Kind[cell];
-    const double t = w.Temperature[cell];
-    const bool plain = w.Plain[cell];
     const auto& neighbours = NeighbourIndex_.Index[cell];
     const auto& peers = NeighbourIndex_.PeerOrSelf[cell];
-
-    double* flow = &w.Flow[4 * cell];
+    const bool plain = IsPlain(w.Kind[cell], w.Steam[cell]);
     for (int d = 0; d < 4; ++d) {
-        // Through the lattice edge nothing flows: the absent side looks like this cell, empty.
         const bool absent = neighbours[d] == NoNeighbour;
         const int other = peers[d];
+        if (plain && (absent || IsPlain(w.Kind[other], w.Steam[other])))
+            continue;
         const CellType kn = absent ? ctEmpty : w.Kind[other];
-        const double difference = t - w.Temperature[other];
-        // Each pair is visited from both sides, each visit carrying half.
-        if (!plain || !(absent || w.Plain[other]))
-            flow[d] = 0.5 * difference *
-                      Conductance(k, w.Steam[cell], kn, absent ? 0 : w.Steam[other]) / heatScale;
-        else if (difference == 0) // equally hot: a zero whose sign the materials fix
-            flow[d] = EvenFlow_[std::signbit(difference)][kn][k];
-        else if (NeighbourIndex_.ExchangedBefore[cell][d] && SymmetricConductance_[kn][k])
-            // The neighbour's flow towards this cell with the sign turned: the difference
-            // and so every product and quotient after it only change sign.
-            flow[d] = -w.Flow[4 * other + Opposite(d)];
-        else
-            flow[d] = 0.5 * difference * KindConductance_[kn][k] / heatScale;
+        const double difference = w.Temperature[cell] - w.Temperature[other];
+        w.Flow[FlowIndex(d, cell)] =
+            0.5 * difference *
+            Conductance(w.Kind[cell], w.Steam[cell], kn, absent ? 0 : w.Steam[other]) /
+            Parameters.Set.HeatScale;
     }
 }
 
-[[gnu::always_inline]] inline LatticeModel::CooledState LatticeModel::CoolAndRead(CellType kind,
-                                                                                  double e) const {
+[[gnu::always_inline]] inline LatticeModel::CooledState
+LatticeModel::CoolAndRead(CellType kind, double e, const BoilingScale& boiling) const {
     CooledState cooled;
     // Cooling pulls moderator, steam and empty cells towards the heat content of 20 degrees
     // (of liquid moderator for the moderator family); the target is in the tables.
@@ -140,7 +250,9 @@ void LatticeModel::FindFlows(int cell) {
         cooled.Removed = e - cooled.Energy;
     }
     if (IsModeratorFamily(kind)) {
-        cooled.State = StateFromEnergy(kind, cooled.Energy);
+        // What StateFromEnergy computes in the moderator family.
+        const BoilingReading reading = boiling.Read(cooled.Energy);
+        cooled.State = {reading.Temperature, reading.SteamFraction, reading.Kind};
     } else {
         // What StateFromEnergy computes outside the moderator family.
         cooled.State = {cooled.Energy * Parameters.Set.HeatScale / ReadingCapacity_[kind], 0, kind};
@@ -150,8 +262,8 @@ void LatticeModel::FindFlows(int cell) {
 
 void LatticeModel::CoolingAndStatePass(RunState& run) {
     GenerationWorkspace& w = Work_;
-    // The sums are kept in locals: the compiler cannot tell them from the workspace's numbers,
-    // and would store them after every cell.
+    // The sums, extremes and failures are kept in locals: the compiler cannot tell them from
+    // the numbers of the workspace and the lattices, and would store them after every cell.
     double removed = 0;
     double maxUranium = 0;
     double minUranium = MeltingLimit + 1;
@@ -159,39 +271,48 @@ void LatticeModel::CoolingAndStatePass(RunState& run) {
     double minModerator = CoolantTemperature;
     double maxSteam = 0;
     CellPos outOfRange{-1, 0};
+    int failureCode = 0;
+    CellPos failure{-1, 0};
     // The same material and heat content always come to the same, and cells at rest come in
     // runs that are alike: the last result is kept.
     CellType lastKind = NoCellType;
     std::uint64_t lastEnergy = 0;
     CooledState cooled;
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c) {
-            const int i = r * ColCount + c;
+    const BoilingScale boiling(Parameters.Set);
+    const int cols = ColCount;
+    for (int r = 0, i = 0; r < RowCount; ++r)
+        for (int c = 0; c < cols; ++c, ++i) {
             // The next lattice's own material decides how the cell is cooled and read.
             const CellType nextKind = w.NextKind[i];
             const std::uint64_t energy = std::bit_cast<std::uint64_t>(w.NextEnergy[i]);
             if (nextKind != lastKind || energy != lastEnergy) {
-                cooled = CoolAndRead(nextKind, w.NextEnergy[i]);
+                cooled = CoolAndRead(nextKind, w.NextEnergy[i], boiling);
                 lastKind = nextKind;
                 lastEnergy = energy;
             }
-            // The sum starts at +0 and so is never -0: adding +0 changes nothing.
-            if (cooled.Cooled && std::bit_cast<std::uint64_t>(cooled.Removed) != 0)
-                removed += cooled.Removed;
+            // The sum starts at +0 and so is never -0: adding the +0 of a cell that is not
+            // cooled changes nothing, and neither does adding a zero of either sign.
+            removed += cooled.Removed;
+            const double fast = w.NextFast[i];
+            const double slow = w.NextSlow[i];
             const double t = cooled.State.Temperature;
             const double s = cooled.State.SteamFraction;
             // The cell's new state, into both lattices (an undone generation restores them).
             for (Cell* cell : {&CoreLattice[r][c], &NextLattice[r][c]}) {
                 cell->Kind = cooled.State.Kind;
-                cell->FastCount = w.NextFast[i];
-                cell->SlowCount = w.NextSlow[i];
+                cell->FastCount = fast;
+                cell->SlowCount = slow;
                 cell->Energy = cooled.Energy;
                 cell->Temperature = t;
                 cell->SteamFraction = s;
             }
-            // Numbers out of range are reported at the first cell that holds one.
-            if (outOfRange.Row < 0 && !(InRange(w.NextFast[i]) & InRange(w.NextSlow[i]) &
-                                        InRange(cooled.Energy) & InRange(t)))
+            // Numbers out of range are reported at the first cell that holds one. The sum of
+            // the four magnitudes is at least each of them, and NaN when one is: where it is
+            // within the range, so is each number, and nothing more needs testing.
+            if (!(std::abs(fast) + std::abs(slow) + std::abs(cooled.Energy) + std::abs(t) <=
+                  NumberRangeLimit) &&
+                outOfRange.Row < 0 &&
+                !(InRange(fast) & InRange(slow) & InRange(cooled.Energy) & InRange(t)))
                 outOfRange = {r, c};
             // A later failing cell overwrites an earlier one: the report names the last.
             const CellType k = w.Kind[i]; // the material when the generation began
@@ -201,10 +322,8 @@ void LatticeModel::CoolingAndStatePass(RunState& run) {
                 if (t > maxUranium)
                     maxUranium = t;
                 if (t > MeltingLimit) {
-                    run.FailureCode = FailureMelting;
-                    run.FailureRow = r;
-                    run.FailureCol = c;
-                    run.FailureTime = run.SimTime;
+                    failureCode = FailureMelting;
+                    failure = {r, c};
                 }
             } else if (IsModeratorFamily(k)) {
                 if (t < minModerator)
@@ -214,10 +333,8 @@ void LatticeModel::CoolingAndStatePass(RunState& run) {
                 if (s > maxSteam)
                     maxSteam = s;
                 if (s >= 1.0) {
-                    run.FailureCode = FailureBoiledThrough;
-                    run.FailureRow = r;
-                    run.FailureCol = c;
-                    run.FailureTime = run.SimTime;
+                    failureCode = FailureBoiledThrough;
+                    failure = {r, c};
                 }
             }
         }
@@ -227,6 +344,12 @@ void LatticeModel::CoolingAndStatePass(RunState& run) {
     MaxModeratorTemperature = maxModerator;
     MinModeratorTemperature = minModerator;
     MaxSteamFraction = maxSteam;
+    if (failureCode != 0) {
+        run.FailureCode = failureCode;
+        run.FailureRow = failure.Row;
+        run.FailureCol = failure.Col;
+        run.FailureTime = run.SimTime;
+    }
     // Whatever else this generation did, its numbers cannot be trusted.
     if (outOfRange.Row >= 0) {
         run.FailureCode = FailureOutOfRange;

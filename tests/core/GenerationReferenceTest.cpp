@@ -556,6 +556,79 @@ const Scenario Scenarios[] = {
          if (g == 2)
              m.CoreLattice[2][2].Temperature = 20;
      }},
+    // A magnitude sum of the four numbers of a cell above the limit, while each is within it.
+    {"populations near the range limit",
+     4,
+     [](LatticeModel& m) {
+         FillMixed(m, 11);
+         for (int r = 4; r < 7; ++r)
+             for (int c = 4; c < 7; ++c) {
+                 m.SetCellKind({r, c}, ctAbsorber);
+                 m.SetCellPopulation({r, c}, true, 6e299);
+                 m.SetCellPopulation({r, c}, false, 6e299);
+                 m.SetCellEnergy({r, c}, 8e299);
+             }
+     },
+     {}},
+    // A block of fuel at zero heat, its temperatures zeros of either sign: equally hot
+    // neighbours send each other zeros whose signs the differences (+0 one way, -0 the other
+    // where the signs differ) and the conductances decide, and so do the signs of the heat
+    // contents they come to.
+    {"temperatures and heat contents of -0 and +0",
+     3,
+     [](LatticeModel& m) {
+         FillMixed(m, 12);
+         m.Parameters.Set.HeatTransfer[ctUranium][ctUranium] = -0.1;
+         for (int r = 0; r < 6; ++r)
+             for (int c = 0; c < 9; ++c) {
+                 m.SetCellKind({r, c}, ctUranium);
+                 m.SetCellPopulation({r, c}, true, 0);
+                 m.SetCellPopulation({r, c}, false, 0);
+                 Cell& cell = m.CoreLattice[r][c];
+                 cell.Temperature = (r * 3 + c) % 4 == 0 ? -0.0 : 0.0;
+                 cell.Energy = (r + c) % 3 == 0 ? -0.0 : 0.0;
+             }
+     },
+     {}},
+    // Every cell at rest while some even flows are -0 (a negative conductance): each flow is
+    // found, and the corner, which receives none, turns its -0 heat content into +0.
+    {"lattice at rest whose even flows are -0",
+     3,
+     [](LatticeModel& m) {
+         m.Parameters.Set.HeatTransfer[ctEmpty][ctUranium] = -0.5;
+         for (const CellPos pos :
+              {CellPos{3, 3}, CellPos{0, 0}, CellPos{m.RowCount - 1, m.ColCount - 1}}) {
+             m.SetCellKind(pos, ctUranium);
+             m.CoreLattice[pos.Row][pos.Col].Energy = -0.0;
+         }
+     },
+     {}},
+    // Rows too short for cells that hear from both sides, a lattice of one cell, and the
+    // largest lattice the arrays hold.
+    {"two columns",
+     15,
+     [](LatticeModel& m) {
+         m = LatticeModel(MinPitch, 200);
+         FillMixed(m, 13);
+     },
+     {}},
+    {"a single cell",
+     5,
+     [](LatticeModel& m) {
+         m = LatticeModel(0, 0);
+         FillMixed(m, 14);
+         m.SetCellKind({0, 0}, ctUranium);
+         m.SetCellPopulation({0, 0}, true, 3000);
+     },
+     {}},
+    {"the largest lattice",
+     10,
+     [](LatticeModel& m) {
+         m = LatticeModel(5000, 5000);
+         m.TemperatureFeedback = true;
+         FillMixed(m, 15);
+     },
+     {}},
     {"empty lattice", 5, [](LatticeModel&) {}, {}},
     // Every cell equally hot, so no flow is found; fuel that is not cooled holds a heat content
     // of -0, which the zero flows from its neighbours turn into +0 (and the corner receives none).
