@@ -96,24 +96,18 @@ void LatticeModel::PrepareGeneration() {
 void LatticeModel::BuildTables() {
     const ParameterSet& p = Parameters.Set;
     RowProbability_ = RowProbabilities();
+    // Whether two equally hot cells of any pair of materials exchange a flow of +0 (at a
+    // difference of +0), as they do for conductances of at least 0.
+    EvenFlowsArePlusZero_ = true;
     for (int kn = 0; kn < CellTypeCount; ++kn)
         for (int k = 0; k < CellTypeCount; ++k) {
             const double conductance =
                 Conductance(static_cast<CellType>(k), 0, static_cast<CellType>(kn), 0);
             KindConductance_[kn][k] = conductance;
-            // The flow of ExchangeHeat at a difference of +0 and of -0.
-            EvenFlow_[0][kn][k] = 0.5 * 0.0 * conductance / p.HeatScale;
-            EvenFlow_[1][kn][k] = 0.5 * -0.0 * conductance / p.HeatScale;
-        }
-    for (int kn = 0; kn < CellTypeCount; ++kn)
-        for (int k = 0; k < CellTypeCount; ++k)
-            SymmetricConductance_[kn][k] = std::bit_cast<std::uint64_t>(KindConductance_[kn][k]) ==
-                                           std::bit_cast<std::uint64_t>(KindConductance_[k][kn]);
-    EvenFlowsArePlusZero_ = true;
-    for (const auto& row : EvenFlow_[0])
-        for (double flow : row)
-            if (std::bit_cast<std::uint64_t>(flow) != 0)
+            const double evenFlow = 0.5 * 0.0 * conductance / p.HeatScale;
+            if (std::bit_cast<std::uint64_t>(evenFlow) != 0)
                 EvenFlowsArePlusZero_ = false;
+        }
     for (int fast = 0; fast < 2; ++fast)
         for (int k = 0; k < CellTypeCount; ++k) {
             const auto& row = RowProbability_[fast][k];

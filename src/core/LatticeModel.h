@@ -252,15 +252,8 @@ private:
     RowProbabilityTable RowProbability_{};
     // The conductance between two materials with no steam content: [neighbour kind][kind].
     std::array<std::array<double, CellTypeCount>, CellTypeCount> KindConductance_{};
-    // The flow between two equally hot cells of those materials, for a temperature difference
-    // of +0 ([0]) and of -0 ([1]): a zero of a fixed sign, found once instead of divided out
-    // for every pair of a lattice at rest.
-    std::array<std::array<std::array<double, CellTypeCount>, CellTypeCount>, 2> EvenFlow_{};
-    // Whether the conductance of a pair of materials is the same from either side: then the
-    // flow across the pair seen from one side is the other side's with the sign turned.
-    std::array<std::array<bool, CellTypeCount>, CellTypeCount> SymmetricConductance_{};
-    // Whether every even flow at a difference of +0 is +0 itself, as it is for conductances of
-    // at least 0: a cell at rest then sends four flows of +0, found without a division.
+    // Whether every flow between two equally hot cells (a difference of +0) is +0 itself, as it
+    // is for conductances of at least 0: a lattice at rest then exchanges nothing.
     bool EvenFlowsArePlusZero_ = false;
     // How a neutron of a material whose probabilities do not depend on the cell is drawn:
     // [fast][kind].
