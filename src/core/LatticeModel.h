@@ -160,8 +160,9 @@ private:
     struct Probabilities {
         double Pass, Fission, Absorb, SlowDown;
     };
-    // Where the neutron of one cell end up in this generation. Each population clears its own
-    // moves when it begins: the compiler clears the whole at once with a slow string store.
+    // Where the neutron of one cell end up in this generation. Each population sets its own
+    // moves, or clears them where it adds to them: the compiler would clear the whole at once
+    // with a slow string store.
     struct CellFlow {
         double FastStay = 0;
         double SlowStay = 0;

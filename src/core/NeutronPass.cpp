@@ -114,13 +114,14 @@ void LatticeModel::DrawPopulation(int cell, int count, CellFlow& flow, RandomGen
     // themselves, or the material's lookup built on them).
     auto drawWith = [&](const FateBounds& bounds, const auto& decider) {
         // Staying adds ones to the fast total, and fissions add the yield in between: the tally
-        // can only stand for that order where the sums are exact.
-        // Outside a source the fast total starts at +0, and the yields of any drawn population
-        // fit the exact range when those of the largest do.
+        // can only stand for that order where the sums are exact. Outside a source the fast
+        // total starts at +0, and the yields of any drawn population fit the exact range when
+        // those of the largest do.
         const bool tally =
             bounds.Usable() && (!Fast || (kind != ctSource && TallyYieldsFit_) ||
                                 (YieldIsPlain_ && AddsExactly(stay, count * (nuWhole + 1))));
         if (!tally) {
+            out = {0.0, 0.0, 0.0, 0.0};
             const FateWeights weights = weightsOfCell();
             for (int i = 0; i < count; ++i) {
                 const NeutronFate fate = DrawFate(weights, random);
@@ -216,6 +217,7 @@ LatticeModel::AdvanceByExpectation(int cell, double n, CellFlow& flow, NeutronTo
         return;
     }
     // Otherwise one draw of the MoveChoices per neutron: four directions or staying.
+    out = {0.0, 0.0, 0.0, 0.0};
     const double draws = std::nearbyint(moving);
     for (double i = 0; i < draws; ++i) {
         const std::uint32_t direction = random.NextInt(MoveChoices);
@@ -230,17 +232,18 @@ template <bool Fast, bool Draws>
 [[gnu::always_inline]] inline void LatticeModel::AdvancePopulation(int cell, CellFlow& flow,
                                                                    NeutronTotals& totals,
                                                                    RandomGenerator& random) {
-    (Fast ? flow.FastOut : flow.SlowOut) = {0.0, 0.0, 0.0, 0.0};
     const double n = Fast ? Work_.Fast[cell] : Work_.Slow[cell];
     if (n > MovingThreshold) {
         AdvanceByExpectation<Fast>(cell, n, flow, totals, random);
         return;
     }
-    // Neutron by neutron; a population below one half vanishes. (Without Draws the cell
-    // holds no such population.)
+    // Neutron by neutron; a population below one half vanishes and moves nothing. (Without
+    // Draws the cell holds no such population.)
+    if (!Draws || Vanishes(n)) {
+        (Fast ? flow.FastOut : flow.SlowOut) = {0.0, 0.0, 0.0, 0.0};
+        return;
+    }
     if constexpr (Draws) {
-        if (Vanishes(n))
-            return;
         const double count = RoundPositive(n);
         if (Work_.Kind[cell] == ctDetector)
             (Fast ? totals.FastDetected : totals.SlowDetected) += count;
