@@ -97,6 +97,29 @@ BENCHMARK(BM_GenerationMixedPopulations);
 // the collected total divided by this count is the cost of one generation.
 BENCHMARK(BM_GenerationMixedPopulations)->Iterations(5 * RestoreEvery);
 
+// Mixed piles of other weights, for counting instructions: the first columns far above the
+// threshold, the next ones drawn neutron by neutron, the rest empty. Arguments: the count of
+// columns of each.
+void BM_GenerationMixedPiles(benchmark::State& state) {
+    auto model = StartupLattice();
+    FillPile(*model, 0, 0);
+    const auto large = static_cast<int>(state.range(0));
+    const auto drawn = static_cast<int>(state.range(1));
+    for (int r = 0; r < model->RowCount; ++r)
+        for (int c = 0; c < large + drawn; ++c) {
+            model->SetCellPopulation({r, c}, true, c < large ? 2000 : 10);
+            model->SetCellPopulation({r, c}, false, c < large ? 800 : 10);
+        }
+    RunGenerations(state, *model);
+}
+BENCHMARK(BM_GenerationMixedPiles)
+    ->Args({14, 14})
+    ->Args({21, 7})
+    ->Args({14, 7})
+    ->Args({7, 7})
+    ->Args({10, 4})
+    ->Iterations(5 * RestoreEvery);
+
 void BM_LayoutSaveLoadInMemory(benchmark::State& state) {
     auto model = StartupLattice();
     FillPile(*model, 20000, 8000);
