@@ -177,22 +177,17 @@ void LatticeModel::BuildNeighbourTable() {
                             [](std::int16_t from) { return from != NeighbourTable::NoFlow; });
         }
     int absent = 0;
-    bool atOffsets = true;
-    const std::array<int, 4> offsets = {-1, 1, -ColCount, ColCount};
     for (int d = 0; d < 4; ++d)
         for (int i = 0; i < RowCount * ColCount; ++i)
             if (NeighbourIndex_.Index[i][d] == NoNeighbour) {
                 NeighbourIndex_.AbsentFlow[absent] = static_cast<std::int16_t>(FlowIndex(d, i));
                 NeighbourIndex_.AbsentFlowCell[absent++] = static_cast<std::int16_t>(i);
-            } else {
-                atOffsets &= NeighbourIndex_.Index[i][d] == i + offsets[d];
             }
     NeighbourIndex_.AbsentFlowCount = absent;
-    NeighbourIndex_.AtOffsets = atOffsets;
     for (int r = 0; r < RowCount; ++r) {
         // The shape of a row is that of its second cell, if every cell between the first and
         // the last column shares it.
-        auto shapeOf = [&](int c) {
+        auto shapeOf = [&](int c) -> int {
             const int i = r * ColCount + c;
             const auto& incoming = NeighbourIndex_.Incoming[i];
             const bool fromAbove = incoming[0] != NeighbourTable::NoFlow;
@@ -201,9 +196,12 @@ void LatticeModel::BuildNeighbourTable() {
                                  incoming[2] == FlowIndex(0, i + 1) &&
                                  (!fromAbove || incoming[0] == FlowIndex(3, i - ColCount)) &&
                                  (!fromBelow || incoming[3] == FlowIndex(2, i + ColCount));
-            return regular ? (fromAbove ? NeighbourTable::RowFromAbove : 0) |
-                                 (fromBelow ? NeighbourTable::RowFromBelow : 0)
-                           : NeighbourTable::RowIrregular;
+            // A row that hears from above hears from below too (only the last row hears from
+            // neither, and the first from below alone); any other row goes cell by cell.
+            if (!regular || (fromAbove && !fromBelow))
+                return NeighbourTable::RowIrregular;
+            return (fromAbove ? NeighbourTable::RowFromAbove : 0) |
+                   (fromBelow ? NeighbourTable::RowFromBelow : 0);
         };
         int shape = ColCount >= 3 ? shapeOf(1) : NeighbourTable::RowIrregular;
         for (int c = 2; c < ColCount - 1; ++c)

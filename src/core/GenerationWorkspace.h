@@ -38,14 +38,10 @@ struct NeighbourTable {
     std::array<std::int16_t, 4 * MaxLatticeCells> AbsentFlow{};
     std::array<std::int16_t, 4 * MaxLatticeCells> AbsentFlowCell{};
     std::int32_t AbsentFlowCount = 0;
-    // Whether every neighbour present lies at its direction's offset in the flat order (-1, +1,
-    // -Cols, +Cols), as LatticeModel::Neighbours names them: then the flows of a direction are
-    // found over the flat arrays side by side.
-    bool AtOffsets = false;
     // How each row receives its flows between its first and its last column, where every cell
     // hears from its left and right neighbours: RowIrregular where that does not hold (a row
-    // of fewer than three cells), otherwise RowFromAbove and RowFromBelow added up for the
-    // vertical neighbours that name the cells of the row.
+    // of fewer than three cells) or the row hears from above alone, otherwise RowFromAbove and
+    // RowFromBelow added up for the vertical neighbours that name the cells of the row.
     std::array<std::uint8_t, MaxLatticeRows> RowShape{};
     static constexpr std::uint8_t RowFromAbove = 1;
     static constexpr std::uint8_t RowFromBelow = 2;

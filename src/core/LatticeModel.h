@@ -211,7 +211,7 @@ private:
     // parameters have changed.
     void FindPlainConductances();
     // The heat flows of a cell towards those of its four neighbours where either side holds
-    // steam, into the workspace.
+    // steam (a steam fraction of -0 counts), into the workspace.
     void FindMixedFlows(int cell);
     // Cools the cells, reads their heat contents, finds the extremes and the failures, and
     // writes the cells' new state into both lattices.
@@ -254,7 +254,8 @@ private:
     // The conductance between two materials with no steam content: [neighbour kind][kind].
     std::array<std::array<double, CellTypeCount>, CellTypeCount> KindConductance_{};
     // Whether every flow between two equally hot cells (a difference of +0) is +0 itself, as it
-    // is for conductances of at least 0: a lattice at rest then exchanges nothing.
+    // is for conductances of at least 0: a lattice at rest then exchanges only zeros, which
+    // change nothing but a heat content of -0 that receives one.
     bool EvenFlowsArePlusZero_ = false;
     // How a neutron of a material whose probabilities do not depend on the cell is drawn:
     // [fast][kind].

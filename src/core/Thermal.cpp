@@ -146,33 +146,24 @@ void LatticeModel::HeatExchangePass() {
     // cell's heat content. Each pair is visited from both sides, each visit carrying half, and
     // each flow is found on its own as 0.5 * difference * conductance / HeatScale, in this
     // order; between plain cells the conductance is the one of their two materials. An equally
-    // hot pair so sends the zero its materials give (of either sign), and the flow back across
-    // a pair with a symmetric conductance comes out as the negation of the flow there, as
-    // negating a difference negates each rounded product and quotient after it.
+    // hot pair so sends the zero its materials give (of either sign), and for a difference
+    // other than zero the flow back across a pair with a symmetric conductance comes out as the
+    // negation of the flow there, as negating a difference negates each rounded product and
+    // quotient after it.
     FindPlainConductances();
     const double heatScale = Parameters.Set.HeatScale;
-    if (NeighbourIndex_.AtOffsets) {
-        // Left, right, up and down, each over the cells that have a cell at that offset; those
-        // whose neighbour there is absent are found again below.
-        FlowsTowards(w, 0, -1, 1, cells, heatScale);
-        FlowsTowards(w, 1, 1, 0, cells - 1, heatScale);
-        FlowsTowards(w, 2, -cols, cols, cells, heatScale);
-        FlowsTowards(w, 3, cols, 0, cells - cols, heatScale);
-        // Through the lattice edge a cell exchanges with a copy of itself: a difference of t - t.
-        for (int k = 0; k < NeighbourIndex_.AbsentFlowCount; ++k) {
-            const int flow = NeighbourIndex_.AbsentFlow[k];
-            const double t = w.Temperature[NeighbourIndex_.AbsentFlowCell[k]];
-            w.Flow[flow] = 0.5 * (t - t) * w.PlainConductance[flow] / heatScale;
-        }
-    } else {
-        // Neighbours elsewhere: the same flows cell by cell, through the table.
-        for (int i = 0; i < cells; ++i)
-            for (int d = 0; d < 4; ++d) {
-                const double t = w.Temperature[i];
-                const int flow = FlowIndex(d, i);
-                w.Flow[flow] = 0.5 * (t - w.Temperature[NeighbourIndex_.PeerOrSelf[i][d]]) *
-                               w.PlainConductance[flow] / heatScale;
-            }
+    // Left, right, up and down, each over the cells that have a cell at that offset: a present
+    // neighbour is the cell beside, above or below (see Neighbours), at the offset -1, +1, -Cols
+    // or +Cols in the flat order. Those whose neighbour there is absent are found again below.
+    FlowsTowards(w, 0, -1, 1, cells, heatScale);
+    FlowsTowards(w, 1, 1, 0, cells - 1, heatScale);
+    FlowsTowards(w, 2, -cols, cols, cells, heatScale);
+    FlowsTowards(w, 3, cols, 0, cells - cols, heatScale);
+    // Through the lattice edge a cell exchanges with a copy of itself: a difference of t - t.
+    for (int k = 0; k < NeighbourIndex_.AbsentFlowCount; ++k) {
+        const int flow = NeighbourIndex_.AbsentFlow[k];
+        const double t = w.Temperature[NeighbourIndex_.AbsentFlowCell[k]];
+        w.Flow[flow] = 0.5 * (t - t) * w.PlainConductance[flow] / heatScale;
     }
     // A pair with steam content mixes its conductance by the steam fractions.
     if (!w.AllPlain)
@@ -205,9 +196,6 @@ void LatticeModel::HeatExchangePass() {
         switch (shape) {
         case 0:
             ExchangeAcross<false, false>(w, cols, first + 1, last);
-            break;
-        case NeighbourTable::RowFromAbove:
-            ExchangeAcross<true, false>(w, cols, first + 1, last);
             break;
         case NeighbourTable::RowFromBelow:
             ExchangeAcross<false, true>(w, cols, first + 1, last);
