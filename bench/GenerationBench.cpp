@@ -2,8 +2,8 @@
 // save and load. Each case restores its starting lattice every 20 generations, outside the
 // timing, so that the populations stay on the path the case is about.
 
-#include "app/SimulationDriver.h"
-#include "core/LatticeModel.h"
+#include "lattice/LatticeModel.h"
+#include "run/SimulationDriver.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Rebuilding the time functions from a long history: 100 000 records, hours of running.
 
-#include "app/HistoryFile.h"
-#include "plots/PlotSeries.h"
+#include "picture/PlotSeries.h"
+#include "run/HistoryFile.h"
 
 #include <benchmark/benchmark.h>
 

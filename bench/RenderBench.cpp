@@ -1,6 +1,6 @@
 // A full repaint of the largest lattice, with five-digit neutron numbers in every cell.
 
-#include "core/ui/LatticeView.h"
+#include "desktop/latticeview/LatticeView.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,8 +2,8 @@
 // the processor time a run at the standard pace takes. Run it on a virtual screen to include
 // the real drawing: xvfb-run build/bin/lattisim_window_bench
 
-#include "app/ui/MainWindow.h"
-#include "support/Startup.h"
+#include "desktop/mainwindow/MainWindow.h"
+#include "text/Startup.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,13 +2,13 @@
 //   cmake --build build --target make_screenshots
 //   QT_QPA_PLATFORM=offscreen build/bin/make_screenshots docs/screenshots examples
 
-#include "app/ui/MainWindow.h"
-#include "core/ui/LatticeView.h"
-#include "params/ui/ParameterEditor.h"
-#include "plots/ui/PlotWindow.h"
-#include "support/CatalogEntries.h"
-#include "support/ui/FailureDialog.h"
-#include "support/ui/RunPacer.h"
+#include "desktop/dialogs/FailureDialog.h"
+#include "desktop/latticeview/LatticeView.h"
+#include "desktop/mainwindow/MainWindow.h"
+#include "desktop/mainwindow/RunPacer.h"
+#include "desktop/parameters/ParameterEditor.h"
+#include "desktop/plotwindow/PlotWindow.h"
+#include "text/CatalogEntries.h"
 
 #include <QApplication>
 #include <QDir>

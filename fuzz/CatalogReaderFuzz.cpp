@@ -18,7 +18,7 @@
 //       fuzz-corpus/catalog
 
 #include "FuzzSupport.h"
-#include "support/Catalog.h"
+#include "text/Catalog.h"
 
 #include <cstddef>
 #include <cstdint>

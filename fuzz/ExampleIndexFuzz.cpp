@@ -15,7 +15,7 @@
 //       fuzz-corpus/examples
 
 #include "FuzzSupport.h"
-#include "support/ExampleIndex.h"
+#include "text/ExampleIndex.h"
 
 #include <cstddef>
 #include <cstdint>

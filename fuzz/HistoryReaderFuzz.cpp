@@ -21,8 +21,8 @@
 //       --history fuzz/seeds/history/pile-400.hist
 
 #include "FuzzSupport.h"
-#include "app/HistoryFile.h"
-#include "plots/PlotSeries.h"
+#include "picture/PlotSeries.h"
+#include "run/HistoryFile.h"
 
 #include <algorithm>
 #include <bit>

@@ -18,9 +18,9 @@
 // (7 x 10 and 11 x 4 cells; the second has more rows and fewer columns than the startup model
 // takes at that pitch, so loading it skips stored rows and keeps the model's own columns).
 
-#include "core/LatticeModel.h"
-#include "core/LayoutFile.h"
-#include "core/LittleEndian.h"
+#include "lattice/LatticeModel.h"
+#include "lattice/LayoutFile.h"
+#include "text/LittleEndian.h"
 
 #include <algorithm>
 #include <cstddef>

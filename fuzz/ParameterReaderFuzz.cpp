@@ -17,8 +17,8 @@
 // The seeds are the parameter sets of the example layouts, cut from their last 648 bytes.
 
 #include "FuzzSupport.h"
-#include "params/ParameterFile.h"
-#include "params/ParameterSet.h"
+#include "physics/ParameterFile.h"
+#include "physics/ParameterSet.h"
 
 #include <array>
 #include <cstddef>

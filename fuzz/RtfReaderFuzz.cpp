@@ -12,7 +12,7 @@
 //   ./rtf_reader_fuzz -max_total_time=300 -timeout=5 fuzz-corpus
 // or configure a clang build with -DLATTISIM_FUZZ=ON and build the target rtf_reader_fuzz.
 
-#include "support/RtfReader.h"
+#include "documents/RtfReader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // Helpers of the file tests: byte images built by hand, a temporary folder per test, and a
 // way to make writes fail as on a full disk.
 
-#include "support/FileIO.h"
+#include "text/FileIO.h"
 
 #include <bit>
 #include <csignal>

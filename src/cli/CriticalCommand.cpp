@@ -3,8 +3,8 @@
 #include "cli/CommandOptions.h"
 
 #include "cli/Runner.h"
-#include "core/CriticalRod.h"
-#include "params/ParameterFile.h"
+#include "lattice/CriticalRod.h"
+#include "physics/ParameterFile.h"
 
 #include <cstdio>
 #include <memory>

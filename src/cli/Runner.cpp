@@ -1,12 +1,12 @@
 #include "cli/Runner.h"
 
-#include "app/HistoryRecord.h"
-#include "app/RunSummary.h"
-#include "app/SimulationDriver.h"
 #include "cli/CommandOptions.h"
 #include "cli/CriticalCommand.h"
-#include "params/ParameterFile.h"
-#include "support/FileIO.h"
+#include "physics/ParameterFile.h"
+#include "run/HistoryRecord.h"
+#include "run/RunSummary.h"
+#include "run/SimulationDriver.h"
+#include "text/FileIO.h"
 
 #include <algorithm>
 #include <cerrno>

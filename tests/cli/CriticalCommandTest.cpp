@@ -2,8 +2,8 @@
 // position it finds.
 
 #include "cli/Runner.h"
-#include "core/LatticeModel.h"
-#include "params/ParameterFile.h"
+#include "lattice/LatticeModel.h"
+#include "physics/ParameterFile.h"
 
 #include "TestFiles.h"
 

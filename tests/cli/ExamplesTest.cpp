@@ -3,7 +3,7 @@
 // feedback switched the way its description suggests.
 
 #include "cli/Runner.h"
-#include "core/LatticeModel.h"
+#include "lattice/LatticeModel.h"
 
 #include "TestFiles.h"
 

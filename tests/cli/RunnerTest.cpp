@@ -3,8 +3,8 @@
 // one test as the built program. Expected numbers follow from the model's rules by hand.
 
 #include "cli/Runner.h"
-#include "core/LatticeModel.h"
-#include "params/ParameterFile.h"
+#include "lattice/LatticeModel.h"
+#include "physics/ParameterFile.h"
 
 #include "TestFiles.h"
 

@@ -1,15 +1,15 @@
 // The page's hold on the model: one simulation, run batch by batch from JavaScript, with the
 // lattice, the statistics and the files handed over as plain numbers, strings and bytes.
 
-#include "app/HistoryRecord.h"
-#include "app/RunSpeed.h"
-#include "app/RunSummary.h"
-#include "app/Simulation.h"
-#include "app/SimulationDriver.h"
-#include "core/LayoutFile.h"
-#include "core/TemperatureRamps.h"
-#include "plots/NumberText.h"
-#include "support/FileIO.h"
+#include "lattice/LayoutFile.h"
+#include "picture/TemperatureRamps.h"
+#include "run/HistoryRecord.h"
+#include "run/RunSpeed.h"
+#include "run/RunSummary.h"
+#include "run/Simulation.h"
+#include "run/SimulationDriver.h"
+#include "text/FileIO.h"
+#include "text/NumberText.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>

@@ -1,11 +1,11 @@
 // The page's texts: the catalogues, the examples' index, the description and the numbers the
 // page shows, read by the model's own readers and formatters.
 
-#include "plots/NumberText.h"
-#include "support/Catalog.h"
-#include "support/CatalogEntries.h"
-#include "support/ExampleIndex.h"
-#include "support/RtfReader.h"
+#include "documents/RtfReader.h"
+#include "text/Catalog.h"
+#include "text/CatalogEntries.h"
+#include "text/ExampleIndex.h"
+#include "text/NumberText.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>

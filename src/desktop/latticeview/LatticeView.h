@@ -1,0 +1,80 @@
+#pragma once
+
+// The lattice on screen: draws the core model cell by cell and forwards the mouse to the
+// simulation's editing operations. The left button paints the chosen material; with Shift held
+// at the press, a drag outlines a rectangle that the release fills with it. The right button
+// shows the cell inspector while no run is going on, and the pointer outlines the cell under
+// it in red.
+
+#include "desktop/latticeview/CellText.h"
+#include "run/Simulation.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace lattisim {
+
+// The thick outline of the cell where the run failed, shown until the failure is
+// acknowledged; no material's fill has this colour.
+inline const QColor FailureMarkColour{255, 140, 0};
+inline constexpr int FailureMarkWidth = 3;
+// The outline of the rectangle a Shift drag will fill; no material's fill has this colour.
+inline const QColor RectangleMarkColour{255, 255, 0};
+inline constexpr int RectangleMarkWidth = 2;
+
+class LatticeView : public QWidget {
+    Q_OBJECT
+public:
+    explicit LatticeView(Simulation& simulation, QWidget* parent = nullptr);
+
+    const LatticeModel& Model() const { return Simulation_.Model(); }
+
+    // The cell under the pointer at its last move.
+    std::optional<CellPos> HoverCell;
+
+    // Whether the pacing loop is running; the inspector is refused meanwhile.
+    std::function<bool()> IsRunning;
+    // Shows the inspector for a cell at a point on the screen, and hides it.
+    std::function<void(const CellPos&, const QPoint&)> ShowInspector;
+    std::function<void()> HideInspector;
+
+    // The cell whose outline holds the pixel, if it is in use.
+    std::optional<CellPos> CellAtPixel(int x, int y) const;
+    // Moves the red outline to the cell.
+    void SelectCell(const CellPos& pos);
+    // Repaints one cell.
+    void DrawCell(const CellPos& pos);
+    // Fits the widget to the lattice after its pitch changed.
+    void FitToLattice();
+
+    // Paints one cell on a painter: the filled square with its outline and the two text lines.
+    static void PaintCell(QPainter& painter, const LatticeModel& model, const Cell& cell);
+
+signals:
+    // The pointer moved onto another cell of the lattice.
+    void HoverChanged(const CellPos& pos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QRect CellRect(const CellPos& pos) const;
+    void Paint(const CellPos& pos);
+    // The squares of the cells between the rectangle's two corners, in pixels.
+    QRect RectangleSquares() const;
+    // Moves the rectangle's far corner, redrawing where its outline was and where it goes.
+    void StretchRectangle(const CellPos& pos);
+    void DropRectangle();
+
+    Simulation& Simulation_;
+    // The cell where a Shift drag began, and the cell it has reached.
+    std::optional<CellPos> RectangleCorner_;
+    CellPos RectangleEnd_;
+};
+
+} // namespace lattisim

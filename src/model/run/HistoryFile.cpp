@@ -1,0 +1,130 @@
+#include "run/HistoryFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <sys/stat.h>
+
+namespace lattisim {
+
+IoResult HistoryFile::Open() {
+    Close();
+    File_ = std::fopen(Path_.c_str(), "wb");
+    if (!File_)
+        return IoResult::Failure(IoErrorText("cannot create the history file", Path_, errno));
+    return IoResult::Success();
+}
+
+IoResult HistoryFile::Append(const HistoryRecord& record) {
+    if (!File_)
+        return IoResult::Failure("the history file " + Path_ + " is not open");
+    std::uint8_t bytes[HistoryRecord::Size];
+    record.Encode(bytes);
+    if (std::fwrite(bytes, 1, sizeof bytes, File_) != sizeof bytes || std::fflush(File_) != 0)
+        return IoResult::Failure(IoErrorText("cannot write the history file", Path_, errno));
+    return IoResult::Success();
+}
+
+void HistoryFile::Close() {
+    if (File_)
+        std::fclose(File_);
+    File_ = nullptr;
+}
+
+void HistoryFile::Erase() {
+    Close();
+    // Only a plain file is erased: whatever else stands under that name is not ours.
+    struct stat info {};
+    if (::stat(Path_.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        std::remove(Path_.c_str());
+}
+
+IoResult HistoryFile::ReadAll(std::vector<HistoryRecord>& records) const {
+    std::vector<HistoryRecord> decoded;
+    const IoResult read = ReadHistoryRecords(Path_, [&](std::span<const std::uint8_t> chunk) {
+        for (std::size_t at = 0; at < chunk.size(); at += HistoryRecord::Size)
+            decoded.push_back(HistoryRecord::Decode(chunk.data() + at));
+    });
+    if (!read)
+        return read;
+    records = std::move(decoded);
+    return IoResult::Success();
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+IoResult PartialRecord(const std::string& path, std::uint64_t size) {
+    return IoResult::Failure("the history file " + path + " ends in a partial record (" +
+                             std::to_string(size) + " bytes are not a whole number of " +
+                             std::to_string(HistoryRecord::Size) + "-byte records)");
+}
+
+IoResult TooLarge(const std::string& path, const std::string& size) {
+    return IoResult::Failure("the history file " + path + " is too large (" + size +
+                             " bytes; at most " + std::to_string(MaxHistoryFileSize) + ")");
+}
+
+} // namespace
+
+IoResult ReadHistoryRecords(const std::string& path,
+                            const std::function<void(std::span<const std::uint8_t>)>& take) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return IoResult::Failure("the history file: " + IoErrorText("cannot open", path, errno));
+    struct stat info {};
+    if (::fstat(::fileno(file.get()), &info) != 0)
+        return IoResult::Failure("the history file: " + IoErrorText("cannot read", path, errno));
+    if (S_ISDIR(info.st_mode))
+        return IoResult::Failure("the history file: cannot read " + path + ": it is a folder");
+
+    // A plain file is judged by its size and read no further than that size, so records a run
+    // appends meanwhile wait for the next read; anything else is read to its end.
+    const bool plain = S_ISREG(info.st_mode);
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (plain && size > MaxHistoryFileSize)
+        return TooLarge(path, std::to_string(size));
+    if (plain && size % HistoryRecord::Size != 0)
+        return PartialRecord(path, size);
+
+    // A small file needs no more than its own size.
+    std::size_t chunkSize = HistoryChunkRecords * HistoryRecord::Size;
+    if (plain)
+        chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize, size));
+    std::vector<std::uint8_t> chunk(chunkSize);
+    std::uint64_t total = 0;
+    for (;;) {
+        std::size_t wanted = chunk.size();
+        if (plain)
+            wanted = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, size - total));
+        if (wanted == 0)
+            break;
+        const std::size_t got = std::fread(chunk.data(), 1, wanted, file.get());
+        if (std::ferror(file.get()))
+            return IoResult::Failure("the history file: " +
+                                     IoErrorText("cannot read", path, errno));
+        total += got;
+        if (total > MaxHistoryFileSize)
+            return TooLarge(path, "more than " + std::to_string(MaxHistoryFileSize));
+        // Only the end of the file cuts a read short, so a partial record here is the last.
+        if (got % HistoryRecord::Size != 0)
+            return PartialRecord(path, total);
+        if (got > 0)
+            take(std::span<const std::uint8_t>(chunk.data(), got));
+        if (got < wanted)
+            break;
+    }
+    return IoResult::Success();
+}
+
+IoResult WriteHistoryFile(const std::string& path, const std::vector<HistoryRecord>& records) {
+    std::vector<std::uint8_t> bytes(records.size() * HistoryRecord::Size);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].Encode(bytes.data() + i * HistoryRecord::Size);
+    return WriteFileAtomically(path, bytes);
+}
+
+} // namespace lattisim

@@ -1,0 +1,124 @@
+#include "run/Simulation.h"
+
+#include <algorithm>
+
+namespace lattisim {
+
+Simulation::Simulation(const std::string& historyPath)
+    : Model_(StartupLattice()), History_(historyPath), Driver_(*Model_, Random_) {
+    Driver_.History = &History_;
+}
+
+void Simulation::BeginGesture() {
+    Model_->Drawing = true;
+    if (!Gesture_)
+        Gesture_.emplace();
+}
+
+void Simulation::EndGesture() {
+    Model_->Drawing = false;
+    FinishGesture();
+}
+
+void Simulation::PaintCell(const CellPos& pos) {
+    const bool single = !Gesture_;
+    if (single)
+        Gesture_.emplace();
+    Gesture_->Paint(*Model_, pos, Model_->PaintKind);
+    if (single)
+        FinishGesture();
+}
+
+void Simulation::FillRectangle(const CellPos& corner, const CellPos& opposite) {
+    const bool single = !Gesture_;
+    if (single)
+        Gesture_.emplace();
+    const int lastRow = std::min(std::max(corner.Row, opposite.Row), Model_->RowCount - 1);
+    const int lastCol = std::min(std::max(corner.Col, opposite.Col), Model_->ColCount - 1);
+    for (int r = std::max(std::min(corner.Row, opposite.Row), 0); r <= lastRow; ++r)
+        for (int c = std::max(std::min(corner.Col, opposite.Col), 0); c <= lastCol; ++c)
+            Gesture_->Paint(*Model_, {r, c}, Model_->PaintKind);
+    if (single)
+        FinishGesture();
+}
+
+void Simulation::FinishGesture() {
+    if (!Gesture_)
+        return;
+    LatticeEdit edit = std::move(*Gesture_).Finish();
+    Gesture_.reset();
+    Record(std::move(edit));
+}
+
+void Simulation::ChoosePaintKind(CellType kind) {
+    if (kind <= ctDetector)
+        Model_->PaintKind = kind;
+}
+
+std::optional<CellPos> Simulation::SelectCell(const CellPos& pos) {
+    LatticeModel& model = *Model_;
+    const CellPos old = model.SelectedCell;
+    std::optional<CellPos> left;
+    // A loaded layout may name a cell outside the size in use; its outline is cleared all
+    // the same, but there is nothing on screen to redraw.
+    if (old.Row >= 0 && old.Row < MaxLatticeRows && old.Col >= 0 && old.Col < MaxLatticeCols) {
+        model.CoreLattice[old.Row][old.Col].BorderColor = 0;
+        if (old.Row < model.RowCount && old.Col < model.ColCount)
+            left = old;
+    }
+    model.SelectedCell = pos;
+    model.CoreLattice[pos.Row][pos.Col].BorderColor = Rgb(255, 0, 0);
+    return left;
+}
+
+IoResult Simulation::LoadLayout(const std::string& path) {
+    const LatticeSnapshot before(*Model_);
+    IoResult loaded = Model_->LoadLayoutFile(path);
+    // A load brings the outline of the layout it read; undoing it takes back the one before.
+    if (loaded)
+        Record(before, true);
+    return loaded;
+}
+
+void Simulation::ResizeLattice(int pitch, bool clear) {
+    const LatticeSnapshot before(*Model_);
+    Model_->ResizeLattice(pitch);
+    if (clear)
+        ClearKeepingOutline();
+    Record(before, false);
+}
+
+void Simulation::ClearLattice() {
+    const LatticeSnapshot before(*Model_);
+    ClearKeepingOutline();
+    Record(before, false);
+}
+
+void Simulation::ClearKeepingOutline() {
+    // The outline follows the pointer, which has not moved.
+    const Outline outline = Outline::Of(*Model_);
+    Model_->ClearLattice();
+    const CellPos& selected = outline.Selected;
+    if (selected.Row >= 0 && selected.Row < Model_->RowCount && selected.Col >= 0 &&
+        selected.Col < Model_->ColCount)
+        Model_->CoreLattice[selected.Row][selected.Col].BorderColor = outline.Border;
+}
+
+void Simulation::Undo(const LatticeEdit& edit) {
+    edit.Undo(*Model_);
+}
+
+void Simulation::Redo(const LatticeEdit& edit) {
+    edit.Redo(*Model_);
+}
+
+void Simulation::Record(const LatticeSnapshot& before, bool withOutline) {
+    Record(before.EditTo(*Model_, withOutline));
+}
+
+void Simulation::Record(LatticeEdit edit) {
+    if (!edit.Empty() && EditRecorded)
+        EditRecorded(std::move(edit));
+}
+
+} // namespace lattisim

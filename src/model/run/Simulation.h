@@ -1,0 +1,86 @@
+#pragma once
+
+#include "lattice/LatticeModel.h"
+#include "lattice/Random.h"
+#include "run/HistoryFile.h"
+#include "run/LatticeEdit.h"
+#include "run/SimulationDriver.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lattisim {
+
+// The one simulation the window program runs: the lattice model, the random generator, the
+// history file and the driver, all built before any widget and alive as long as the window.
+// Every change the user makes to the lattice's cells or size goes through the editing
+// operations below, so that they can be recorded or undone in one place.
+class Simulation {
+public:
+    // The start-up lattice, a generator still to be seeded, and the history at historyPath.
+    explicit Simulation(const std::string& historyPath);
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    LatticeModel& Model() { return *Model_; }
+    const LatticeModel& Model() const { return *Model_; }
+    RandomGenerator& Random() { return Random_; }
+    HistoryFile& History() { return History_; }
+    SimulationDriver& Driver() { return Driver_; }
+    const SimulationDriver& Driver() const { return Driver_; }
+
+    // Told of every finished step of editing with what it changed, so that the window can
+    // keep it for undo. A step is one gesture (press to release), a clear, a load or a new
+    // cell size; a run is none.
+    std::function<void(LatticeEdit)> EditRecorded;
+
+    // A mouse gesture on the lattice: from the press of a button to its release (or to a
+    // move that shows the button is no longer held). Painting happens only inside one, and
+    // all it paints is one step.
+    void BeginGesture();
+    void EndGesture();
+    bool InGesture() const { return Model_->Drawing; }
+    // A gesture's step is still being recorded: nothing may be undone meanwhile.
+    bool EditInProgress() const { return Gesture_.has_value(); }
+    // Puts the chosen material into a cell; outside a gesture it is a step of its own.
+    void PaintCell(const CellPos& pos);
+    // Puts the chosen material into every cell in use of the rectangle with the two corners,
+    // in either order.
+    void FillRectangle(const CellPos& corner, const CellPos& opposite);
+    // The material painting puts into cells; steam cannot be chosen.
+    void ChoosePaintKind(CellType kind);
+    // Moves the red outline to a cell; returns the cell it left, when that one is in use.
+    std::optional<CellPos> SelectCell(const CellPos& pos);
+    // Replaces lattice, editing state and physics with a layout file's; a refused file
+    // changes nothing.
+    IoResult LoadLayout(const std::string& path);
+    // A new cell size (limited to 20..60), the cells keeping their content by row and
+    // column; with clear, every cell in use becomes empty at 20 degrees (the red outline
+    // stays).
+    void ResizeLattice(int pitch, bool clear);
+    // Every cell in use empty at 20 degrees; the cell size and the red outline stay.
+    void ClearLattice();
+
+    // Put the model back as a recorded step found it, or as it left it.
+    void Undo(const LatticeEdit& edit);
+    void Redo(const LatticeEdit& edit);
+
+private:
+    std::unique_ptr<LatticeModel> Model_;
+    RandomGenerator Random_;
+    HistoryFile History_;
+    SimulationDriver Driver_;
+    std::optional<GestureRecorder> Gesture_;
+
+    // Ends the gesture's recording and reports its step.
+    void FinishGesture();
+    // Every cell in use empty at 20 degrees, the red outline where it was.
+    void ClearKeepingOutline();
+    // Reports the step from the snapshot to the model as it is now, if anything changed.
+    void Record(const LatticeSnapshot& before, bool withOutline);
+    void Record(LatticeEdit edit);
+};
+
+} // namespace lattisim

@@ -1,0 +1,248 @@
+#include "text/FileIO.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lattisim {
+
+std::string TooLargeText(const std::string& path, std::size_t maxSize) {
+    return path + ": the file is too large (more than " + std::to_string(maxSize) + " bytes)";
+}
+
+std::string IoErrorText(const std::string& what, const std::string& path, int error) {
+    return what + " " + path + ": " + std::strerror(error);
+}
+
+namespace {
+
+// Writes everything, going on after a signal unless giveUp says otherwise.
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size,
+              const std::function<bool()>& giveUp = {}) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR && !(giveUp && giveUp()))
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// As many links as the system itself follows before it calls it a loop.
+constexpr int MaxLinkHops = 40;
+
+// Follows a chain of symbolic links to the file that is really written, which may not exist
+// yet. Returns 0, or the error number: ELOOP for a chain that does not end.
+int ResolveLinks(std::string& target) {
+    for (int hops = 0; hops <= MaxLinkHops; ++hops) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0)
+            return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(info.st_mode))
+            return 0;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+        if (length < 0)
+            return errno;
+        link.resize(static_cast<std::size_t>(length));
+        const std::filesystem::path next(link);
+        target = next.is_absolute() ? link
+                                    : (std::filesystem::path(target).parent_path() / next).string();
+    }
+    return ELOOP;
+}
+
+// Why an existing regular file may not be replaced, or 0. A file nobody may write stays as
+// it is even for the superuser, whom the system would let through.
+int WriteRefusal(const std::string& target, const struct stat& existing) {
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno;
+    return (existing.st_mode & 0222) == 0 ? EACCES : 0;
+}
+
+// A short name for the temporary file, opened relative to the folder: it fits the system's
+// limits whatever the length of the target's name and path.
+std::string TemporaryName() {
+    static std::mt19937 letters{std::random_device{}()};
+    std::uniform_int_distribution<int> pick(0, 25);
+    std::string name = ".lattisim-";
+    for (int i = 0; i < 6; ++i)
+        name += static_cast<char>('a' + pick(letters));
+    return name;
+}
+
+} // namespace
+
+IoResult ReadWholeFile(const std::string& path, std::size_t maxSize,
+                       std::vector<std::uint8_t>& out) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return IoResult::Failure(IoErrorText("cannot open", path, errno));
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        return IoResult::Failure("cannot read " + path + ": it is a folder");
+    }
+    // One read of the whole file; the size from the folder entry only sets the first guess.
+    const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    std::vector<std::uint8_t> bytes(std::min(expected, maxSize) + 1);
+    std::size_t got = 0;
+    bool failed = false;
+    while (got < bytes.size()) {
+        got += std::fread(bytes.data() + got, 1, bytes.size() - got, file);
+        if (std::ferror(file)) {
+            failed = true;
+            break;
+        }
+        if (std::feof(file) || got > maxSize)
+            break;
+        bytes.resize(std::min(bytes.size() * 2, maxSize + 1));
+    }
+    const int error = errno;
+    std::fclose(file);
+    if (failed)
+        return IoResult::Failure(IoErrorText("cannot read", path, error));
+    if (got > maxSize)
+        return IoResult::Failure(TooLargeText(path, maxSize));
+    bytes.resize(got);
+    out = std::move(bytes);
+    return IoResult::Success();
+}
+
+IoResult FileWriter::Fail(const std::string& what, int error) {
+    Abandon();
+    return IoResult::Failure(IoErrorText(what, Path_, error));
+}
+
+IoResult FileWriter::Open(const std::string& path) {
+    Abandon();
+    Path_ = path;
+    std::string target = path;
+    if (const int error = ResolveLinks(target))
+        return Fail("cannot write", error);
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT)
+        return Fail("cannot write", errno);
+    const std::filesystem::path resolved(target);
+    if ((exists && S_ISDIR(existing.st_mode)) || resolved.filename().empty())
+        return IoResult::Failure("cannot write " + path + ": it is a folder");
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // A pipe, a device or a socket takes the content as it comes; it is not replaced.
+        Fd_ = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        return Fd_ < 0 ? Fail("cannot write", errno) : IoResult::Success();
+    }
+    if (exists)
+        if (const int error = WriteRefusal(target, existing))
+            return Fail("cannot write", error);
+
+    // The temporary file lives in the target's folder, so that the rename is one step, and
+    // is named relative to it: its name is short, whatever the length of the target's.
+    const std::filesystem::path folder =
+        resolved.has_parent_path() ? resolved.parent_path() : std::filesystem::path(".");
+    Name_ = resolved.filename().string();
+    FolderFd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (FolderFd_ < 0)
+        return Fail("cannot write", errno);
+    for (int attempt = 0; attempt < 100 && Fd_ < 0; ++attempt) {
+        Temporary_ = TemporaryName();
+        Fd_ =
+            ::openat(FolderFd_, Temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (Fd_ < 0 && errno != EEXIST)
+            break;
+    }
+    if (Fd_ < 0) {
+        const int error = errno;
+        Temporary_.clear();
+        return Fail("cannot write", error);
+    }
+    // A replaced file keeps its owner where the user may keep it (the owner's change may
+    // clear the set-id bits, so the mode comes after it), and its mode.
+    if (exists && ::fchown(Fd_, existing.st_uid, existing.st_gid) != 0) {
+        // Another user's file becomes the user's own, as a new file would.
+    }
+    const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~CurrentUmask());
+    if (::fchmod(Fd_, mode) != 0)
+        return Fail("cannot write", errno);
+    return IoResult::Success();
+}
+
+IoResult FileWriter::OpenStandardOutput() {
+    Abandon();
+    Path_ = "standard output";
+    Fd_ = STDOUT_FILENO;
+    OwnsFd_ = false;
+    return IoResult::Success();
+}
+
+IoResult FileWriter::Write(const std::uint8_t* data, std::size_t size) {
+    if (Fd_ < 0)
+        return IoResult::Failure(IoErrorText("cannot write", Path_, EBADF));
+    if (!WriteAll(Fd_, data, size, GiveUpOnSignal))
+        return Fail("cannot write", errno);
+    return IoResult::Success();
+}
+
+IoResult FileWriter::Commit() {
+    if (Fd_ < 0)
+        return IoResult::Failure(IoErrorText("cannot write", Path_, EBADF));
+    if (Temporary_.empty()) {
+        const bool closed = !OwnsFd_ || ::close(Fd_) == 0;
+        const int error = errno;
+        Fd_ = -1;
+        return closed ? IoResult::Success() : Fail("cannot write", error);
+    }
+    if (::fsync(Fd_) != 0)
+        return Fail("cannot write", errno);
+    const int closed = ::close(Fd_);
+    Fd_ = -1;
+    if (closed != 0)
+        return Fail("cannot write", errno);
+    if (::renameat(FolderFd_, Temporary_.c_str(), FolderFd_, Name_.c_str()) != 0)
+        return Fail("cannot write", errno);
+    Temporary_.clear();
+    Abandon();
+    return IoResult::Success();
+}
+
+void FileWriter::Abandon() {
+    if (Fd_ >= 0 && OwnsFd_)
+        ::close(Fd_);
+    Fd_ = -1;
+    OwnsFd_ = true;
+    if (!Temporary_.empty())
+        ::unlinkat(FolderFd_, Temporary_.c_str(), 0);
+    Temporary_.clear();
+    if (FolderFd_ >= 0)
+        ::close(FolderFd_);
+    FolderFd_ = -1;
+}
+
+IoResult WriteFileAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    FileWriter writer;
+    if (IoResult opened = writer.Open(path); !opened)
+        return opened;
+    if (IoResult written = writer.Write(data, size); !written)
+        return written;
+    return writer.Commit();
+}
+
+} // namespace lattisim

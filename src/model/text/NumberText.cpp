@@ -1,0 +1,158 @@
+#include "text/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace lattisim {
+
+namespace {
+
+// Every conversion goes through std::to_chars, which ignores the locale, unlike printf and the
+// streams.
+
+constexpr int SignificantDigits = 15;
+
+std::string NonFiniteText(double v) {
+    if (std::isnan(v))
+        return "NaN";
+    return v < 0 ? "-Inf" : "Inf";
+}
+
+std::string StripTrailingZeros(std::string digits) {
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+    return digits;
+}
+
+} // namespace
+
+std::string GeneralText(double v) {
+    if (!std::isfinite(v))
+        return NonFiniteText(v);
+    if (v == 0.0)
+        return "0"; // also for -0
+
+    // Rounded to 15 significant digits first, so that a carry into a new digit
+    // (9.999999999999999 -> 1.00000000000000e+01) moves the exponent before the form is chosen.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
+                                   SignificantDigits - 1);
+    const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+
+    std::string result;
+    std::size_t pos = 0;
+    if (sci[pos] == '-') {
+        result += '-';
+        ++pos;
+    }
+    const std::size_t ePos = sci.find('e');
+    std::string digits;
+    for (std::size_t i = pos; i < ePos; ++i)
+        if (sci[i] != '.')
+            digits += sci[i];
+    digits = StripTrailingZeros(digits); // never empty: the leading digit of a non-zero is 1..9
+    int exponent = 0;
+    const char* expText = sci.data() + ePos + 1;
+    if (*expText == '+')
+        ++expText; // from_chars takes no "+"
+    std::from_chars(expText, sci.data() + sci.size(), exponent);
+
+    if (exponent < -5 || exponent >= SignificantDigits) {
+        result += digits[0];
+        if (digits.size() > 1) {
+            result += '.';
+            result += digits.substr(1);
+        }
+        result += 'E';
+        // "-" for a negative exponent; no sign and no leading zeros otherwise.
+        char expBuf[8];
+        const auto expEnd = std::to_chars(expBuf, expBuf + sizeof expBuf, exponent).ptr;
+        result.append(expBuf, expEnd);
+        return result;
+    }
+
+    if (exponent < 0) {
+        result += "0.";
+        result.append(static_cast<std::size_t>(-exponent - 1), '0');
+        result += digits;
+        return result;
+    }
+    const auto intDigits = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= intDigits) {
+        result += digits;
+        result.append(intDigits - digits.size(), '0');
+    } else {
+        result += digits.substr(0, intDigits);
+        result += '.';
+        result += digits.substr(intDigits);
+    }
+    return result;
+}
+
+std::string FormatReadout(double v) {
+    // The shortening counts characters from the first significant one; a leading "-" would count
+    // as that and cut -0.00123456 to -0.00. It is therefore applied to the magnitude, and the sign
+    // is put back afterwards.
+    if (std::signbit(v) && !std::isnan(v) && v != 0.0)
+        return "-" + FormatReadout(-v);
+
+    std::string s = GeneralText(v);
+    const std::size_t ePos = s.find('E');
+    if (ePos != std::string::npos) {
+        std::string mantissa = s.substr(0, ePos);
+        if (mantissa.size() > 4)
+            mantissa.resize(4);
+        return mantissa + s.substr(ePos);
+    }
+    const std::size_t point = s.find('.');
+    if (point == std::string::npos)
+        return s; // an integer
+    const std::size_t first = s.find_first_not_of("0.");
+    if (first == std::string::npos)
+        return "0.0";
+    // With digits before the point keep two decimals, else four characters from the first
+    // significant digit.
+    const std::size_t keep = point > first ? point + 3 : first + 4;
+    if (s.size() > keep)
+        s.resize(keep);
+    return s;
+}
+
+std::string FixedText(double v, int decimals) {
+    if (!std::isfinite(v))
+        return NonFiniteText(v);
+    if (decimals < 0)
+        decimals = 0;
+    // The integer part of a double has at most 309 digits.
+    std::string buf(static_cast<std::size_t>(decimals) + 320, '\0');
+    const auto res =
+        std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
+    buf.resize(static_cast<std::size_t>(res.ptr - buf.data()));
+    return buf;
+}
+
+std::string FixedPrecisionText(double v, int precision, int decimals) {
+    if (!std::isfinite(v) || v == 0)
+        return FixedText(v, decimals);
+    if (precision < 1)
+        precision = 1;
+    if (std::fabs(v) >= std::pow(10.0, precision))
+        return GeneralText(v);
+    // Round to `precision` significant digits first, through their decimal text.
+    char digits[64];
+    const auto res = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::scientific,
+                                   precision - 1);
+    double rounded = v;
+    std::from_chars(digits, res.ptr, rounded);
+    return FixedText(rounded, decimals);
+}
+
+std::string IntegerText(double v) {
+    if (!std::isfinite(v))
+        return NonFiniteText(v);
+    const double rounded = std::nearbyint(v);
+    return FixedText(rounded == 0.0 ? 0.0 : rounded, 0); // -0 prints as "0"
+}
+
+} // namespace lattisim

@@ -1,0 +1,64 @@
+#pragma once
+
+// What the program decides once, before any window exists: where it lives, where its data
+// go, and the captions every window needs from the start.
+
+#include "text/Catalog.h"
+#include "text/FileIO.h"
+
+#include <string>
+
+namespace lattisim {
+
+inline constexpr const char* HistoryFileBaseName = "Ndata.dta";
+inline constexpr const char* DataFolderName = "M_Pile";
+
+// The environment the start-up reads; tests give their own.
+struct StartupEnvironment {
+    std::string ExecutablePath; // full path of the running program
+    std::string XdgCacheHome;   // $XDG_CACHE_HOME, empty when unset
+    std::string Home;           // $HOME, empty when unset
+    std::string XdgDataHome;    // $XDG_DATA_HOME, empty when unset
+    std::string XdgDataDirs;    // $XDG_DATA_DIRS, empty when unset
+    std::string LcAll;          // the locale variables, empty when unset
+    std::string LcMessages;
+    std::string Lang;
+
+    // The environment of this process.
+    static StartupEnvironment Current(const std::string& executablePath);
+};
+
+// The start-up values of a program run. The generations per tick and the failure values start
+// with the driver that owns them (20 and no failure).
+struct StartupState {
+    // Folder of the program's shared data (the description, examples/), with a trailing "/".
+    // RunStartup sets the program's own folder, where a build keeps them; the program then
+    // sets the data folder it found (FindDataFolder), share/lattisim/ when installed.
+    std::string ProgramDir;
+    // Folder of the catalogue in use and of the description in its language (lang/hu/ for
+    // Hungarian), with a trailing "/"; empty means ProgramDir.
+    std::string LanguageDir;
+    // Stands where a Windows program has its Windows folder: the user's cache folder
+    // ($XDG_CACHE_HOME, else ~/.cache), private to the user.
+    std::string WindowsDir;
+    std::string DataDir;         // folder of the history file
+    std::string HistoryFileName; // DataDir/Ndata.dta, created empty at start-up
+    std::string LastSaveDir;     // folder of the last layout saved; empty at first
+    std::string LastLoadDir;     // folder of the last layout loaded
+    std::string RowCaption;      // prefix of the row number of the cell under the mouse
+    std::string ColumnCaption;
+};
+
+// The catalogue beside the program.
+std::string CatalogPath(const StartupEnvironment& environment);
+
+// Runs the start-up in its order: program folder, cache folder, the data folder named by
+// entry 100 of the catalogue (or the default one, also when that cannot be made), a new
+// empty history file, and the row and column captions. Fails only when the history file
+// cannot be created, with a message that says where.
+IoResult RunStartup(const StartupEnvironment& environment, Catalog& texts, StartupState& state);
+
+// Creates a folder with all missing parents, each new one readable by its owner only.
+IoResult CreatePrivateFolder(const std::string& path);
+
+} // namespace lattisim

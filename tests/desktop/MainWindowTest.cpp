@@ -1,0 +1,521 @@
+// The main window, driven headless through its real widgets.
+
+#include "desktop/mainwindow/MainWindow.h"
+#include "MainWindowFixture.h"
+#include "TestFiles.h"
+#include "desktop/dialogs/AboutDialog.h"
+#include "desktop/dialogs/DescriptionDialog.h"
+#include "desktop/dialogs/FailureDialog.h"
+#include "desktop/latticeview/LatticeView.h"
+#include "desktop/mainwindow/ClickableLabel.h"
+#include "desktop/mainwindow/FloatingPanels.h"
+#include "desktop/mainwindow/LayoutDialogs.h"
+#include "desktop/mainwindow/RunPacer.h"
+#include "desktop/mainwindow/StatusStrip.h"
+#include "desktop/parameters/ParameterEditor.h"
+#include "desktop/plotwindow/PlotWindow.h"
+#include "text/CatalogEntries.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace lattisim {
+namespace {
+
+using namespace test;
+
+TEST_F(MainWindowTest, PaintingWithAPressAndADragChangesTheMaterial) {
+    Window->SetPaintKind(ctUranium);
+    QTest::mousePress(&Lattice(), Qt::LeftButton, {}, Centre(3, 4));
+    QTest::mouseMove(&Lattice(), Centre(3, 5));
+    QTest::mouseMove(&Lattice(), Centre(3, 6));
+    QTest::mouseRelease(&Lattice(), Qt::LeftButton, {}, Centre(3, 6));
+    QTest::mouseMove(&Lattice(), Centre(3, 7)); // after the release nothing more is painted
+    EXPECT_EQ(Model().CellKind({3, 4}), ctUranium);
+    EXPECT_EQ(Model().CellKind({3, 5}), ctUranium);
+    EXPECT_EQ(Model().CellKind({3, 6}), ctUranium);
+    EXPECT_EQ(Model().CellKind({3, 7}), ctEmpty);
+    // The pointer outlines the cell under it and names it.
+    EXPECT_EQ(Model().SelectedCell, (CellPos{3, 7}));
+    EXPECT_EQ(Model().CoreLattice[3][7].BorderColor, Rgb(255, 0, 0));
+    EXPECT_EQ(Window->RowLabel()->text(), Text(catalog::RowCaption) + " 03");
+    EXPECT_EQ(Window->ColumnLabel()->text(), Text(catalog::ColumnCaption) + " 07");
+}
+
+TEST_F(MainWindowTest, CellsAreFilledByMaterialAndTemperature) {
+    EXPECT_EQ(PixelOfCell(2, 2), QColor(0, 50, 0));
+    Model().SetCellKind({2, 2}, ctUranium);
+    Model().CoreLattice[2][2].Temperature = 1857;
+    Model().SetCellKind({2, 4}, ctUranium);
+    Model().CoreLattice[2][4].Temperature = 1856;
+    Model().SetCellKind({2, 6}, ctUranium);
+    EXPECT_EQ(PixelOfCell(2, 2), QColor(245, 0, 0));
+    EXPECT_EQ(PixelOfCell(2, 4), QColor(244, 0, 0));
+    EXPECT_EQ(PixelOfCell(2, 6), QColor(100, 0, 0));
+}
+
+// Each palette swatch shows the colour the lattice draws the material in.
+TEST_F(MainWindowTest, PaletteShowsTheLatticesColours) {
+    for (int kind = 0; kind <= ctDetector; ++kind)
+        Model().SetCellKind({2, 2 + 2 * kind}, static_cast<CellType>(kind));
+    Lattice().update();
+    QApplication::processEvents();
+    const auto swatches = Window->findChildren<ClickableLabel*>();
+    for (int kind = 0; kind <= ctDetector; ++kind) {
+        const QString name = Window->findChildren<QRadioButton*>().at(kind)->text();
+        const auto swatch =
+            std::find_if(swatches.begin(), swatches.end(),
+                         [&](ClickableLabel* label) { return label->text() == name; });
+        ASSERT_NE(swatch, swatches.end()) << kind;
+        EXPECT_EQ((*swatch)->palette().color(QPalette::Window), PixelOfCell(2, 2 + 2 * kind))
+            << name.toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, StartAndStopSwitchTheRunButtons) {
+    EXPECT_TRUE(Window->StartButton()->isVisible());
+    EXPECT_TRUE(Window->OneStepButton()->isVisible());
+    EXPECT_FALSE(Window->ContinueButton()->isVisible());
+    QTest::mouseClick(Window->StartButton(), Qt::LeftButton);
+    EXPECT_TRUE(Window->StopButton()->isVisible());
+    EXPECT_FALSE(Window->StartButton()->isVisible());
+    EXPECT_FALSE(Window->ContinueButton()->isVisible());
+    EXPECT_FALSE(Window->OneStepButton()->isVisible());
+    EXPECT_TRUE(Window->Pacer().Running);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Window->Driver().Run.SimTime > 0; }, 3000));
+    QTest::mouseClick(Window->StopButton(), Qt::LeftButton);
+    EXPECT_FALSE(Window->StopButton()->isVisible());
+    EXPECT_TRUE(Window->StartButton()->isVisible());
+    EXPECT_TRUE(Window->ContinueButton()->isVisible());
+    EXPECT_TRUE(Window->OneStepButton()->isVisible());
+    EXPECT_EQ(Window->StartButton()->text(), Text(catalog::RestartCaption));
+}
+
+// Each run button keeps its place while the others come and go, so a second click on the
+// same spot never hits another command.
+TEST_F(MainWindowTest, RunButtonsKeepTheirPlaces) {
+    const auto places = [this] {
+        std::vector<QRect> rects;
+        for (QPushButton* button : {Window->StartButton(), Window->StopButton(),
+                                    Window->ContinueButton(), Window->OneStepButton()})
+            rects.push_back(button->geometry());
+        return rects;
+    };
+    const auto before = places();
+    Window->OneStep();
+    QApplication::processEvents();
+    EXPECT_EQ(places(), before);
+    Window->Start();
+    QApplication::processEvents();
+    EXPECT_EQ(places(), before);
+    Window->Stop();
+    QApplication::processEvents();
+    EXPECT_EQ(places(), before);
+}
+
+// The cell size can be typed whenever no run goes on, and what is typed stays until it is
+// applied, also while generations go by.
+TEST_F(MainWindowTest, CellSizeFieldIsUsableAndKeepsWhatIsTyped) {
+    QLineEdit* field = Window->CellSizeField();
+    Window->Start();
+    Window->Stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Window->Pacer().Running; }, 2000));
+    EXPECT_TRUE(field->isEnabled());
+    field->selectAll();
+    QTest::keyClicks(field, "40");
+    Window->OneStep();
+    EXPECT_EQ(field->text(), "40");
+    Window->ApplyCellSize(field->text(), false);
+    EXPECT_EQ(Model().Pitch, 40);
+    Window->OneStep();
+    EXPECT_EQ(field->text(), "40");
+}
+
+// A generation lasts 0.2 ms and its heat is shown as the power of those 0.2 ms, whether it
+// was a single step before any run or a step of a run.
+TEST_F(MainWindowTest, OneStepIsAGenerationOfARunBeforeAnyRunToo) {
+    Model().FissionHeat = 2000; // shown by the next step's displays
+    QTest::mouseClick(Window->OneStepButton(), Qt::LeftButton);
+    EXPECT_EQ(Window->Driver().Run.SimTime, 0.2);
+    EXPECT_EQ(Window->Status()->Display(StatusStrip::ProducedPower)->text(), "0.010 MW");
+    EXPECT_TRUE(Window->ContinueButton()->isVisible());
+    Window->Start();
+    Window->Stop();
+    const double before = Window->Driver().Run.SimTime;
+    Window->OneStep();
+    EXPECT_DOUBLE_EQ(Window->Driver().Run.SimTime - before, 0.2);
+}
+
+TEST_F(MainWindowTest, DisplaysUseTheirFormats) {
+    Model().SetCellKind({9, 9}, ctSource);
+    Model().SetCellKind({9, 10}, ctModerator);
+    for (int i = 0; i < 3; ++i)
+        Window->OneStep();
+    // The displays show the state before the third step: two generations, 1000 neutron.
+    EXPECT_EQ(Window->Status()->TimeDisplay()->text(), "       0.4 ms");
+    EXPECT_EQ(Window->Status()->RatioDisplay()->text(), " 1.0000000");
+    EXPECT_EQ(Window->Status()->Display(StatusStrip::FastNeutrons)->text(),
+              "999"); // 599.8 + 4 * 99.8
+    EXPECT_EQ(Window->Status()->Display(StatusStrip::ProducedPower)->text(), "0.000 MW");
+    EXPECT_EQ(Window->Status()->Display(StatusStrip::MaxSteam)->text(), "0 %");
+    EXPECT_EQ(Window->Status()->Display(StatusStrip::MinUranium)->text(), "3001");
+}
+
+TEST_F(MainWindowTest, SavedAndReloadedLayoutGivesTheSameLattice) {
+    Model().SetCellKind({4, 4}, ctModerator);
+    Model().SetCellKind({5, 5}, ctDetector);
+    Model().SetCellPopulation({5, 5}, true, 42.5);
+    Window->ToggleFeedback();
+    const auto saved = Model().SaveLayout();
+    const QString path = QString::fromStdString(Folder.File("lesson.mnt"));
+    Window->SaveLayoutTo(path);
+    Window->ApplyCellSize("30", true);
+    ASSERT_NE(Model().SaveLayout(), saved);
+    Window->ToggleFeedback();
+    Window->LoadLayoutFrom(path);
+    EXPECT_EQ(Model().SaveLayout(), saved);
+    EXPECT_EQ(Window->Status()->FeedbackState()->text(), Text(catalog::FeedbackOff));
+    EXPECT_TRUE(Window->ContinueButton()->isVisible());
+    EXPECT_TRUE(Messages.empty());
+
+    // Saving onto the file again asks first; No writes nothing.
+    Model().SetCellKind({1, 1}, ctUranium);
+    Answer = QMessageBox::No;
+    Window->SaveLayoutTo(path);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], Text(catalog::OverwriteQuestion));
+    EXPECT_EQ(ReadBytes(path.toStdString()), saved);
+}
+
+TEST_F(MainWindowTest, RefusedLayoutLeavesTheLatticeAndSaysWhy) {
+    Model().SetCellKind({4, 4}, ctModerator);
+    const auto before = Model().SaveLayout();
+    const std::string path = Folder.File("broken.mnt");
+    WriteBytes(path, Bytes(1000, 7));
+    Window->LoadLayoutFrom(QString::fromStdString(path));
+    EXPECT_EQ(Model().SaveLayout(), before);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(Messages[0].startsWith(Text(catalog::LoadLayoutFailed)));
+    EXPECT_TRUE(Messages[0].contains("broken.mnt"));
+    EXPECT_TRUE(Window->ContinueButton()->isVisible());
+}
+
+TEST_F(MainWindowTest, CellSizeThatIsNotANumberChangesNothing) {
+    Model().SetCellKind({4, 4}, ctModerator);
+    const auto before = Model().SaveLayout();
+    for (const char* text : {"abc", "", "20x"})
+        Window->ApplyCellSize(text, true);
+    EXPECT_EQ(Model().SaveLayout(), before);
+    Window->ApplyCellSize("100", false);
+    EXPECT_EQ(Model().Pitch, 60);
+    EXPECT_EQ(Window->CellSizeField()->text(), "60");
+    EXPECT_EQ(Lattice().width(), 540);
+}
+
+TEST_F(MainWindowTest, HistoryWriteErrorStopsTheRunAndSaysSo) {
+    Window.reset();
+    Startup.HistoryFileName = "/dev/full";
+    Open();
+    Window->Start();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Messages.empty(); }, 3000));
+    EXPECT_TRUE(Messages[0].contains("/dev/full"));
+    EXPECT_FALSE(Window->Pacer().Running);
+    EXPECT_FALSE(Window->StopButton()->isVisible());
+    EXPECT_TRUE(Window->ContinueButton()->isVisible());
+    // Closing erases only a plain history file.
+    Window->close();
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST_F(MainWindowTest, FailureStopsTheRunAndIsReported) {
+    Model().Parameters.Set.CoolingFactor = 0;
+    Model().SetCellKind({6, 8}, ctModerator);
+    Model().CoreLattice[6][8].Energy = Model().NextLattice[6][8].Energy = 1300000;
+    FailureDialog& dialog = *Window->FailureBox();
+    QString shown;
+    QColor markWhileShown;
+    // The edge of the failed cell, inside its outline.
+    const auto edgeOfFailedCell = [this] {
+        return Lattice().grab().toImage().pixelColor(8 * 20 + 10, 6 * 20 + 2);
+    };
+    // Read the report once it is up, then acknowledge it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!dialog.isVisible())
+            return;
+        poll.stop();
+        shown = dialog.FailureText()->toPlainText() + "|" + dialog.RowField()->text() + "|" +
+                dialog.ColumnField()->text();
+        markWhileShown = edgeOfFailedCell();
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    });
+    poll.start(10);
+    Window->OneStep();
+    EXPECT_EQ(shown, Text(catalog::FailureBoilingLine1) + "\n" +
+                         Text(catalog::FailureBoilingLine2) + "|6|8");
+    EXPECT_TRUE(Window->StartButton()->isVisible());
+    EXPECT_EQ(Window->Driver().Run.FailureCode, 0); // acknowledged
+    // The failed cell was marked while the report was up, and is no longer.
+    EXPECT_EQ(markWhileShown, FailureMarkColour);
+    EXPECT_NE(edgeOfFailedCell(), FailureMarkColour);
+}
+
+TEST(FailureMark, NoMaterialIsFilledWithItsColour) {
+    const auto model = StartupLattice();
+    for (int kind = 0; kind < CellTypeCount; ++kind)
+        for (int i = 0; i < ColourRampLength; ++i)
+            ASSERT_NE(ToQColor(model->ColourTable[kind][i]), FailureMarkColour) << kind << " " << i;
+}
+
+TEST_F(MainWindowTest, ControlShiftPOpensTheParameterEditor) {
+    Window->activateWindow();
+    // A window shortcut reaches only the active window.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    // The editor may hold the key press in its own event loop: it is closed from there once
+    // it is up.
+    bool opened = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!Window->Editor()->isVisible())
+            return;
+        poll.stop();
+        opened = true;
+        Window->Editor()->reject();
+    });
+    poll.start(10);
+    QTest::keyClick(Window.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 2000));
+}
+
+TEST_F(MainWindowTest, TheStatisticsTabChoosesWhatTheTimeFunctionsShow) {
+    Window->OpenPlot(pmTimeFunctions);
+    ASSERT_TRUE(Window->Plots()->isVisible());
+    auto* tabs = Window->findChildren<QTabBar*>().at(0);
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(Window->Plots()->Series.Quantity, 2);
+    EXPECT_TRUE(Window->Plots()->windowTitle().startsWith(Text(catalog::PlotUraniumAxis)));
+}
+
+TEST_F(MainWindowTest, AClickOnTheFeedbackSwitchTogglesIt) {
+    auto* group = Window->Status()->FeedbackState()->parentWidget();
+    // Only the left button switches.
+    QTest::mouseClick(group, Qt::RightButton, {}, QPoint(3, 3));
+    QTest::mouseClick(Window->Status()->FeedbackState(), Qt::RightButton);
+    EXPECT_TRUE(Model().TemperatureFeedback);
+    QTest::mouseClick(group, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_FALSE(Model().TemperatureFeedback);
+    EXPECT_EQ(Window->Status()->FeedbackState()->text(), Text(catalog::FeedbackOff));
+    QTest::mouseClick(Window->Status()->FeedbackState(), Qt::LeftButton);
+    EXPECT_TRUE(Model().TemperatureFeedback);
+}
+
+TEST_F(MainWindowTest, FuelPanelShowsAValidChoiceAndAppliesThePresets) {
+    auto* panel = Window->findChild<FuelPanel*>();
+    ASSERT_NE(panel, nullptr);
+    // An index the lists do not have becomes their first entry, even if the panel is then
+    // cancelled.
+    Model().Parameters.Set.EnrichmentIndex = 7;
+    Model().Parameters.Set.ModeratorIndex = -1;
+    Menu(catalog::EnrichmentModeratorMenu)->trigger();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(Model().Parameters.Set.EnrichmentIndex, 0);
+    EXPECT_EQ(Model().Parameters.Set.ModeratorIndex, 0);
+    panel->EnrichmentList()->setCurrentIndex(2);
+    panel->ModeratorList()->setCurrentIndex(1);
+    ClickButton(panel, catalog::ApplyButton);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(Model().Parameters.Set.EnrichmentIndex, 2);
+    EXPECT_EQ(Model().Parameters.Set.ModeratorIndex, 1);
+    const auto names = Window->Status()->findChildren<QLabel*>();
+    const auto shows = [&](int entry) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](QLabel* label) { return label->text() == Text(entry); });
+    };
+    EXPECT_TRUE(shows(catalog::Enrichment100Percent));
+    EXPECT_TRUE(shows(catalog::ModeratorHeavyWater));
+}
+
+TEST_F(MainWindowTest, RodPanelSetsTheRodAsTheScrollBarMoves) {
+    auto* panel = Window->findChild<RodPanel*>();
+    ASSERT_NE(panel, nullptr);
+    const auto buttons = Window->findChildren<QPushButton*>();
+    const auto rod = std::find_if(buttons.begin(), buttons.end(), [&](QPushButton* button) {
+        return button->text() == Text(catalog::ControlRodButton);
+    });
+    ASSERT_NE(rod, buttons.end());
+    // Opening the panel only shows the rod: a teacher's own absorber rows stay.
+    Model().Parameters.Set.FastProb[ctAbsorber] = {1111, 2222, 3333, 3334};
+    (*rod)->click();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(Model().Parameters.Set.FastProb[ctAbsorber][0], 1111);
+    panel->ScrollBar()->setValue(40);
+    EXPECT_EQ(Model().Parameters.CurrentRodPosition(), 40);
+    // A typed position sets the rod too.
+    panel->PositionField()->setFocus();
+    panel->PositionField()->selectAll();
+    QTest::keyClicks(panel->PositionField(), "75");
+    QTest::keyClick(panel->PositionField(), Qt::Key_Return);
+    EXPECT_EQ(Model().Parameters.CurrentRodPosition(), 75);
+    EXPECT_EQ(panel->ScrollBar()->value(), 75);
+    (*rod)->click(); // the button opens and closes the panel
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(MainWindowTest, BaseValueTakesOnlyAWholeFiniteNumber) {
+    auto* panel = Window->findChild<BaseValuePanel*>();
+    ASSERT_NE(panel, nullptr);
+    panel->ShowOnTop();
+    for (const char* text : {"abc", "", "1.5x", "inf", "nan"}) {
+        panel->ValueField()->setText(text);
+        ClickButton(panel, catalog::ApplyButton);
+        EXPECT_TRUE(panel->isVisible()) << text;
+        EXPECT_EQ(Model().BaseMultiplication, 0) << text;
+    }
+    EXPECT_EQ(Messages.size(), 5u);
+    panel->ValueField()->setText("1.25");
+    ClickButton(panel, catalog::ApplyButton);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(Model().BaseMultiplication, 1.25);
+}
+
+// A modal window holds the run until it closes; then the run goes on.
+TEST_F(MainWindowTest, ARunWaitsWhileAModalWindowIsOpen) {
+    Window->Start();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Window->Driver().Run.SimTime > 0; }, 3000));
+    double atOpening = -1;
+    double beforeClosing = -1;
+    QTimer::singleShot(0, [&] {
+        atOpening = Window->Driver().Run.SimTime;
+        QTimer::singleShot(700, [&] {
+            beforeClosing = Window->Driver().Run.SimTime;
+            QApplication::activeModalWidget()->close();
+        });
+        Window->findChild<AboutDialog*>()->ShowAbout();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beforeClosing >= 0; }, 3000));
+    EXPECT_EQ(beforeClosing, atOpening);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Window->Driver().Run.SimTime > beforeClosing; }, 3000));
+    Window->Stop();
+}
+
+// After a layout is loaded the status strip shows that lattice, not the last run's.
+TEST_F(MainWindowTest, LoadedLayoutIsShownInTheStatusStrip) {
+    const std::string path = Folder.File("quiet.mnt");
+    ASSERT_TRUE(StartupLattice()->SaveLayoutFile(path));
+    Model().SetCellPopulation({5, 5}, true, 1234);
+    Window->OneStep(); // the displays now show 1234 fast neutron
+    ASSERT_EQ(Window->Status()->Display(StatusStrip::FastNeutrons)->text(), "1234");
+    Window->LoadLayoutFrom(QString::fromStdString(path));
+    EXPECT_EQ(Window->Status()->Display(StatusStrip::FastNeutrons)->text(), "0");
+}
+
+// The cell under the pointer has all four sides red, whatever its neighbours drew.
+TEST_F(MainWindowTest, HoveredCellHasAFullRedOutline) {
+    QTest::mouseMove(&Lattice(), Centre(5, 6));
+    const QImage image = Lattice().grab().toImage();
+    const int left = 6 * 20, top = 5 * 20, right = left + 20, bottom = top + 20;
+    const QColor red(255, 0, 0);
+    EXPECT_EQ(image.pixelColor(left + 10, top), red);
+    EXPECT_EQ(image.pixelColor(left, top + 10), red);
+    EXPECT_EQ(image.pixelColor(right, top + 10), red);
+    EXPECT_EQ(image.pixelColor(left + 10, bottom), red);
+}
+
+// The window does not change size by itself; enlarged, the lattice takes the room; it cannot
+// be made smaller than what it shows.
+TEST_F(MainWindowTest, WindowKeepsItsSizeAndItsPartsTheirPlaces) {
+    QApplication::processEvents();
+    const QSize size = Window->size();
+    const auto place = [this](QWidget* widget) { return widget->mapTo(Window.get(), QPoint()); };
+    Window->OneStep();
+    QApplication::processEvents();
+    EXPECT_EQ(Window->size(), size);
+    const QPoint time = place(Window->Status()->TimeDisplay());
+    for (int page : {1, 2, 3, 4, 0}) {
+        Window->Status()->StatisticsTabs()->setCurrentIndex(page);
+        QApplication::processEvents();
+        EXPECT_EQ(place(Window->Status()->TimeDisplay()), time) << "page " << page;
+        EXPECT_EQ(Window->size(), size) << "page " << page;
+    }
+
+    const int stripHeight = Window->Status()->height();
+    Window->resize(size + QSize(200, 150));
+    QApplication::processEvents();
+    EXPECT_EQ(Window->Status()->height(), stripHeight);
+    const QWidget* host = Lattice().parentWidget();
+    EXPECT_GE(host->width(), size.width() - 300);
+    EXPECT_NEAR(Lattice().x(), host->width() - Lattice().x() - Lattice().width(), 1);
+    EXPECT_NEAR(Lattice().y(), host->height() - Lattice().y() - Lattice().height(), 1);
+    EXPECT_GE(host->height(), 370 + 150 - 5);
+
+    Window->resize(100, 100);
+    QApplication::processEvents();
+    EXPECT_GE(Window->width(), size.width());
+    EXPECT_GE(Window->height(), size.height());
+    // Nothing overlaps the strip: the lattice area ends above it.
+    EXPECT_LE(place(&Lattice()).y() + Lattice().height(), place(Window->Status()).y());
+}
+
+TEST(LayoutDialogs, FiltersShowEachPatternOnce) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Layouts (*.mnt)|*.mnt|All files (*.*)|*.*", "Layouts (*.mnt);;All files (*)"},
+        {"Elrendezés|*.mnt|Minden fájl|*.*", "Elrendezés (*.mnt);;Minden fájl (*)"},
+        {"Layouts|*.mnt", "Layouts (*.mnt)"},
+    };
+    for (const auto& [catalogue, expected] : cases)
+        EXPECT_EQ(DialogFilter(QString::fromUtf8(catalogue)), QString::fromUtf8(expected))
+            << catalogue;
+}
+
+TEST(LayoutDialogs, StartInTheLastLayoutsFolderElseTheExamplesElseTheDocuments) {
+    TempFolder program("program");
+    const std::string programDir = program.Path().string() + "/";
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString noExamples = QDir(documents).exists() ? documents : QDir::homePath();
+    EXPECT_EQ(LayoutDialogFolder("", "", programDir), noExamples);
+    std::filesystem::create_directory(program.Path() / "examples");
+    EXPECT_EQ(LayoutDialogFolder("", "", programDir),
+              QString::fromStdString((program.Path() / "examples").string()));
+    EXPECT_EQ(LayoutDialogFolder("", "/lessons/", programDir), "/lessons/");
+    EXPECT_EQ(LayoutDialogFolder("/saved/", "/lessons/", programDir), "/saved/");
+}
+
+TEST_F(MainWindowTest, ClosingErasesTheHistory) {
+    Window->Start();
+    Window->Stop();
+    EXPECT_TRUE(std::filesystem::exists(Startup.HistoryFileName));
+    Window->close();
+    EXPECT_FALSE(std::filesystem::exists(Startup.HistoryFileName));
+}
+
+// The description is read in the catalogue's language: lang/hu/ beside the Hungarian catalogue.
+TEST_F(MainWindowTest, TheDescriptionIsInTheCataloguesLanguage) {
+    Startup.ProgramDir = std::string(LATTISIM_DATA_DIR) + "/";
+    Open();
+    EXPECT_EQ(Window->findChild<DescriptionDialog*>()->FilePath(),
+              Startup.ProgramDir + DescriptionFileName);
+    Startup.LanguageDir = Startup.ProgramDir + "lang/hu/";
+    Open();
+    EXPECT_EQ(Window->findChild<DescriptionDialog*>()->FilePath(),
+              Startup.LanguageDir + DescriptionFileName);
+}
+
+} // namespace
+} // namespace lattisim
