@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Lattisim with its tests and benchmarks, and runs the whole
-# test suite twice: in an optimised build, and under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Then builds the web page and tests it: the WebAssembly model
-# against the optimised runner under Node, and the page in headless Chromium.
+# Installs what is missing, checks that every include follows the layers, builds Lattisim with
+# its tests and benchmarks, and runs the whole test suite twice: in an optimised build, and
+# under AddressSanitizer and UndefinedBehaviorSanitizer. Then builds the web page and tests
+# it: the WebAssembly model against the optimised runner under Node, and the page in headless
+# Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 jobs=$(nproc)
+
+# Every include runs down the model's layers, and no front end includes another.
+python3 scripts/check-layers.py
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLATTISIM_WERROR=ON > /dev/null
 cmake --build build -j"$jobs"
