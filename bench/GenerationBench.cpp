@@ -3,6 +3,7 @@
 // timing, so that the populations stay on the path the case is about.
 
 #include "lattice/LatticeModel.h"
+#include "lattice/LayoutFile.h"
 #include "run/SimulationDriver.h"
 
 #include <benchmark/benchmark.h>
@@ -125,8 +126,8 @@ void BM_LayoutSaveLoadInMemory(benchmark::State& state) {
     FillPile(*model, 20000, 8000);
     auto other = StartupLattice();
     for (auto _ : state) {
-        const std::vector<std::uint8_t> bytes = model->SaveLayout();
-        benchmark::DoNotOptimize(other->LoadLayout(bytes, "bench").Ok);
+        const std::vector<std::uint8_t> bytes = SaveLayout(*model);
+        benchmark::DoNotOptimize(LoadLayout(*other, bytes, "bench").Ok);
     }
 }
 BENCHMARK(BM_LayoutSaveLoadInMemory);
@@ -138,8 +139,8 @@ void BM_LayoutSaveLoadFile(benchmark::State& state) {
     const std::string path =
         (std::filesystem::temp_directory_path() / "lattisim-bench-layout.mnt").string();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(model->SaveLayoutFile(path).Ok);
-        benchmark::DoNotOptimize(other->LoadLayoutFile(path).Ok);
+        benchmark::DoNotOptimize(SaveLayoutFile(path, *model).Ok);
+        benchmark::DoNotOptimize(LoadLayoutFile(path, *other).Ok);
     }
     std::filesystem::remove(path);
 }

@@ -17,7 +17,7 @@ void BM_FullRepaintOfTheLattice(benchmark::State& state) {
     Simulation simulation("");
     LatticeView grid(simulation);
     LatticeModel& model = simulation.Model();
-    model.ShowTemperatures = state.range(0) == 1;
+    grid.Options.ShowTemperatures = state.range(0) == 1;
     for (int r = 0; r < model.RowCount; ++r)
         for (int c = 0; c < model.ColCount; ++c) {
             model.SetCellKind({r, c}, static_cast<CellType>((r + c) % 6));
@@ -41,7 +41,7 @@ void BM_FullRepaintOfTheLattice(benchmark::State& state) {
         QPainter painter(&image);
         grid.render(&painter);
     }
-    state.SetLabel(std::string(model.ShowTemperatures ? "temperatures" : "neutron") +
+    state.SetLabel(std::string(grid.Options.ShowTemperatures ? "temperatures" : "neutron") +
                    (changing ? ", changing numbers" : ""));
 }
 BENCHMARK(BM_FullRepaintOfTheLattice)

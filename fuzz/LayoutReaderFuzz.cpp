@@ -62,21 +62,21 @@ bool CellsKept(std::span<const std::uint8_t> input, const std::vector<std::uint8
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> input(data, size);
     const auto model = StartupLattice();
-    const std::vector<std::uint8_t> before = model->SaveLayout();
+    const std::vector<std::uint8_t> before = SaveLayout(*model);
 
-    const IoResult loaded = model->LoadLayout(input, "fuzz.mnt");
+    const IoResult loaded = LoadLayout(*model, input, "fuzz.mnt");
     if (!loaded) {
-        if (model->SaveLayout() != before || !loaded.Error.starts_with("fuzz.mnt: "))
+        if (SaveLayout(*model) != before || !loaded.Error.starts_with("fuzz.mnt: "))
             std::abort();
         return 0;
     }
 
-    const std::vector<std::uint8_t> saved = model->SaveLayout();
+    const std::vector<std::uint8_t> saved = SaveLayout(*model);
     if (saved.size() != layoutfile::SizeFor(model->RowCount, model->ColCount) ||
         !CellsKept(input, saved, *model))
         std::abort();
     const auto again = StartupLattice();
-    if (!again->LoadLayout(saved, "saved.mnt") || again->SaveLayout() != saved)
+    if (!LoadLayout(*again, saved, "saved.mnt") || SaveLayout(*again) != saved)
         std::abort();
     return 0;
 }

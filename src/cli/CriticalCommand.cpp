@@ -4,6 +4,7 @@
 
 #include "cli/Runner.h"
 #include "lattice/CriticalRod.h"
+#include "lattice/LayoutFile.h"
 #include "physics/ParameterFile.h"
 
 #include <cstdio>
@@ -75,7 +76,7 @@ CriticalOutput RunCriticalCommand(const std::vector<std::string>& args, std::ost
     // The pile as the runner loads it.
     const std::unique_ptr<LatticeModel> model = StartupLattice();
     if (options.Layout)
-        if (IoResult loaded = model->LoadLayoutFile(*options.Layout); !loaded) {
+        if (IoResult loaded = LoadLayoutFile(*options.Layout, *model); !loaded) {
             err << "lattisim-cli: " << loaded.Error << "\n";
             output.Status = ExitRefused;
             return output;

@@ -2,6 +2,7 @@
 
 #include "cli/CommandOptions.h"
 #include "cli/CriticalCommand.h"
+#include "lattice/LayoutFile.h"
 #include "physics/ParameterFile.h"
 #include "run/HistoryRecord.h"
 #include "run/RunSummary.h"
@@ -159,9 +160,9 @@ public:
     }
 
     // Writes the final layout and puts every output in place; false if one could not be.
-    bool Finish(const LatticeModel& model) {
+    bool Finish(const LatticeModel& model, const LayoutEditing& editing) {
         if (Save_.Path)
-            Write(Save_, model.SaveLayout());
+            Write(Save_, SaveLayout(model, editing));
         for (Output* output : {&Save_, &History_, &Csv_})
             if (output->Path && !output->Failed)
                 if (IoResult committed = output->Writer.Commit(); !committed)
@@ -254,9 +255,11 @@ CommandResult RunCommand(const std::vector<std::string>& args, std::ostream& err
     LatticeModel& model = *lattice;
     RandomGenerator random;
     SimulationDriver driver(model, random);
+    // The editing state a loaded layout brings, saved again unchanged.
+    LayoutEditing editing;
 
     if (options.Layout)
-        if (IoResult loaded = model.LoadLayoutFile(*options.Layout); !loaded) {
+        if (IoResult loaded = LoadLayoutFile(*options.Layout, model, editing); !loaded) {
             err << "lattisim-cli: " << loaded.Error << "\n";
             return CommandResult::Ended(ExitRefused);
         }
@@ -288,7 +291,7 @@ CommandResult RunCommand(const std::vector<std::string>& args, std::ostream& err
     }
     if (StopSignal != 0)
         return CommandResult::Ended(128 + StopSignal);
-    const bool written = outputs.Finish(model);
+    const bool written = outputs.Finish(model, editing);
 
     CommandResult result;
     result.Text = RunSummary(run, model, driver);

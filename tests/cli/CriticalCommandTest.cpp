@@ -6,6 +6,7 @@
 #include "physics/ParameterFile.h"
 
 #include "TestFiles.h"
+#include "lattice/LayoutFile.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ TEST(CriticalCommand, ParameterFileReplacesThePhysicsOfTheLayout) {
     // The pile with natural uranium in light water instead of 3% in heavy water: even with the
     // rod out it cannot go critical.
     auto pile = StartupLattice();
-    ASSERT_TRUE(pile->LoadLayoutFile(Example("pile.mnt")));
+    ASSERT_TRUE(LoadLayoutFile(Example("pile.mnt"), *pile));
     PhysicsParameters natural = pile->Parameters;
     natural.ApplyEnrichmentPreset(0);
     natural.ApplyModeratorPreset(0);

@@ -6,6 +6,7 @@
 #include "lattice/LatticeModel.h"
 
 #include "TestFiles.h"
+#include "lattice/LayoutFile.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ ExampleRun RunLayout(const TempFolder& folder, const std::string& layout, int ge
 
 std::unique_ptr<LatticeModel> Load(const std::string& path) {
     auto model = std::make_unique<LatticeModel>(540, 365);
-    const IoResult loaded = model->LoadLayoutFile(path);
+    const IoResult loaded = LoadLayoutFile(path, *model);
     EXPECT_TRUE(loaded) << loaded.Error;
     return model;
 }
@@ -121,7 +122,7 @@ bool RemoveSources(const std::string& from, const std::string& to) {
                 model->SetCellKind({r, c}, ctEmpty);
                 found = true;
             }
-    const IoResult saved = model->SaveLayoutFile(to);
+    const IoResult saved = SaveLayoutFile(to, *model);
     EXPECT_TRUE(saved) << saved.Error;
     return found;
 }

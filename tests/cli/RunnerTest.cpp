@@ -7,6 +7,7 @@
 #include "physics/ParameterFile.h"
 
 #include "TestFiles.h"
+#include "lattice/LayoutFile.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ std::uint8_t SavedFeedback(const std::vector<std::uint8_t>& layout) {
 // The state a run left behind, read back through the layout reader.
 std::unique_ptr<LatticeModel> LoadSaved(const std::string& path) {
     auto model = std::make_unique<LatticeModel>(540, 365);
-    const IoResult loaded = model->LoadLayoutFile(path);
+    const IoResult loaded = LoadLayoutFile(path, *model);
     EXPECT_TRUE(loaded) << loaded.Error;
     return model;
 }
@@ -252,7 +253,7 @@ protected:
 
     std::string WriteLayout(const std::string& name, const LatticeModel& model) const {
         const std::string path = Path(name);
-        const IoResult saved = model.SaveLayoutFile(path);
+        const IoResult saved = SaveLayoutFile(path, model);
         EXPECT_TRUE(saved) << saved.Error;
         return path;
     }

@@ -108,7 +108,7 @@ TEST(CellInspectorOnTheLattice, OpensOnARightPressOnlyWhileNoRunGoesOn) {
     window.Start();
     QTest::mousePress(&grid, Qt::RightButton, {}, cell);
     EXPECT_FALSE(window.Inspector()->isVisible());
-    EXPECT_FALSE(grid.Model().Drawing);
+    EXPECT_FALSE(window.Sim().InGesture());
     QTest::mouseRelease(&grid, Qt::RightButton, {}, cell);
     window.Stop();
     window.close();

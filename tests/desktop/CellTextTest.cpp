@@ -1,6 +1,7 @@
 // The texts of the cells: always whole, and readable on their fill.
 
 #include "desktop/latticeview/CellText.h"
+#include "lattice/ColourTable.h"
 #include "lattice/LatticeModel.h"
 
 #include <QFontMetrics>
@@ -64,7 +65,7 @@ TEST(CellText, TextsReadOnEveryFill) {
                                 QColor(0, 0, 0)};
     for (int kind = 0; kind < CellTypeCount; ++kind)
         for (int i = 0; i < ColourRampLength; ++i) {
-            const QColor fill = ToQColor(model->ColourTable[kind][i]);
+            const QColor fill = ToQColor(CellColourTable()[kind][i]);
             for (const QColor& colour : preferred)
                 ASSERT_GE(ContrastRatio(ReadableOn(fill, colour), fill), ReadableContrast)
                     << "kind " << kind << " entry " << i << " text " << colour.name().toStdString();

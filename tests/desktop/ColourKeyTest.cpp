@@ -9,6 +9,7 @@
 #include "desktop/mainwindow/FloatingPanels.h"
 #include "desktop/mainwindow/MainWindow.h"
 #include "desktop/mainwindow/StatusStrip.h"
+#include "lattice/ColourTable.h"
 #include "text/CatalogEntries.h"
 
 #include <QApplication>
@@ -79,7 +80,7 @@ TEST_F(ColourKeyTest, ComesAndGoesWithTheTemperatureColouring) {
         EXPECT_TRUE(centred(host->width()));
 
         way.Switch(*this, true);
-        EXPECT_TRUE(Model().ShowTemperatures);
+        EXPECT_TRUE(Lattice().Options.ShowTemperatures);
         EXPECT_TRUE(Key().isVisible());
         EXPECT_EQ(Window->size(), size);
         EXPECT_EQ(Key().geometry().right(), host->width() - 1);
@@ -87,7 +88,7 @@ TEST_F(ColourKeyTest, ComesAndGoesWithTheTemperatureColouring) {
         EXPECT_TRUE(centred(Key().x()));
 
         way.Switch(*this, false);
-        EXPECT_FALSE(Model().ShowTemperatures);
+        EXPECT_FALSE(Lattice().Options.ShowTemperatures);
         EXPECT_FALSE(Key().isVisible());
         EXPECT_EQ(Window->size(), size);
         EXPECT_TRUE(centred(host->width()));
@@ -106,7 +107,7 @@ TEST_F(ColourKeyTest, BarsShowTheRampsAsTheLatticeDoes) {
     for (const ColourKey::RampBar& bar : bars) {
         const CellType kind = bar.Ramp.Material;
         SCOPED_TRACE(kind);
-        const auto& row = Model().ColourTable[kind];
+        const auto& row = CellColourTable()[kind];
         const int x = bar.Bar.center().x();
         const QColor foot = image.pixelColor(x, bar.Bar.bottom());
         const QColor head = image.pixelColor(x, bar.Bar.top());
@@ -172,20 +173,6 @@ TEST_F(ColourKeyTest, LabelsNameTheMaterialsAndTheirTemperatures) {
             EXPECT_TRUE(painted) << mark.Text.toStdString();
         }
     }
-}
-
-// The key reads the model's table whenever it paints: a changed entry shows, and a ramp made
-// one colour leaves the key.
-TEST_F(ColourKeyTest, FollowsTheModelsColourTable) {
-    ShowTemperatures();
-    Model().ColourTable[ctUranium][ColourRampLength - 1] = Rgb(1, 2, 3);
-    Model().ColourTable[ctModerator].fill(Rgb(0, 0, 200));
-    Key().update();
-    const std::vector<ColourKey::RampBar> bars = Key().Bars();
-    ASSERT_EQ(bars.size(), 2u);
-    ASSERT_EQ(bars[1].Ramp.Material, ctUranium);
-    const QImage image = Key().grab().toImage();
-    EXPECT_EQ(image.pixelColor(bars[1].Bar.center().x(), bars[1].Bar.top()), QColor(1, 2, 3));
 }
 
 } // namespace

@@ -42,7 +42,7 @@ struct CriticalRodDialogTest : MainWindowTest {
 
 TEST_F(CriticalRodDialogTest, ShowsThePositionAndSetsTheRodThereOnRequest) {
     Load("pile.mnt");
-    const std::vector<std::uint8_t> before = Model().SaveLayout();
+    const std::vector<std::uint8_t> before = Sim().SaveLayout();
     const std::optional<CriticalRodResult> expected = FindCriticalRodPosition(Model());
     ASSERT_TRUE(expected && expected->Outcome == Criticality::CriticalInside);
 
@@ -71,7 +71,7 @@ TEST_F(CriticalRodDialogTest, ShowsThePositionAndSetsTheRodThereOnRequest) {
     const int whole = static_cast<int>(std::nearbyint(expected->Position));
     EXPECT_EQ(dialog->SetRodButton()->text(), Text(catalog::SetRodThereButton).arg(whole));
     // Nothing changed in the pile until the user asks.
-    EXPECT_EQ(Model().SaveLayout(), before);
+    EXPECT_EQ(Sim().SaveLayout(), before);
 
     QTest::mouseClick(dialog->SetRodButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
@@ -81,7 +81,7 @@ TEST_F(CriticalRodDialogTest, ShowsThePositionAndSetsTheRodThereOnRequest) {
 
 TEST_F(CriticalRodDialogTest, CancelStopsTheSearchAndLeavesThePileAlone) {
     Load("pile.mnt");
-    const std::vector<std::uint8_t> before = Model().SaveLayout();
+    const std::vector<std::uint8_t> before = Sim().SaveLayout();
     const LatticeArray cells = Model().CoreLattice;
 
     CriticalRodDialog* dialog = OpenSearch();
@@ -102,13 +102,13 @@ TEST_F(CriticalRodDialogTest, CancelStopsTheSearchAndLeavesThePileAlone) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->ResultText()->text(), Text(catalog::CriticalSearchingText));
     EXPECT_LT(dialog->Progress()->value(), dialog->Progress()->maximum());
-    EXPECT_EQ(Model().SaveLayout(), before);
+    EXPECT_EQ(Sim().SaveLayout(), before);
     EXPECT_EQ(Model().CoreLattice, cells);
 }
 
 TEST_F(CriticalRodDialogTest, PileThatCannotGoCriticalOffersNoRod) {
     Load("subcritical.mnt");
-    const std::vector<std::uint8_t> before = Model().SaveLayout();
+    const std::vector<std::uint8_t> before = Sim().SaveLayout();
     CriticalRodDialog* dialog = OpenSearch();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->Searching(); }, 60000));
@@ -121,7 +121,7 @@ TEST_F(CriticalRodDialogTest, PileThatCannotGoCriticalOffersNoRod) {
     ASSERT_TRUE(dialog->CloseButton()->isVisible());
     QTest::mouseClick(dialog->CloseButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(Model().SaveLayout(), before);
+    EXPECT_EQ(Sim().SaveLayout(), before);
 }
 
 } // namespace

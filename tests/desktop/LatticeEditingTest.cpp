@@ -8,6 +8,8 @@
 #include "desktop/mainwindow/LayoutMenus.h"
 #include "desktop/mainwindow/MainWindow.h"
 #include "desktop/mainwindow/StatusStrip.h"
+#include "lattice/ColourTable.h"
+#include "lattice/LayoutFile.h"
 #include "text/CatalogEntries.h"
 
 #include <QAction>
@@ -106,7 +108,7 @@ struct EditingWindow : MainWindowHarness {
         model.TemperatureFeedback = false;
         model.Parameters.Set.CoolingFactor *= 3;
         const std::string path = Folder.File("other.mnt");
-        EXPECT_TRUE(model.SaveLayoutFile(path));
+        EXPECT_TRUE(SaveLayoutFile(path, model));
         return path;
     }
 };
@@ -216,7 +218,7 @@ TEST(RectangleMark, NoMaterialIsFilledWithItsColour) {
     const auto model = StartupLattice();
     for (int kind = 0; kind < CellTypeCount; ++kind)
         for (int i = 0; i < ColourRampLength; ++i)
-            ASSERT_NE(ToQColor(model->ColourTable[kind][i]), RectangleMarkColour)
+            ASSERT_NE(ToQColor(CellColourTable()[kind][i]), RectangleMarkColour)
                 << kind << " " << i;
 }
 
@@ -226,7 +228,7 @@ TEST_F(LatticeEditingTest, ClearLatticeEmptiesEveryCellInOneStepThatUndoTakesBac
     Model().SetCellPopulation({3, 3}, true, 99);
     Window->OneStep();
     ASSERT_EQ(Window->Status()->Display(StatusStrip::FastNeutrons)->text(), "99");
-    const auto before = Model().SaveLayout();
+    const auto before = Sim().SaveLayout();
     const int steps = Steps();
     Menu(catalog::ClearLatticeMenu)->trigger();
     EXPECT_EQ(Steps(), steps + 1);
@@ -238,29 +240,29 @@ TEST_F(LatticeEditingTest, ClearLatticeEmptiesEveryCellInOneStepThatUndoTakesBac
     }
     EXPECT_EQ(Window->Status()->Display(StatusStrip::FastNeutrons)->text(), "0");
     Undo();
-    EXPECT_EQ(Model().SaveLayout(), before);
+    EXPECT_EQ(Sim().SaveLayout(), before);
 }
 
 // Undoing a load gives back the lattice, its size and the physics from before; the displays
 // and the lattice's size on screen follow.
 TEST_F(LatticeEditingTest, UndoingALoadRestoresTheLatticeBeforeAndItsParameters) {
     PaintWithAClick(6, 6, ctUranium);
-    const auto before = Model().SaveLayout();
+    const auto before = Sim().SaveLayout();
     const double cooling = Model().Parameters.Set.CoolingFactor;
     const QSize size = Lattice().size();
     Window->LoadLayoutFrom(QString::fromStdString(OtherLayout()));
-    const auto loaded = Model().SaveLayout();
+    const auto loaded = Sim().SaveLayout();
     ASSERT_EQ(Model().Pitch, 30);
     EXPECT_FALSE(History().HasUnsavedEdits());
 
     Undo();
-    EXPECT_EQ(Model().SaveLayout(), before);
+    EXPECT_EQ(Sim().SaveLayout(), before);
     EXPECT_EQ(Model().Parameters.Set.CoolingFactor, cooling);
     EXPECT_EQ(Lattice().size(), size);
     EXPECT_EQ(Window->Status()->FeedbackState()->text(), Text(catalog::FeedbackOn));
     EXPECT_TRUE(History().HasUnsavedEdits());
     Redo();
-    EXPECT_EQ(Model().SaveLayout(), loaded);
+    EXPECT_EQ(Sim().SaveLayout(), loaded);
     EXPECT_EQ(Window->Status()->FeedbackState()->text(), Text(catalog::FeedbackOff));
     EXPECT_FALSE(History().HasUnsavedEdits());
 }
@@ -341,7 +343,7 @@ TEST(LatticeEditing, UnsavedEditsAreNotLostSilently) {
             f.PaintWithAClick(4, 4, ctDetector);
         if (c.State == UndoneBack)
             f.Undo();
-        const auto edited = f.Model().SaveLayout();
+        const auto edited = f.Sim().SaveLayout();
         f.Answer = c.Reply;
         const std::string saveAs = f.Folder.File("saved.mnt");
         if (c.SaveAs == ReadOnlyFile) {
@@ -359,7 +361,7 @@ TEST(LatticeEditing, UnsavedEditsAreNotLostSilently) {
             f.Menu(catalog::LoadLayoutMenu)->trigger();
             EXPECT_EQ(f.Model().Pitch == 30, c.GoesOn);
             if (!c.GoesOn) {
-                EXPECT_EQ(f.Model().SaveLayout(), edited);
+                EXPECT_EQ(f.Sim().SaveLayout(), edited);
             }
         }
         EXPECT_TRUE(f.FileAnswers.empty());
@@ -374,7 +376,7 @@ TEST(LatticeEditing, AnExampleAsksBeforeEditsAreLost) {
     for (const auto reply : {QMessageBox::Cancel, QMessageBox::Discard}) {
         EditingWindow f;
         f.PaintWithAClick(4, 4, ctDetector);
-        const auto edited = f.Model().SaveLayout();
+        const auto edited = f.Sim().SaveLayout();
         f.Answer = reply;
         const QList<QAction*> examples =
             f.Window->findChild<LayoutMenus*>()->ExamplesMenu()->actions();
@@ -382,7 +384,7 @@ TEST(LatticeEditing, AnExampleAsksBeforeEditsAreLost) {
         examples.first()->trigger();
         ASSERT_EQ(f.Messages.size(), 1u);
         EXPECT_EQ(f.Messages[0], f.Text(catalog::SaveChangesQuestion));
-        EXPECT_EQ(f.Model().SaveLayout() == edited, reply == QMessageBox::Cancel) << reply;
+        EXPECT_EQ(f.Sim().SaveLayout() == edited, reply == QMessageBox::Cancel) << reply;
     }
 }
 

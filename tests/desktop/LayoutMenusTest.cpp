@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "desktop/mainwindow/MainWindow.h"
 #include "lattice/LatticeModel.h"
+#include "lattice/LayoutFile.h"
 #include "text/CatalogEntries.h"
 #include "text/ExampleIndex.h"
 
@@ -74,6 +75,7 @@ struct LayoutMenusTest : ::testing::Test {
         Settings.reset();
     }
     LatticeModel& Model() { return Window->Model(); }
+    Simulation& Sim() { return Window->Sim(); }
     QString SettingsFile() const { return QString::fromStdString(Folder.File("settings.ini")); }
     QString Text(int entry) { return QString::fromStdString(Texts->CatalogText(entry)); }
     QString File(const std::string& name) { return QString::fromStdString(Folder.File(name)); }
@@ -126,7 +128,7 @@ struct LayoutMenusTest : ::testing::Test {
     void WriteLayout(const QString& path, CellType kind = ctUranium) {
         const std::unique_ptr<LatticeModel> model = StartupLattice();
         model->SetCellKind({5, 5}, kind);
-        ASSERT_TRUE(model->SaveLayoutFile(path.toStdString()));
+        ASSERT_TRUE(SaveLayoutFile(path.toStdString(), *model));
     }
 };
 
@@ -178,9 +180,9 @@ TEST_F(LayoutMenusTest, ChoosingAnExampleLoadsItsLayout) {
     for (std::size_t i = 0; i < index.size(); ++i) {
         SCOPED_TRACE(index[i].Title);
         const Bytes layout = ReadBytes(index[i].Path);
-        ASSERT_NE(Model().SaveLayout(), layout);
+        ASSERT_NE(Sim().SaveLayout(), layout);
         ChooseWithMouse(examples, Items(examples)[i]->text());
-        EXPECT_EQ(Model().SaveLayout(), layout);
+        EXPECT_EQ(Sim().SaveLayout(), layout);
         Model().SetCellKind({1, 1}, ctDetector); // so that the next one is a change again
     }
     EXPECT_TRUE(Messages.empty());
@@ -312,16 +314,16 @@ TEST_F(LayoutMenusTest, RecentItemLoadsItsLayoutOrSaysItHasGone) {
     QMenu* recent = SubMenu(catalog::RecentMenu);
     ASSERT_EQ(Captions(recent),
               (QStringList{"&1 gone.mnt", "&2 kept.mnt", Text(catalog::ClearRecentItem)}));
-    const Bytes before = Model().SaveLayout();
+    const Bytes before = Sim().SaveLayout();
 
     ChooseWithMouse(recent, "&1 gone.mnt");
-    EXPECT_EQ(Model().SaveLayout(), before);
+    EXPECT_EQ(Sim().SaveLayout(), before);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0], Text(catalog::RecentFileMissing).arg(gone));
     EXPECT_EQ(Captions(recent), (QStringList{"&1 kept.mnt", Text(catalog::ClearRecentItem)}));
 
     ChooseWithMouse(recent, "&1 kept.mnt");
-    EXPECT_EQ(Model().SaveLayout(), keptLayout);
+    EXPECT_EQ(Sim().SaveLayout(), keptLayout);
     EXPECT_EQ(Messages.size(), 1u);
 }
 

@@ -60,6 +60,7 @@ struct MainWindowHarness {
     }
     LatticeView& Lattice() { return *Window->Lattice(); }
     LatticeModel& Model() { return Window->Model(); }
+    Simulation& Sim() { return Window->Sim(); }
     // The middle of a cell, in pixels of the lattice widget.
     QPoint Centre(int row, int col) {
         return {col * Model().Pitch + Model().Pitch / 2, row * Model().Pitch + Model().Pitch / 2};

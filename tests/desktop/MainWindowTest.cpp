@@ -14,6 +14,8 @@
 #include "desktop/mainwindow/StatusStrip.h"
 #include "desktop/parameters/ParameterEditor.h"
 #include "desktop/plotwindow/PlotWindow.h"
+#include "lattice/ColourTable.h"
+#include "lattice/LayoutFile.h"
 #include "text/CatalogEntries.h"
 
 #include <QAction>
@@ -52,7 +54,7 @@ TEST_F(MainWindowTest, PaintingWithAPressAndADragChangesTheMaterial) {
     EXPECT_EQ(Model().CellKind({3, 6}), ctUranium);
     EXPECT_EQ(Model().CellKind({3, 7}), ctEmpty);
     // The pointer outlines the cell under it and names it.
-    EXPECT_EQ(Model().SelectedCell, (CellPos{3, 7}));
+    EXPECT_EQ(Sim().SelectedCell(), (CellPos{3, 7}));
     EXPECT_EQ(Model().CoreLattice[3][7].BorderColor, Rgb(255, 0, 0));
     EXPECT_EQ(Window->RowLabel()->text(), Text(catalog::RowCaption) + " 03");
     EXPECT_EQ(Window->ColumnLabel()->text(), Text(catalog::ColumnCaption) + " 07");
@@ -182,14 +184,14 @@ TEST_F(MainWindowTest, SavedAndReloadedLayoutGivesTheSameLattice) {
     Model().SetCellKind({5, 5}, ctDetector);
     Model().SetCellPopulation({5, 5}, true, 42.5);
     Window->ToggleFeedback();
-    const auto saved = Model().SaveLayout();
+    const auto saved = Sim().SaveLayout();
     const QString path = QString::fromStdString(Folder.File("lesson.mnt"));
     Window->SaveLayoutTo(path);
     Window->ApplyCellSize("30", true);
-    ASSERT_NE(Model().SaveLayout(), saved);
+    ASSERT_NE(Sim().SaveLayout(), saved);
     Window->ToggleFeedback();
     Window->LoadLayoutFrom(path);
-    EXPECT_EQ(Model().SaveLayout(), saved);
+    EXPECT_EQ(Sim().SaveLayout(), saved);
     EXPECT_EQ(Window->Status()->FeedbackState()->text(), Text(catalog::FeedbackOff));
     EXPECT_TRUE(Window->ContinueButton()->isVisible());
     EXPECT_TRUE(Messages.empty());
@@ -205,11 +207,11 @@ TEST_F(MainWindowTest, SavedAndReloadedLayoutGivesTheSameLattice) {
 
 TEST_F(MainWindowTest, RefusedLayoutLeavesTheLatticeAndSaysWhy) {
     Model().SetCellKind({4, 4}, ctModerator);
-    const auto before = Model().SaveLayout();
+    const auto before = Sim().SaveLayout();
     const std::string path = Folder.File("broken.mnt");
     WriteBytes(path, Bytes(1000, 7));
     Window->LoadLayoutFrom(QString::fromStdString(path));
-    EXPECT_EQ(Model().SaveLayout(), before);
+    EXPECT_EQ(Sim().SaveLayout(), before);
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_TRUE(Messages[0].startsWith(Text(catalog::LoadLayoutFailed)));
     EXPECT_TRUE(Messages[0].contains("broken.mnt"));
@@ -218,10 +220,10 @@ TEST_F(MainWindowTest, RefusedLayoutLeavesTheLatticeAndSaysWhy) {
 
 TEST_F(MainWindowTest, CellSizeThatIsNotANumberChangesNothing) {
     Model().SetCellKind({4, 4}, ctModerator);
-    const auto before = Model().SaveLayout();
+    const auto before = Sim().SaveLayout();
     for (const char* text : {"abc", "", "20x"})
         Window->ApplyCellSize(text, true);
-    EXPECT_EQ(Model().SaveLayout(), before);
+    EXPECT_EQ(Sim().SaveLayout(), before);
     Window->ApplyCellSize("100", false);
     EXPECT_EQ(Model().Pitch, 60);
     EXPECT_EQ(Window->CellSizeField()->text(), "60");
@@ -280,7 +282,7 @@ TEST(FailureMark, NoMaterialIsFilledWithItsColour) {
     const auto model = StartupLattice();
     for (int kind = 0; kind < CellTypeCount; ++kind)
         for (int i = 0; i < ColourRampLength; ++i)
-            ASSERT_NE(ToQColor(model->ColourTable[kind][i]), FailureMarkColour) << kind << " " << i;
+            ASSERT_NE(ToQColor(CellColourTable()[kind][i]), FailureMarkColour) << kind << " " << i;
 }
 
 TEST_F(MainWindowTest, ControlShiftPOpensTheParameterEditor) {
@@ -385,13 +387,13 @@ TEST_F(MainWindowTest, BaseValueTakesOnlyAWholeFiniteNumber) {
         panel->ValueField()->setText(text);
         ClickButton(panel, catalog::ApplyButton);
         EXPECT_TRUE(panel->isVisible()) << text;
-        EXPECT_EQ(Model().BaseMultiplication, 0) << text;
+        EXPECT_EQ(Window->BaseMultiplication(), 0) << text;
     }
     EXPECT_EQ(Messages.size(), 5u);
     panel->ValueField()->setText("1.25");
     ClickButton(panel, catalog::ApplyButton);
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(Model().BaseMultiplication, 1.25);
+    EXPECT_EQ(Window->BaseMultiplication(), 1.25);
 }
 
 // A modal window holds the run until it closes; then the run goes on.
@@ -418,7 +420,7 @@ TEST_F(MainWindowTest, ARunWaitsWhileAModalWindowIsOpen) {
 // After a layout is loaded the status strip shows that lattice, not the last run's.
 TEST_F(MainWindowTest, LoadedLayoutIsShownInTheStatusStrip) {
     const std::string path = Folder.File("quiet.mnt");
-    ASSERT_TRUE(StartupLattice()->SaveLayoutFile(path));
+    ASSERT_TRUE(SaveLayoutFile(path, *StartupLattice()));
     Model().SetCellPopulation({5, 5}, true, 1234);
     Window->OneStep(); // the displays now show 1234 fast neutron
     ASSERT_EQ(Window->Status()->Display(StatusStrip::FastNeutrons)->text(), "1234");

@@ -127,7 +127,7 @@ TEST_F(ShortcutsTest, DigitsChooseTheMaterial) {
     // From the last to the first, so that each key changes the choice.
     for (int kind = ctDetector; kind >= ctEmpty; --kind) {
         QTest::keyClick(Window.get(), digits[kind]);
-        EXPECT_EQ(Model().PaintKind, kind);
+        EXPECT_EQ(Sim().PaintKind(), kind);
         const auto buttons = Window->findChildren<QRadioButton*>();
         const auto checked = std::find_if(buttons.begin(), buttons.end(),
                                           [](QRadioButton* button) { return button->isChecked(); });

@@ -2,6 +2,7 @@
 // lattice, the statistics and the files handed over as plain numbers, strings and bytes.
 
 #include "lattice/LayoutFile.h"
+#include "picture/LatticeViewOptions.h"
 #include "picture/TemperatureRamps.h"
 #include "run/HistoryRecord.h"
 #include "run/RunSpeed.h"
@@ -132,8 +133,8 @@ public:
                 out[FieldTop] = cell.Corners[0].y;
                 out[FieldRight] = cell.Corners[2].x;
                 out[FieldBottom] = cell.Corners[2].y;
-                out[FieldFill] = model.FillByTemperature
-                                     ? TemperatureColour(model.ColourTable, kind, cell.Temperature)
+                out[FieldFill] = View_.FillByTemperature
+                                     ? TemperatureColour(CellColourTable(), kind, cell.Temperature)
                                      : cell.FillColor;
                 out[FieldBorder] = cell.BorderColor;
                 out[FieldBorderStyle] = cell.BorderStyle;
@@ -149,7 +150,7 @@ public:
     // lowest temperature to the top one.
     emscripten::val TemperatureKey(int rows) const {
         emscripten::val key = emscripten::val::array();
-        const ColourTableArray& table = Model().ColourTable;
+        const ColourTableArray& table = CellColourTable();
         for (const TemperatureRamp& ramp : TemperatureRamps(table)) {
             emscripten::val bar = emscripten::val::object();
             bar.set("kind", static_cast<int>(ramp.Material));
@@ -169,12 +170,12 @@ public:
 
     // The colour of a material in the palette.
     double MaterialColour(int kind) const {
-        return kind >= 0 && kind < CellTypeCount ? Model().ColourTable[kind][0] : 0;
+        return kind >= 0 && kind < CellTypeCount ? CellColourTable()[kind][0] : 0;
     }
     // The colour of empty space, the background of the lattice.
-    double EmptyColour() const { return Model().ColourTable[ctEmpty][0]; }
-    bool ShowTemperatures() const { return Model().ShowTemperatures; }
-    void SetShowTemperatures(bool on) { Model().ShowTemperatures = on; }
+    double EmptyColour() const { return CellColourTable()[ctEmpty][0]; }
+    bool ShowTemperatures() const { return View_.ShowTemperatures; }
+    void SetShowTemperatures(bool on) { View_.ShowTemperatures = on; }
 
     // Painting: a gesture from press to release, the material, the cell under the pointer.
     void BeginGesture() { Simulation_.BeginGesture(); }
@@ -190,7 +191,7 @@ public:
         if (kind >= 0 && kind <= ctDetector)
             Simulation_.ChoosePaintKind(static_cast<CellType>(kind));
     }
-    int PaintKind() const { return Model().PaintKind; }
+    int PaintKind() const { return Simulation_.PaintKind(); }
     void SelectCell(int row, int col) {
         if (InLattice(row, col))
             Simulation_.SelectCell({row, col});
@@ -258,7 +259,7 @@ public:
     // hands it out to be saved: its edits count as saved.
     emscripten::val SaveLayout() {
         Edited_ = false;
-        Bytes_ = Model().SaveLayout();
+        Bytes_ = Simulation_.SaveLayout();
         return BytesView();
     }
     // Empty when the layout was loaded; else why it was refused (and nothing changed). The
@@ -270,7 +271,7 @@ public:
         std::vector<std::uint8_t> image(static_cast<std::size_t>(size));
         emscripten::val(emscripten::typed_memory_view(image.size(), image.data()))
             .call<void>("set", bytes);
-        const IoResult loaded = Model().LoadLayout(image, name);
+        const IoResult loaded = Simulation_.LoadLayout(image, name);
         if (!loaded)
             return loaded.Error;
         Latest_.reset();
@@ -291,6 +292,7 @@ public:
 
 private:
     Simulation Simulation_;
+    LatticeViewOptions View_;
     std::vector<HistoryRecord> Records_;
     std::optional<std::pair<HistoryRecord, double>> Latest_;
     FastestBatchSizer Sizer_;

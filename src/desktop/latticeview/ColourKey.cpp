@@ -23,8 +23,7 @@ constexpr int LabelGap = 4;
 
 } // namespace
 
-ColourKey::ColourKey(Catalog& texts, const Simulation& simulation, QWidget* parent)
-    : QWidget(parent), Texts_(texts), Simulation_(simulation) {
+ColourKey::ColourKey(Catalog& texts, QWidget* parent) : QWidget(parent), Texts_(texts) {
     setToolTip(CatalogQText(Texts_, catalog::ColourKeyHint));
     if (parent) {
         parent->installEventFilter(this);
@@ -55,7 +54,7 @@ QString ColourKey::MaterialName(CellType kind) const {
 }
 
 std::vector<ColourKey::RampBar> ColourKey::Bars() const {
-    const std::vector<TemperatureRamp> ramps = TemperatureRamps(Simulation_.Model().ColourTable);
+    const std::vector<TemperatureRamp> ramps = TemperatureRamps(CellColourTable());
     std::vector<RampBar> bars;
     if (ramps.empty())
         return bars;
@@ -93,7 +92,7 @@ double ColourKey::TemperatureAt(const RampBar& bar, int y) {
 QSize ColourKey::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
     int width = 0;
-    for (const TemperatureRamp& ramp : TemperatureRamps(Simulation_.Model().ColourTable)) {
+    for (const TemperatureRamp& ramp : TemperatureRamps(CellColourTable())) {
         width = std::max(width, metrics.horizontalAdvance(MaterialName(ramp.Material)));
         const int label = metrics.horizontalAdvance(TemperatureText(ramp.TopTemperature));
         width = std::max(width, BarWidth + LabelGap + label);
@@ -103,7 +102,7 @@ QSize ColourKey::sizeHint() const {
 
 void ColourKey::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const ColourTableArray& table = Simulation_.Model().ColourTable;
+    const ColourTableArray& table = CellColourTable();
     const int line = fontMetrics().height();
     painter.setPen(palette().color(QPalette::WindowText));
     for (const RampBar& bar : Bars()) {

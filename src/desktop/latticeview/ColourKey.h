@@ -8,7 +8,6 @@
 // at the foot, the middle and the head.
 
 #include "picture/TemperatureRamps.h"
-#include "run/Simulation.h"
 #include "text/Catalog.h"
 
 #include <QWidget>
@@ -21,7 +20,7 @@ namespace lattisim {
 class ColourKey : public QWidget {
     Q_OBJECT
 public:
-    ColourKey(Catalog& texts, const Simulation& simulation, QWidget* parent = nullptr);
+    explicit ColourKey(Catalog& texts, QWidget* parent = nullptr);
 
     // A temperature written under a bar, centred on the bar's pixel row of that temperature.
     struct TemperatureLabel {
@@ -36,7 +35,7 @@ public:
         QRect Bar;                             // its foot is the coolant, its head the top
         std::array<TemperatureLabel, 3> Marks; // the foot, the middle and the head
     };
-    // Reads the model's colour table afresh, so the key always shows the table in use.
+    // The bars of the ramps of the cells' colour table, laid out at the present size.
     std::vector<RampBar> Bars() const;
 
     // The temperature a pixel row of a bar stands for.
@@ -56,7 +55,6 @@ private:
     QString MaterialName(CellType kind) const;
 
     Catalog& Texts_;
-    const Simulation& Simulation_;
 };
 
 } // namespace lattisim

@@ -35,7 +35,7 @@ LatticeView::LatticeView(Simulation& simulation, QWidget* parent)
     // The paint event fills the background itself, in the empty cell's base colour.
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette background = palette();
-    background.setColor(QPalette::Window, ToQColor(Model().ColourTable[ctEmpty][0]));
+    background.setColor(QPalette::Window, ToQColor(CellColourTable()[ctEmpty][0]));
     setPalette(background);
     setFont(CellFont());
     FitToLattice();
@@ -73,15 +73,16 @@ const LaidOutText& LaidOut(const QString& text, int pixelSize) {
 
 } // namespace
 
-void LatticeView::PaintCell(QPainter& painter, const LatticeModel& model, const Cell& cell) {
+void LatticeView::PaintCell(QPainter& painter, const LatticeViewOptions& options,
+                            const Cell& cell) {
     // A byte beyond the materials is drawn as steam.
     const CellType kind = cell.Kind < CellTypeCount ? cell.Kind : ctSteam;
     QPen pen(ToQColor(cell.BorderColor));
     pen.setStyle(cell.BorderStyle == 0 ? Qt::SolidLine : Qt::DashLine);
     painter.setPen(pen);
     // The same lookup draws the colour key, so the key always matches the cells.
-    const QColor fill = model.FillByTemperature
-                            ? ToQColor(TemperatureColour(model.ColourTable, kind, cell.Temperature))
+    const QColor fill = options.FillByTemperature
+                            ? ToQColor(TemperatureColour(CellColourTable(), kind, cell.Temperature))
                             : ToQColor(cell.FillColor);
     painter.setBrush(fill);
     const QPoint corners[4] = {
@@ -98,7 +99,7 @@ void LatticeView::PaintCell(QPainter& painter, const LatticeModel& model, const 
     CellNumber first;
     CellNumber second;
     QColor firstColour;
-    if (model.ShowTemperatures) {
+    if (options.ShowTemperatures) {
         first = {Letters[kind].Text};
         firstColour = Letters[kind].Colour;
         second = FitCellNumber(cell.Temperature, true, width);
@@ -134,10 +135,10 @@ void LatticeView::paintEvent(QPaintEvent* event) {
     for (int r = 0; r < model.RowCount; ++r)
         for (int c = 0; c < model.ColCount; ++c)
             if (CellRect({r, c}).intersects(dirty))
-                PaintCell(painter, model, model.CoreLattice[r][c]);
+                PaintCell(painter, Options, model.CoreLattice[r][c]);
     // The red outline of the cell under the pointer comes last: the right and lower
     // neighbours drew their own edges over two of its sides.
-    const CellPos selected = model.SelectedCell;
+    const CellPos selected = Simulation_.SelectedCell();
     if (selected.Row >= 0 && selected.Row < model.RowCount && selected.Col >= 0 &&
         selected.Col < model.ColCount && CellRect(selected).intersects(dirty)) {
         const Cell& cell = model.CoreLattice[selected.Row][selected.Col];
@@ -254,7 +255,7 @@ void LatticeView::mouseMoveEvent(QMouseEvent* event) {
         return;
     const CellPos pos = *HoverCell;
     emit HoverChanged(pos);
-    if (!(pos == Model().SelectedCell))
+    if (!(pos == Simulation_.SelectedCell()))
         SelectCell(pos);
     if (RectangleCorner_) {
         // The rectangle is filled at the release; a move without the button means the

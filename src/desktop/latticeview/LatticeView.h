@@ -7,6 +7,7 @@
 // it in red.
 
 #include "desktop/latticeview/CellText.h"
+#include "picture/LatticeViewOptions.h"
 #include "run/Simulation.h"
 
 #include <QWidget>
@@ -31,6 +32,8 @@ public:
 
     const LatticeModel& Model() const { return Simulation_.Model(); }
 
+    // What the cells show; repaint after a change.
+    LatticeViewOptions Options;
     // The cell under the pointer at its last move.
     std::optional<CellPos> HoverCell;
 
@@ -50,7 +53,7 @@ public:
     void FitToLattice();
 
     // Paints one cell on a painter: the filled square with its outline and the two text lines.
-    static void PaintCell(QPainter& painter, const LatticeModel& model, const Cell& cell);
+    static void PaintCell(QPainter& painter, const LatticeViewOptions& options, const Cell& cell);
 
 signals:
     // The pointer moved onto another cell of the lattice.

@@ -81,8 +81,8 @@ MainWindow::MainWindow(StartupState& startup, Catalog& texts, QSettings* setting
     Lattice_ = new LatticeView(Simulation_, LatticeHost_);
     // The key of the temperature colours keeps its room at the host's right edge while it is
     // hidden, so that the window keeps its size when it appears.
-    ColourKey_ = new ColourKey(Texts_, Simulation_, LatticeHost_);
-    ColourKey_->setVisible(Model().ShowTemperatures);
+    ColourKey_ = new ColourKey(Texts_, LatticeHost_);
+    ColourKey_->setVisible(Lattice_->Options.ShowTemperatures);
     LatticeHost_->setMinimumWidth(HostWidth + ColourKey_->sizeHint().width());
     top->addWidget(LatticeHost_, 1);
     top->addWidget(BuildPalette());
@@ -288,7 +288,7 @@ QWidget* MainWindow::BuildPalette() {
         // The swatch has the colour the lattice fills a cold cell of the material with.
         const CellType material = static_cast<CellType>(kind);
         const QColor swatch =
-            ToQColor(Model().ColourTable[material][RampIndex(material, CoolantTemperature)]);
+            ToQColor(CellColourTable()[material][RampIndex(material, CoolantTemperature)]);
         QPalette colours = label->palette();
         colours.setColor(QPalette::Window, swatch);
         colours.setColor(QPalette::WindowText, ReadableOn(swatch, Qt::white));
@@ -348,7 +348,7 @@ void MainWindow::BuildFloatingPanels() {
     BaseValuePanel_ = new BaseValuePanel(Texts_, over);
     connect(BaseValuePanel_, &BaseValuePanel::ApplyRequested, this, &MainWindow::ApplyBaseValue);
     connect(BaseValuePanel_, &BaseValuePanel::MeasureToggled, this,
-            [this](bool on) { Model().MeasureBase = on; });
+            [this](bool on) { MeasureBase_ = on; });
     connect(BaseValuePanel_, &BaseValuePanel::ViewToggleRequested, this, &MainWindow::ToggleView);
 
     FuelPanel_ = new FuelPanel(Texts_, over);

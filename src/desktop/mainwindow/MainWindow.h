@@ -55,6 +55,7 @@ public:
     ~MainWindow() override;
 
     LatticeModel& Model() { return Simulation_.Model(); }
+    Simulation& Sim() { return Simulation_; }
     SimulationDriver& Driver() { return Simulation_.Driver(); }
     RunPacer& Pacer() { return Pacer_; }
     LatticeView* Lattice() { return Lattice_; }
@@ -63,6 +64,9 @@ public:
     ParameterEditor* Editor() { return Editor_; }
     FailureDialog* FailureBox() { return Failure_; }
     StatusStrip* Status() { return Status_; }
+    // The multiplication factor's base value last applied in its panel; nothing computes
+    // with it.
+    double BaseMultiplication() const { return BaseMultiplication_; }
 
     // Opens the plot window in a mode (time functions, x-section, y-section).
     void OpenPlot(int mode);
@@ -214,6 +218,8 @@ private:
     CellSizePanel* CellSizePanel_ = nullptr;
     RodPanel* RodPanel_ = nullptr;
     BaseValuePanel* BaseValuePanel_ = nullptr;
+    double BaseMultiplication_ = 0;
+    bool MeasureBase_ = false; // the panel's measuring switch; nothing reads it yet
     FuelPanel* FuelPanel_ = nullptr;
     LayoutMenus* LayoutMenus_ = nullptr;
     LatticeUndo* Undo_ = nullptr;

@@ -229,7 +229,7 @@ void MainWindow::SetPaintKind(int kind) {
 
 void MainWindow::ShowPaintKind() {
     // Steam cannot be chosen in the palette.
-    const CellType kind = Model().PaintKind;
+    const CellType kind = Simulation_.PaintKind();
     if (kind <= ctDetector)
         MaterialButtons_[kind]->setChecked(true);
 }
@@ -309,13 +309,14 @@ void MainWindow::ApplyBaseValue() {
         BaseValuePanel_->ValueField()->setFocus();
         return;
     }
-    Model().BaseMultiplication = *value;
+    BaseMultiplication_ = *value;
     BaseValuePanel_->hide();
 }
 
 void MainWindow::ToggleView() {
-    Model().ShowTemperatures = !Model().ShowTemperatures;
-    ColourKey_->setVisible(Model().ShowTemperatures);
+    LatticeViewOptions& options = Lattice_->Options;
+    options.ShowTemperatures = !options.ShowTemperatures;
+    ColourKey_->setVisible(options.ShowTemperatures);
     CentreLattice();
     Lattice_->update();
 }
@@ -330,8 +331,8 @@ void MainWindow::SelectStatisticsPage(int page) {
 }
 
 void MainWindow::SelectColouring(int colouring) {
-    Model().ShowTemperatures = colouring == 1;
-    ColourKey_->setVisible(Model().ShowTemperatures);
+    Lattice_->Options.ShowTemperatures = colouring == 1;
+    ColourKey_->setVisible(Lattice_->Options.ShowTemperatures);
     CentreLattice();
     Lattice_->update();
     PlotRefreshTimer_->start();
@@ -343,7 +344,7 @@ void MainWindow::SaveLayoutTo(const QString& path) {
         Message(QMessageBox::Warning, Text(OverwriteQuestion),
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
         return;
-    if (IoResult saved = Model().SaveLayoutFile(path.toStdString()); !saved)
+    if (IoResult saved = Simulation_.SaveLayoutFile(path.toStdString()); !saved)
         Message(QMessageBox::Critical,
                 Text(SaveLayoutFailed) + "\n" + QString::fromStdString(saved.Error));
     else {

@@ -30,6 +30,11 @@ ColourTableArray BuildColourTable() {
     return table;
 }
 
+const ColourTableArray& CellColourTable() {
+    static const ColourTableArray table = BuildColourTable();
+    return table;
+}
+
 int RampIndex(CellType kind, double temperature) {
     const CellType k = kind < CellTypeCount ? kind : ctSteam;
     const double scale = RampScaleFactor / ColourScale[k];

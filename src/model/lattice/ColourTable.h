@@ -12,6 +12,9 @@ inline constexpr int ColourRampLength = 151;
 using ColourTableArray = std::array<std::array<Colour, ColourRampLength>, CellTypeCount>;
 
 ColourTableArray BuildColourTable();
+// The table every cell record stores its fill colour from and every view fills cells with,
+// built once.
+const ColourTableArray& CellColourTable();
 
 // Divisor per material that spreads the temperature over its ramp.
 inline constexpr std::array<double, CellTypeCount> ColourScale = {50,   1500, 300, 3000,

@@ -1,15 +1,18 @@
 #include "lattice/CriticalRod.h"
 
+#include "lattice/NeutronRules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace lattisim {
 
-namespace {
+using rules::ExpectedFates;
+using rules::ExpectedOf;
+using rules::MoveShare;
 
-// A moving neutron goes left, right, up or down, or stays: a fifth each.
-constexpr double MoveShare = 0.2;
+namespace {
 
 bool Exists(const CellPos& pos) {
     return pos.Row >= 0;
@@ -87,7 +90,7 @@ double GrowthIteration::EdgeShare(const std::array<CellPos, 4>& neighbours, int 
     return std::min(Pile_->EdgeLeak(neighbours, d, fast, n, 1.0), MoveShare);
 }
 
-// The expected-value rule of the generation step: fission makes fast neutron in the cell,
+// The expected-value rules of the generation step: fission makes fast neutron in the cell,
 // a share of the fast ones slows down and stays, the rest of the survivors moves on, a fifth
 // to each neighbour and a fifth staying; slow neutron do not slow down further.
 void GrowthIteration::AdvanceCell(const CellPos& pos) {
@@ -114,16 +117,16 @@ void GrowthIteration::AdvanceCell(const CellPos& pos) {
     };
 
     const double fastN = cell.FastCount;
-    next.FastCount += rates.FastFission * fastN * nu;
-    next.SlowCount += rates.FastSlowDown * fastN;
-    spread(fastN,
-           fastN - rates.FastFission * fastN - rates.FastAbsorb * fastN -
-               rates.FastSlowDown * fastN,
-           true);
+    const ExpectedFates fast =
+        ExpectedOf<true>(fastN, rates.FastFission, rates.FastAbsorb, rates.FastSlowDown);
+    next.FastCount += fast.Fissions * nu;
+    next.SlowCount += fast.SlowedDown;
+    spread(fastN, fast.Moving, true);
 
     const double slowN = cell.SlowCount;
-    next.FastCount += rates.SlowFission * slowN * nu;
-    spread(slowN, slowN - rates.SlowFission * slowN - rates.SlowAbsorb * slowN, false);
+    const ExpectedFates slow = ExpectedOf<false>(slowN, rates.SlowFission, rates.SlowAbsorb, 0);
+    next.FastCount += slow.Fissions * nu;
+    spread(slowN, slow.Moving, false);
 }
 
 double GrowthIteration::Generation() {

@@ -296,8 +296,7 @@ LatticeModel::OutcomeProbabilities(CellType kind, double temperature, double ste
              rows[ctModerator][opSlowDown]};
         // A hot moderator slows neutron down less.
         if (TemperatureFeedback)
-            p.SlowDown =
-                p.SlowDown / (1 + ModeratorFeedbackPerDegree * (temperature - CoolantTemperature));
+            p.SlowDown = HotModeratorSlowDown(p.SlowDown, temperature);
         break;
     case ctSteam: {
         // The moderator and steam rows mixed by the steam content.
@@ -308,7 +307,7 @@ LatticeModel::OutcomeProbabilities(CellType kind, double temperature, double ste
         };
         p = {mix(opPass), mix(opFission), mix(opAbsorb), mix(opSlowDown)};
         if (TemperatureFeedback)
-            p.SlowDown = p.SlowDown / (1 + SteamFeedbackPerDegree * temperature);
+            p.SlowDown = SteamSlowDown(p.SlowDown, temperature);
         break;
     }
     default:

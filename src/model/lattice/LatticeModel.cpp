@@ -1,5 +1,7 @@
 #include "lattice/LatticeModel.h"
 
+#include "lattice/ColourTable.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,15 +12,13 @@ namespace {
 constexpr double DegreesPerRampEntry = 2;
 } // namespace
 
-LatticeModel::LatticeModel(int width, int height)
-    : NominalWidth(width), NominalHeight(height), ColourTable(BuildColourTable()) {
+LatticeModel::LatticeModel(int width, int height) : NominalWidth(width), NominalHeight(height) {
     FitToPitch(MinPitch);
     for (int r = 0; r < RowCount; ++r)
         for (int c = 0; c < ColCount; ++c) {
             InitCell({r, c});
             NextLattice[r][c] = CoreLattice[r][c];
         }
-    ClearGenerationRatio();
 }
 
 void LatticeModel::FitToPitch(int pitch) {
@@ -73,7 +73,7 @@ void LatticeModel::InitCell(const CellPos& pos) {
 void LatticeModel::SetCellKind(const CellPos& pos, CellType kind) {
     const ParameterSet& p = Parameters.Set;
     Cell& cell = At(CoreLattice, pos);
-    cell.FillColor = ColourTable[kind][0];
+    cell.FillColor = CellColourTable()[kind][0];
     cell.Kind = kind;
     // The temperature stays; the heat content follows the new material.
     cell.Energy = cell.Temperature * p.HeatCapacity[kind] / p.HeatScale;
@@ -97,7 +97,7 @@ void LatticeModel::SetCellTemperature(const CellPos& pos, double t) {
     // Only ever called with 20 degrees (entry 10); the limits keep any other value in the ramp.
     const double index =
         std::clamp(std::trunc(t / DegreesPerRampEntry), 0.0, ColourRampLength - 1.0);
-    cell.FillColor = ColourTable[cell.Kind][std::isnan(index) ? 0 : static_cast<int>(index)];
+    cell.FillColor = CellColourTable()[cell.Kind][std::isnan(index) ? 0 : static_cast<int>(index)];
 }
 
 void LatticeModel::SetCellEnergy(const CellPos& pos, double e) {
@@ -127,7 +127,7 @@ void LatticeModel::ResetForStart() {
             }
             CoreLattice[r][c].Temperature = CoolantTemperature;
         }
-    ClearGenerationRatio();
+    DetectedTotal = 0;
 }
 
 void LatticeModel::ResizeLattice(int pitch) {

@@ -1,20 +1,15 @@
 #pragma once
 
 #include "lattice/Cell.h"
-#include "lattice/ColourTable.h"
 #include "lattice/GenerationWorkspace.h"
 #include "lattice/NeutronFate.h"
 #include "lattice/Random.h"
 #include "lattice/RunState.h"
 #include "physics/ParameterSet.h"
-#include "text/FileIO.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
-#include <string>
-#include <vector>
 
 namespace lattisim {
 
@@ -37,12 +32,12 @@ inline constexpr int MaxPitch = 60;
 // The pixel area of the main window's lattice: 28 columns and 19 rows at the smallest pitch.
 inline constexpr int StartupLatticeWidth = 540;
 inline constexpr int StartupLatticeHeight = 365;
-// Slots 1..21 are used; slot 0 stays unused so the indices read as the estimator counts them.
-inline constexpr int DetectorHistoryLength = 21;
 
-// The reactor core: the two lattice arrays, the size in use, the physics parameters, the
-// statistics of the last generation and the editing state. No window, no globals: a test may
-// hold as many independent cores as it likes.
+// The reactor core: the two lattice arrays, the size in use, the physics parameters and the
+// statistics of the last generation. What only editing or a view needs (the material being
+// painted, the selected cell, the colouring shown) lives with the Simulation and the views; the
+// layout file gathers it from there (LayoutFile.h). No window, no globals: a test may hold as
+// many independent cores as it likes.
 class LatticeModel {
 public:
     // A lattice fitted to a pixel area of the given size, every cell empty at 20 degrees.
@@ -72,26 +67,10 @@ public:
     double SourceEmitted = 0;
     double FastDetected = 0;
     double SlowDetected = 0;
+    // The detectors' count of the generation, as the run's ratio estimate takes it.
     double DetectedTotal = 0;
-    double OldSumAll = 0;
-
-    // Ring of the latest detector totals for the N(i)/N(i-1) estimate.
-    std::array<double, DetectorHistoryLength + 1> DetectorHistory{};
-    int DetectorWriteIndex = 0;
-    int DetectorFillCount = 0;
-
-    // Editing state, saved with a layout.
-    bool Drawing = false;          // a mouse gesture on the lattice is in progress
-    CellPos SelectedCell{0, 0};    // the cell with the red outline
-    CellType PaintKind = ctEmpty;  // the material painting puts into cells
-    bool FillByTemperature = true; // fill cells by temperature colour
-    bool ShowTemperatures = false; // show material letter and temperature instead of neutron
-    // The multiplication-factor base value set in the main window; nothing computes with it.
-    double BaseMultiplication = 0;
-    bool MeasureBase = false;
 
     PhysicsParameters Parameters;
-    ColourTableArray ColourTable;
 
     // Plain reads of CoreLattice.
     CellType CellKind(const CellPos& pos) const { return At(CoreLattice, pos).Kind; }
@@ -124,10 +103,7 @@ public:
     bool GenerationStep(RunState& run, RandomGenerator& random);
 
     double NeutronTotal(bool fast) const;
-    // The N(i)/N(i-1) estimate from the detector counts; call once per generation.
-    double GenerationRatio();
-    void ClearGenerationRatio();
-    // The reset of a new run: no neutron, heat of 20 degrees, fresh ratio history.
+    // The reset of a new run: no neutron, heat of 20 degrees, no detector count.
     void ResetForStart();
 
     // Sets the pitch (limited to 20..60) and fits rows and columns to the nominal area; cells
@@ -135,14 +111,6 @@ public:
     void ResizeLattice(int pitch);
     // Makes every cell in use empty at 20 degrees.
     void ClearLattice();
-
-    // The layout file image of the lattice, its editing state and its parameters.
-    std::vector<std::uint8_t> SaveLayout() const;
-    // Loads a layout image. A foreign or damaged image is refused with the reason and nothing
-    // changes; name is used in the message.
-    IoResult LoadLayout(std::span<const std::uint8_t> bytes, const std::string& name);
-    IoResult SaveLayoutFile(const std::string& path) const;
-    IoResult LoadLayoutFile(const std::string& path);
 
     static Cell& At(LatticeArray& lattice, const CellPos& pos) { return lattice[pos.Row][pos.Col]; }
     static const Cell& At(const LatticeArray& lattice, const CellPos& pos) {

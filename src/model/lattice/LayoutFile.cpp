@@ -7,22 +7,22 @@ namespace lattisim {
 
 using namespace layoutfile;
 
-std::vector<std::uint8_t> LatticeModel::SaveLayout() const {
-    std::vector<std::uint8_t> bytes(SizeFor(RowCount, ColCount));
+std::vector<std::uint8_t> SaveLayout(const LatticeModel& model, const LayoutEditing& editing) {
+    std::vector<std::uint8_t> bytes(SizeFor(model.RowCount, model.ColCount));
     std::uint8_t* p = bytes.data();
-    le::PutI32(p + PitchOffset, Pitch);
-    le::PutI32(p + RowCountOffset, RowCount);
-    le::PutI32(p + ColCountOffset, ColCount);
+    le::PutI32(p + PitchOffset, model.Pitch);
+    le::PutI32(p + RowCountOffset, model.RowCount);
+    le::PutI32(p + ColCountOffset, model.ColCount);
     p += CellsOffset;
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c, p += cellrecord::Size)
-            cellrecord::Encode(CoreLattice[r][c], p);
-    le::PutU8(p + DrawingAfterCells, Drawing ? 1 : 0);
-    le::PutI32(p + SelectedRowAfterCells, SelectedCell.Row);
-    le::PutI32(p + SelectedColAfterCells, SelectedCell.Col);
-    le::PutU8(p + PaintKindAfterCells, PaintKind);
-    le::PutU8(p + TBackAfterCells, TemperatureFeedback ? 1 : 0);
-    paramrecord::Encode(Parameters.Set, p + ParametersAfterCells);
+    for (int r = 0; r < model.RowCount; ++r)
+        for (int c = 0; c < model.ColCount; ++c, p += cellrecord::Size)
+            cellrecord::Encode(model.CoreLattice[r][c], p);
+    le::PutU8(p + DrawingAfterCells, editing.Drawing ? 1 : 0);
+    le::PutI32(p + SelectedRowAfterCells, editing.SelectedCell.Row);
+    le::PutI32(p + SelectedColAfterCells, editing.SelectedCell.Col);
+    le::PutU8(p + PaintKindAfterCells, editing.PaintKind);
+    le::PutU8(p + TBackAfterCells, model.TemperatureFeedback ? 1 : 0);
+    paramrecord::Encode(model.Parameters.Set, p + ParametersAfterCells);
     return bytes;
 }
 
@@ -70,58 +70,73 @@ std::string CheckLayout(std::span<const std::uint8_t> bytes) {
 
 } // namespace
 
-IoResult LatticeModel::LoadLayout(std::span<const std::uint8_t> bytes, const std::string& name) {
+IoResult LoadLayout(LatticeModel& model, LayoutEditing& editing,
+                    std::span<const std::uint8_t> bytes, const std::string& name) {
     if (std::string problem = CheckLayout(bytes); !problem.empty())
         return IoResult::Failure(name + ": " + problem);
 
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c) {
-            InitCell({r, c});
-            NextLattice[r][c] = CoreLattice[r][c];
+    for (int r = 0; r < model.RowCount; ++r)
+        for (int c = 0; c < model.ColCount; ++c) {
+            model.InitCell({r, c});
+            model.NextLattice[r][c] = model.CoreLattice[r][c];
         }
     const std::int32_t pitch = le::GetI32(bytes.data() + PitchOffset);
     const std::int32_t rows = le::GetI32(bytes.data() + RowCountOffset);
     const std::int32_t cols = le::GetI32(bytes.data() + ColCountOffset);
-    ResizeLattice(pitch);
+    model.ResizeLattice(pitch);
     // The new pitch may put in use cells that were out of use before the load and that the
     // image does not store: they start empty too, not with what an earlier lattice left there.
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c)
+    for (int r = 0; r < model.RowCount; ++r)
+        for (int c = 0; c < model.ColCount; ++c)
             if (r >= rows || c >= cols)
-                InitCell({r, c});
+                model.InitCell({r, c});
 
     // Stored cells beyond the size in use are skipped.
     const std::uint8_t* p = bytes.data() + CellsOffset;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c, p += cellrecord::Size)
-            if (r < RowCount && c < ColCount)
-                CoreLattice[r][c] = cellrecord::Decode(p);
+            if (r < model.RowCount && c < model.ColCount)
+                model.CoreLattice[r][c] = cellrecord::Decode(p);
 
-    Drawing = le::GetU8(p + DrawingAfterCells) != 0;
-    SelectedCell = {le::GetI32(p + SelectedRowAfterCells), le::GetI32(p + SelectedColAfterCells)};
-    PaintKind = static_cast<CellType>(le::GetU8(p + PaintKindAfterCells));
-    TemperatureFeedback = le::GetU8(p + TBackAfterCells) != 0;
-    Parameters.Set = paramrecord::Decode(p + ParametersAfterCells);
+    editing.Drawing = le::GetU8(p + DrawingAfterCells) != 0;
+    editing.SelectedCell = {le::GetI32(p + SelectedRowAfterCells),
+                            le::GetI32(p + SelectedColAfterCells)};
+    editing.PaintKind = static_cast<CellType>(le::GetU8(p + PaintKindAfterCells));
+    model.TemperatureFeedback = le::GetU8(p + TBackAfterCells) != 0;
+    PhysicsParameters& parameters = model.Parameters;
+    parameters.Set = paramrecord::Decode(p + ParametersAfterCells);
 
-    for (int r = 0; r < RowCount; ++r)
-        for (int c = 0; c < ColCount; ++c)
-            NextLattice[r][c] = CoreLattice[r][c];
+    for (int r = 0; r < model.RowCount; ++r)
+        for (int c = 0; c < model.ColCount; ++c)
+            model.NextLattice[r][c] = model.CoreLattice[r][c];
     // The stored uranium and moderator rows give way to the presets held in memory; a negative
     // index, or one beyond the tables, applies none.
-    Parameters.ApplyEnrichmentPreset(Parameters.Set.EnrichmentIndex);
-    Parameters.ApplyModeratorPreset(Parameters.Set.ModeratorIndex);
+    parameters.ApplyEnrichmentPreset(parameters.Set.EnrichmentIndex);
+    parameters.ApplyModeratorPreset(parameters.Set.ModeratorIndex);
     return IoResult::Success();
 }
 
-IoResult LatticeModel::SaveLayoutFile(const std::string& path) const {
-    return WriteFileAtomically(path, SaveLayout());
+IoResult LoadLayout(LatticeModel& model, std::span<const std::uint8_t> bytes,
+                    const std::string& name) {
+    LayoutEditing ignored;
+    return LoadLayout(model, ignored, bytes, name);
 }
 
-IoResult LatticeModel::LoadLayoutFile(const std::string& path) {
+IoResult SaveLayoutFile(const std::string& path, const LatticeModel& model,
+                        const LayoutEditing& editing) {
+    return WriteFileAtomically(path, SaveLayout(model, editing));
+}
+
+IoResult LoadLayoutFile(const std::string& path, LatticeModel& model, LayoutEditing& editing) {
     std::vector<std::uint8_t> bytes;
     if (IoResult read = ReadWholeFile(path, MaxSize, bytes); !read)
         return read;
-    return LoadLayout(bytes, path);
+    return LoadLayout(model, editing, bytes, path);
+}
+
+IoResult LoadLayoutFile(const std::string& path, LatticeModel& model) {
+    LayoutEditing ignored;
+    return LoadLayoutFile(path, model, ignored);
 }
 
 } // namespace lattisim

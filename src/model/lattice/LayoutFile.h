@@ -5,8 +5,13 @@
 
 #include "lattice/CellRecord.h"
 #include "physics/ParameterFile.h"
+#include "text/FileIO.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace lattisim::layoutfile {
 
@@ -31,3 +36,33 @@ inline constexpr std::size_t SizeFor(std::size_t rows, std::size_t cols) {
 inline constexpr std::size_t MaxSize = SizeFor(MaxLatticeRows, MaxLatticeCols);
 
 } // namespace lattisim::layoutfile
+
+namespace lattisim {
+
+class LatticeModel;
+
+// What a layout keeps besides the lattice and its physics: the editing of the moment it was
+// saved. The Simulation holds it while the program runs.
+struct LayoutEditing {
+    bool Drawing = false;         // a mouse gesture on the lattice is in progress
+    CellPos SelectedCell{0, 0};   // the cell with the red outline
+    CellType PaintKind = ctEmpty; // the material painting puts into cells
+    friend bool operator==(const LayoutEditing&, const LayoutEditing&) = default;
+};
+
+// The layout file image of the lattice, the editing state and the parameters.
+std::vector<std::uint8_t> SaveLayout(const LatticeModel& model, const LayoutEditing& editing = {});
+IoResult SaveLayoutFile(const std::string& path, const LatticeModel& model,
+                        const LayoutEditing& editing = {});
+
+// Loads a layout image into the model and the editing state. A foreign or damaged image is
+// refused with the reason and nothing changes; name is used in the message.
+IoResult LoadLayout(LatticeModel& model, LayoutEditing& editing,
+                    std::span<const std::uint8_t> bytes, const std::string& name);
+IoResult LoadLayoutFile(const std::string& path, LatticeModel& model, LayoutEditing& editing);
+// The same for a reader that keeps only the lattice and its physics.
+IoResult LoadLayout(LatticeModel& model, std::span<const std::uint8_t> bytes,
+                    const std::string& name);
+IoResult LoadLayoutFile(const std::string& path, LatticeModel& model);
+
+} // namespace lattisim

@@ -66,8 +66,7 @@ void LatticeModel::DrawPopulation(int cell, int count, CellFlow& flow, RandomGen
             // table's row with slowing down lessened.
             const auto& row = RowProbability_[Fast][ctModerator];
             prob = {row[opPass], row[opFission], row[opAbsorb],
-                    row[opSlowDown] / (1 + ModeratorFeedbackPerDegree *
-                                               (w.Temperature[cell] - CoolantTemperature))};
+                    HotModeratorSlowDown(row[opSlowDown], w.Temperature[cell])};
         } else {
             prob = OutcomeProbabilities(kind, w.Temperature[cell], w.Steam[cell], Fast,
                                         RowProbability_);
@@ -178,19 +177,14 @@ LatticeModel::AdvanceByExpectation(int cell, double n, CellFlow& flow, NeutronTo
         // A hot moderator slows neutron down less (as OutcomeProbabilities finds); only the
         // fast group's slowing down counts here.
         if (Fast && kind == ctModerator && TemperatureFeedback)
-            prob.SlowDown = prob.SlowDown / (1 + ModeratorFeedbackPerDegree *
-                                                     (w.Temperature[cell] - CoolantTemperature));
+            prob.SlowDown = HotModeratorSlowDown(prob.SlowDown, w.Temperature[cell]);
     }
-    flow.FastStay += prob.Fission * n * nu;
-    flow.Heat += prob.Fission * n * p.FissionHeat;
-    double moving;
-    if (Fast) {
-        flow.SlowStay = prob.SlowDown * n;
-        moving = n - prob.Fission * n - prob.Absorb * n - prob.SlowDown * n;
-    } else {
-        // Slow neutron do not slow down further: that share moves on with the rest.
-        moving = n - prob.Fission * n - prob.Absorb * n;
-    }
+    const ExpectedFates fates = ExpectedOf<Fast>(n, prob.Fission, prob.Absorb, prob.SlowDown);
+    flow.FastStay += fates.Fissions * nu;
+    flow.Heat += fates.Fissions * p.FissionHeat;
+    if (Fast)
+        flow.SlowStay = fates.SlowedDown;
+    const double moving = fates.Moving;
     if (kind == ctDetector)
         (Fast ? totals.FastDetected : totals.SlowDetected) += moving;
 

@@ -1,6 +1,9 @@
-// The rules of the neutron game that more than one part of a generation uses.
+// The rules of the neutron game that more than one part of the model uses: the generation
+// step, its draws, and the critical-rod search's expected values. Each rule is written here once.
 
 #pragma once
+
+#include "lattice/LatticeModel.h"
 
 #include <cmath>
 
@@ -19,6 +22,31 @@ constexpr double ExactWholeLimit = 4503599627370496.0; // 2^52
 // its whole temperature at half that rate.
 constexpr double ModeratorFeedbackPerDegree = 0.01;
 constexpr double SteamFeedbackPerDegree = 0.005;
+
+// The slowing-down probability of a hot moderator cell, from the table's.
+inline double HotModeratorSlowDown(double slowDown, double temperature) {
+    return slowDown / (1 + ModeratorFeedbackPerDegree * (temperature - CoolantTemperature));
+}
+// The same for a cell holding steam, from its mixed probability.
+inline double SteamSlowDown(double slowDown, double temperature) {
+    return slowDown / (1 + SteamFeedbackPerDegree * temperature);
+}
+
+// What n neutron of one group come to by expected values, the fractional parts kept.
+struct ExpectedFates {
+    double Fissions;   // each makes the yield in fast neutron, and the fission heat
+    double SlowedDown; // stay in the cell as slow neutron
+    double Moving;     // the survivors that move on: a fifth to each neighbour, a fifth stays
+};
+// Slow neutron do not slow down further: that share moves on with the rest.
+template <bool Fast>
+inline ExpectedFates ExpectedOf(double n, double fission, double absorb, double slowDown) {
+    const double fissions = fission * n;
+    if constexpr (Fast)
+        return {fissions, slowDown * n, n - fissions - absorb * n - slowDown * n};
+    else
+        return {fissions, 0, n - fissions - absorb * n};
+}
 
 // At an even gradient a lattice edge lets through what this many neutron would leak.
 constexpr double EvenGradientLeakCount = 50;

@@ -37,32 +37,32 @@ void LatticeGeometry::ApplyTo(LatticeModel& model) const {
     model.Height = Height;
 }
 
-Outline Outline::Of(const LatticeModel& model) {
-    const CellPos selected = model.SelectedCell;
+Outline Outline::Of(const LatticeModel& model, const LayoutEditing& editing) {
+    const CellPos selected = editing.SelectedCell;
     return {selected, InArrays(selected) ? LatticeModel::At(model.CoreLattice, selected).BorderColor
                                          : Colour{0}};
 }
 
-void LatticeEdit::Undo(LatticeModel& model) const {
-    Apply(model, false);
+void LatticeEdit::Undo(LatticeModel& model, LayoutEditing& editing) const {
+    Apply(model, editing, false);
 }
 
-void LatticeEdit::Redo(LatticeModel& model) const {
-    Apply(model, true);
+void LatticeEdit::Redo(LatticeModel& model, LayoutEditing& editing) const {
+    Apply(model, editing, true);
 }
 
-void LatticeEdit::Apply(LatticeModel& model, bool after) const {
+void LatticeEdit::Apply(LatticeModel& model, LayoutEditing& editing, bool after) const {
     if (Geometry)
         Geometry->At(after).ApplyTo(model);
     if (PaintKind)
-        model.PaintKind = PaintKind->At(after);
+        editing.PaintKind = PaintKind->At(after);
     if (TemperatureFeedback)
         model.TemperatureFeedback = TemperatureFeedback->At(after);
     if (Parameters)
         model.Parameters = Parameters->At(after);
     // The outline where the pointer left it goes, so that only the one put back is red.
-    if (Selection && InArrays(model.SelectedCell))
-        LatticeModel::At(model.CoreLattice, model.SelectedCell).BorderColor = 0;
+    if (Selection && InArrays(editing.SelectedCell))
+        LatticeModel::At(model.CoreLattice, editing.SelectedCell).BorderColor = 0;
     for (const CellChange& change : Cells) {
         Cell& core = LatticeModel::At(model.CoreLattice, change.Pos);
         const Colour pointerOutline = core.BorderColor;
@@ -74,7 +74,7 @@ void LatticeEdit::Apply(LatticeModel& model, bool after) const {
     }
     if (Selection) {
         const Outline& outline = Selection->At(after);
-        model.SelectedCell = outline.Selected;
+        editing.SelectedCell = outline.Selected;
         if (InArrays(outline.Selected))
             LatticeModel::At(model.CoreLattice, outline.Selected).BorderColor = outline.Border;
     }
@@ -91,14 +91,15 @@ void NoteChange(std::optional<BeforeAfter<T>>& change, const T& before, const T&
 
 } // namespace
 
-LatticeSnapshot::LatticeSnapshot(const LatticeModel& model)
+LatticeSnapshot::LatticeSnapshot(const LatticeModel& model, const LayoutEditing& editing)
     : Core_(std::make_unique<const LatticeArray>(model.CoreLattice)),
       Next_(std::make_unique<const LatticeArray>(model.NextLattice)),
-      Geometry_(LatticeGeometry::Of(model)), PaintKind_(model.PaintKind),
+      Geometry_(LatticeGeometry::Of(model)), PaintKind_(editing.PaintKind),
       TemperatureFeedback_(model.TemperatureFeedback), Parameters_(model.Parameters),
-      Outline_(Outline::Of(model)) {}
+      Outline_(Outline::Of(model, editing)) {}
 
-LatticeEdit LatticeSnapshot::EditTo(const LatticeModel& model, bool withOutline) const {
+LatticeEdit LatticeSnapshot::EditTo(const LatticeModel& model, const LayoutEditing& editing,
+                                    bool withOutline) const {
     LatticeEdit edit;
     // Cells beyond the size in use count too: a later resize brings them back into view.
     for (int r = 0; r < MaxLatticeRows; ++r)
@@ -111,13 +112,13 @@ LatticeEdit LatticeSnapshot::EditTo(const LatticeModel& model, bool withOutline)
         }
     const LatticeGeometry geometry = LatticeGeometry::Of(model);
     NoteChange(edit.Geometry, Geometry_, geometry, Geometry_ == geometry);
-    NoteChange(edit.PaintKind, PaintKind_, model.PaintKind, PaintKind_ == model.PaintKind);
+    NoteChange(edit.PaintKind, PaintKind_, editing.PaintKind, PaintKind_ == editing.PaintKind);
     NoteChange(edit.TemperatureFeedback, TemperatureFeedback_, model.TemperatureFeedback,
                TemperatureFeedback_ == model.TemperatureFeedback);
     NoteChange(edit.Parameters, Parameters_, model.Parameters,
                SameParameters(Parameters_, model.Parameters));
     if (withOutline) {
-        const Outline outline = Outline::Of(model);
+        const Outline outline = Outline::Of(model, editing);
         NoteChange(edit.Selection, Outline_, outline, Outline_ == outline);
     }
     return edit;

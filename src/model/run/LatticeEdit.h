@@ -7,6 +7,7 @@
 // of its own, takes it back and forth.
 
 #include "lattice/LatticeModel.h"
+#include "lattice/LayoutFile.h"
 
 #include <memory>
 #include <optional>
@@ -41,7 +42,7 @@ struct Outline {
     CellPos Selected;
     Colour Border = 0;
 
-    static Outline Of(const LatticeModel& model);
+    static Outline Of(const LatticeModel& model, const LayoutEditing& editing);
     friend bool operator==(const Outline&, const Outline&) = default;
 };
 
@@ -68,24 +69,25 @@ public:
         return Cells.empty() && !Geometry && !PaintKind && !TemperatureFeedback && !Parameters &&
                !Selection;
     }
-    // Puts back the model as the step found it.
-    void Undo(LatticeModel& model) const;
-    // Puts back the model as the step left it.
-    void Redo(LatticeModel& model) const;
+    // Puts back the model and the editing state as the step found them.
+    void Undo(LatticeModel& model, LayoutEditing& editing) const;
+    // Puts back the model and the editing state as the step left them.
+    void Redo(LatticeModel& model, LayoutEditing& editing) const;
 
 private:
-    void Apply(LatticeModel& model, bool after) const;
+    void Apply(LatticeModel& model, LayoutEditing& editing, bool after) const;
 };
 
-// The whole model as a step of the whole layout (a load, a clear, a new cell size) may change
-// it, taken just before the step; afterwards it tells what the step changed.
+// The whole model and editing state as a step of the whole layout (a load, a clear, a new cell
+// size) may change them, taken just before the step; afterwards it tells what the step changed.
 class LatticeSnapshot {
 public:
-    explicit LatticeSnapshot(const LatticeModel& model);
+    LatticeSnapshot(const LatticeModel& model, const LayoutEditing& editing);
     // The step from the snapshot to the model as it is now: the cells that differ (the outline
     // colour compared only with withOutline), the size, material, feedback and physics where
     // they differ, and with withOutline the outline.
-    LatticeEdit EditTo(const LatticeModel& model, bool withOutline) const;
+    LatticeEdit EditTo(const LatticeModel& model, const LayoutEditing& editing,
+                       bool withOutline) const;
 
 private:
     std::unique_ptr<const LatticeArray> Core_;

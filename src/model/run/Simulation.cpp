@@ -10,13 +10,13 @@ Simulation::Simulation(const std::string& historyPath)
 }
 
 void Simulation::BeginGesture() {
-    Model_->Drawing = true;
+    Editing_.Drawing = true;
     if (!Gesture_)
         Gesture_.emplace();
 }
 
 void Simulation::EndGesture() {
-    Model_->Drawing = false;
+    Editing_.Drawing = false;
     FinishGesture();
 }
 
@@ -24,7 +24,7 @@ void Simulation::PaintCell(const CellPos& pos) {
     const bool single = !Gesture_;
     if (single)
         Gesture_.emplace();
-    Gesture_->Paint(*Model_, pos, Model_->PaintKind);
+    Gesture_->Paint(*Model_, pos, Editing_.PaintKind);
     if (single)
         FinishGesture();
 }
@@ -37,7 +37,7 @@ void Simulation::FillRectangle(const CellPos& corner, const CellPos& opposite) {
     const int lastCol = std::min(std::max(corner.Col, opposite.Col), Model_->ColCount - 1);
     for (int r = std::max(std::min(corner.Row, opposite.Row), 0); r <= lastRow; ++r)
         for (int c = std::max(std::min(corner.Col, opposite.Col), 0); c <= lastCol; ++c)
-            Gesture_->Paint(*Model_, {r, c}, Model_->PaintKind);
+            Gesture_->Paint(*Model_, {r, c}, Editing_.PaintKind);
     if (single)
         FinishGesture();
 }
@@ -52,12 +52,12 @@ void Simulation::FinishGesture() {
 
 void Simulation::ChoosePaintKind(CellType kind) {
     if (kind <= ctDetector)
-        Model_->PaintKind = kind;
+        Editing_.PaintKind = kind;
 }
 
 std::optional<CellPos> Simulation::SelectCell(const CellPos& pos) {
     LatticeModel& model = *Model_;
-    const CellPos old = model.SelectedCell;
+    const CellPos old = Editing_.SelectedCell;
     std::optional<CellPos> left;
     // A loaded layout may name a cell outside the size in use; its outline is cleared all
     // the same, but there is nothing on screen to redraw.
@@ -66,22 +66,37 @@ std::optional<CellPos> Simulation::SelectCell(const CellPos& pos) {
         if (old.Row < model.RowCount && old.Col < model.ColCount)
             left = old;
     }
-    model.SelectedCell = pos;
+    Editing_.SelectedCell = pos;
     model.CoreLattice[pos.Row][pos.Col].BorderColor = Rgb(255, 0, 0);
     return left;
 }
 
 IoResult Simulation::LoadLayout(const std::string& path) {
-    const LatticeSnapshot before(*Model_);
-    IoResult loaded = Model_->LoadLayoutFile(path);
+    std::vector<std::uint8_t> bytes;
+    if (IoResult read = ReadWholeFile(path, layoutfile::MaxSize, bytes); !read)
+        return read;
+    return LoadLayout(bytes, path);
+}
+
+IoResult Simulation::LoadLayout(std::span<const std::uint8_t> bytes, const std::string& name) {
+    const LatticeSnapshot before(*Model_, Editing_);
+    IoResult loaded = lattisim::LoadLayout(*Model_, Editing_, bytes, name);
     // A load brings the outline of the layout it read; undoing it takes back the one before.
     if (loaded)
         Record(before, true);
     return loaded;
 }
 
+std::vector<std::uint8_t> Simulation::SaveLayout() const {
+    return lattisim::SaveLayout(*Model_, Editing_);
+}
+
+IoResult Simulation::SaveLayoutFile(const std::string& path) const {
+    return lattisim::SaveLayoutFile(path, *Model_, Editing_);
+}
+
 void Simulation::ResizeLattice(int pitch, bool clear) {
-    const LatticeSnapshot before(*Model_);
+    const LatticeSnapshot before(*Model_, Editing_);
     Model_->ResizeLattice(pitch);
     if (clear)
         ClearKeepingOutline();
@@ -89,14 +104,14 @@ void Simulation::ResizeLattice(int pitch, bool clear) {
 }
 
 void Simulation::ClearLattice() {
-    const LatticeSnapshot before(*Model_);
+    const LatticeSnapshot before(*Model_, Editing_);
     ClearKeepingOutline();
     Record(before, false);
 }
 
 void Simulation::ClearKeepingOutline() {
     // The outline follows the pointer, which has not moved.
-    const Outline outline = Outline::Of(*Model_);
+    const Outline outline = Outline::Of(*Model_, Editing_);
     Model_->ClearLattice();
     const CellPos& selected = outline.Selected;
     if (selected.Row >= 0 && selected.Row < Model_->RowCount && selected.Col >= 0 &&
@@ -105,15 +120,15 @@ void Simulation::ClearKeepingOutline() {
 }
 
 void Simulation::Undo(const LatticeEdit& edit) {
-    edit.Undo(*Model_);
+    edit.Undo(*Model_, Editing_);
 }
 
 void Simulation::Redo(const LatticeEdit& edit) {
-    edit.Redo(*Model_);
+    edit.Redo(*Model_, Editing_);
 }
 
 void Simulation::Record(const LatticeSnapshot& before, bool withOutline) {
-    Record(before.EditTo(*Model_, withOutline));
+    Record(before.EditTo(*Model_, Editing_, withOutline));
 }
 
 void Simulation::Record(LatticeEdit edit) {

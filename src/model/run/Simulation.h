@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lattice/LatticeModel.h"
+#include "lattice/LayoutFile.h"
 #include "lattice/Random.h"
 #include "run/HistoryFile.h"
 #include "run/LatticeEdit.h"
@@ -9,11 +10,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace lattisim {
 
-// The one simulation the window program runs: the lattice model, the random generator, the
+// The one simulation the window program runs: the lattice model, the editing state (the
+// material being painted, the selected cell, a gesture in progress), the random generator, the
 // history file and the driver, all built before any widget and alive as long as the window.
 // Every change the user makes to the lattice's cells or size goes through the editing
 // operations below, so that they can be recorded or undone in one place.
@@ -30,6 +34,10 @@ public:
     HistoryFile& History() { return History_; }
     SimulationDriver& Driver() { return Driver_; }
     const SimulationDriver& Driver() const { return Driver_; }
+    // What a saved layout keeps of the editing.
+    const LayoutEditing& Editing() const { return Editing_; }
+    CellType PaintKind() const { return Editing_.PaintKind; }
+    CellPos SelectedCell() const { return Editing_.SelectedCell; }
 
     // Told of every finished step of editing with what it changed, so that the window can
     // keep it for undo. A step is one gesture (press to release), a clear, a load or a new
@@ -41,7 +49,7 @@ public:
     // all it paints is one step.
     void BeginGesture();
     void EndGesture();
-    bool InGesture() const { return Model_->Drawing; }
+    bool InGesture() const { return Editing_.Drawing; }
     // A gesture's step is still being recorded: nothing may be undone meanwhile.
     bool EditInProgress() const { return Gesture_.has_value(); }
     // Puts the chosen material into a cell; outside a gesture it is a step of its own.
@@ -56,6 +64,12 @@ public:
     // Replaces lattice, editing state and physics with a layout file's; a refused file
     // changes nothing.
     IoResult LoadLayout(const std::string& path);
+    // The same from a layout image; name is used in the message.
+    IoResult LoadLayout(std::span<const std::uint8_t> bytes, const std::string& name);
+    // The layout file image of the lattice, the editing state and the physics, and the same
+    // written to a file.
+    std::vector<std::uint8_t> SaveLayout() const;
+    IoResult SaveLayoutFile(const std::string& path) const;
     // A new cell size (limited to 20..60), the cells keeping their content by row and
     // column; with clear, every cell in use becomes empty at 20 degrees (the red outline
     // stays).
@@ -69,6 +83,7 @@ public:
 
 private:
     std::unique_ptr<LatticeModel> Model_;
+    LayoutEditing Editing_;
     RandomGenerator Random_;
     HistoryFile History_;
     SimulationDriver Driver_;

@@ -15,7 +15,9 @@ BatchResult SimulationDriver::RunGenerations() {
         const double step = std::nearbyint(Run.SimTime / stepLength);
         const bool recorded = std::fmod(step, HistoryCadence) == 0;
         const HistoryRecord record = BuildHistoryRecord(Model, Run);
-        LastRatio = Model.GenerationRatio();
+        // The estimate takes the detectors' count of the generation before this step.
+        Model.DetectedTotal = Model.FastDetected + Model.SlowDetected;
+        LastRatio = Ratio.Next(Model.DetectedTotal);
         if (recorded && History && History->IsOpen()) {
             result.History = History->Append(record);
             if (!result.History)
@@ -42,6 +44,7 @@ BatchResult SimulationDriver::RunGenerations() {
 void SimulationDriver::ResetForStart() {
     Run.SimTime = 0;
     Model.ResetForStart();
+    Ratio.Clear();
 }
 
 } // namespace lattisim

@@ -3,6 +3,7 @@
 #include "lattice/LatticeModel.h"
 #include "lattice/Random.h"
 #include "lattice/RunState.h"
+#include "run/GenerationRatio.h"
 #include "run/HistoryFile.h"
 #include "run/HistoryRecord.h"
 
@@ -50,8 +51,9 @@ public:
     RandomGenerator& Random;
     RunState Run;
     int StepsPerTick = StepsPerRunningTick; // generations of one batch
-    double LastRatio = 1.0;                 // the latest N(i)/N(i-1) estimate
-    HistoryFile* History = nullptr;         // appended to while open
+    GenerationRatioEstimator Ratio;
+    double LastRatio = 1.0;         // the latest N(i)/N(i-1) estimate
+    HistoryFile* History = nullptr; // appended to while open
     DriverObserver* Observer = nullptr;
 
     // One batch of StepsPerTick generations; stops early at a failure or a history error.

@@ -1,5 +1,6 @@
 // Heat content, temperature and the boiling of the moderator.
 
+#include "lattice/ColourTable.h"
 #include "lattice/LatticeModel.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ TEST(SetCellKind, KeepsTemperatureAndPopulationsAndMirrorsTheCell) {
     EXPECT_DOUBLE_EQ(cell.Energy, 14000);
     EXPECT_EQ(cell.FastCount, 7.5);
     EXPECT_EQ(cell.SlowCount, 2.25);
-    EXPECT_EQ(cell.FillColor, model->ColourTable[ctUranium][0]);
+    EXPECT_EQ(cell.FillColor, CellColourTable()[ctUranium][0]);
     EXPECT_EQ(model->NextLattice[3][5], cell);
 }
 

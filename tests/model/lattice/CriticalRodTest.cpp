@@ -1,6 +1,7 @@
 // The growth factor of a cold, source-free pile and the search for its critical rod position.
 
 #include "lattice/CriticalRod.h"
+#include "lattice/LayoutFile.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 std::unique_ptr<LatticeModel> LoadExample(const std::string& name) {
     auto model = StartupLattice();
-    const IoResult loaded = model->LoadLayoutFile(std::string(LATTISIM_EXAMPLES_DIR) + "/" + name);
+    const IoResult loaded = LoadLayoutFile(std::string(LATTISIM_EXAMPLES_DIR) + "/" + name, *model);
     EXPECT_TRUE(loaded) << loaded.Error;
     return model;
 }

@@ -1,6 +1,7 @@
 // The neutron game of one generation.
 
 #include "lattice/LatticeModel.h"
+#include "lattice/LayoutFile.h"
 
 #include <gtest/gtest.h>
 
@@ -229,9 +230,9 @@ TEST(GenerationStep, PendingFailureRefusesTheStepAndChangesNothing) {
     RunState run;
     run.FailureCode = FailureBoiledThrough;
     RandomGenerator random(8);
-    const auto before = model->SaveLayout();
+    const auto before = SaveLayout(*model);
     EXPECT_FALSE(model->GenerationStep(run, random));
-    EXPECT_EQ(model->SaveLayout(), before);
+    EXPECT_EQ(SaveLayout(*model), before);
     EXPECT_EQ(random.Seed, 8u);
     EXPECT_EQ(run.FailureCode, FailureBoiledThrough);
 }

@@ -1,6 +1,7 @@
 // The lattice itself: construction, neighbours, outlines, resize, clearing, totals, reset.
 
 #include "lattice/LatticeModel.h"
+#include "lattice/ColourTable.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST(Lattice, MainWindowAreaGivesTwentyEightByNineteenEmptyCellsAtTwentyDegrees)
             ASSERT_EQ(cell.InitMark, 1);
             ASSERT_EQ(cell.BorderColor, 0u);
             ASSERT_EQ(cell.BorderStyle, 0);
-            ASSERT_EQ(cell.FillColor, model->ColourTable[ctEmpty][10]);
+            ASSERT_EQ(cell.FillColor, CellColourTable()[ctEmpty][10]);
             ASSERT_EQ(model->NextLattice[r][c], cell);
         }
 }
@@ -163,8 +164,7 @@ TEST(Lattice, StartResetEmptiesNeutronAndSetsHeatOfTwentyDegrees) {
     model->SetCellKind({2, 2}, ctUranium);
     model->SetCellEnergy({2, 2}, 350 * 0.7 / 0.001);
     model->SetCellKind({2, 2}, ctModerator);
-    model->FastDetected = 10;
-    model->GenerationRatio();
+    model->DetectedTotal = 10;
 
     model->ResetForStart();
     EXPECT_EQ(model->CellPopulation({1, 1}, true), 0);
@@ -174,8 +174,6 @@ TEST(Lattice, StartResetEmptiesNeutronAndSetsHeatOfTwentyDegrees) {
     EXPECT_EQ(model->CellKind({2, 2}), ctSteam);
     EXPECT_EQ(model->CellSteam({2, 2}), 1.0);
     EXPECT_DOUBLE_EQ(model->CellEnergy({2, 2}), 6000);
-    EXPECT_EQ(model->DetectorFillCount, 0);
-    EXPECT_EQ(model->DetectorWriteIndex, 0);
     EXPECT_EQ(model->DetectedTotal, 0);
 }
 

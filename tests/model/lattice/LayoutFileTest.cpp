@@ -7,6 +7,7 @@
 #include "physics/ParameterFile.h"
 
 #include "TestFiles.h"
+#include "lattice/LayoutFile.h"
 
 #include <gtest/gtest.h>
 
@@ -117,8 +118,8 @@ Cell StoredCell(int r, int c) {
 }
 
 // A lattice with every material in it, a boiling moderator, a selected cell and parameters that
-// differ from the defaults in several places.
-void Furnish(LatticeModel& m) {
+// differ from the defaults in several places; returns the editing state saved with it.
+LayoutEditing Furnish(LatticeModel& m) {
     const CellType kinds[] = {ctUranium,  ctModerator, ctAbsorber, ctSource,
                               ctDetector, ctSteam,     ctEmpty};
     for (int r = 0; r < m.RowCount; ++r)
@@ -132,10 +133,7 @@ void Furnish(LatticeModel& m) {
     m.SetCellKind({4, 4}, ctModerator);
     m.DeriveState(m.CoreLattice, {4, 4}, 800000.0); // half boiled
     m.CoreLattice[4][4].BorderColor = 255;
-    m.SelectedCell = {4, 4};
     m.SetCellKind({m.RowCount - 1, m.ColCount - 1}, ctUranium);
-    m.PaintKind = ctAbsorber;
-    m.Drawing = true;
     m.TemperatureFeedback = false;
     m.Parameters.ApplyEnrichmentPreset(1);
     m.Parameters.ApplyModeratorPreset(1);
@@ -144,10 +142,12 @@ void Furnish(LatticeModel& m) {
     m.Parameters.Set.HeatTransfer[2][3] = 0.75;
     m.Parameters.Set.FissionNeutronCount = 2.43;
     m.Parameters.Set.Padding = 0xCAFEF00D;
+    return {.Drawing = true, .SelectedCell = {4, 4}, .PaintKind = ctAbsorber};
 }
 
 // Every cell in use, in both arrays, and the state that travels with a layout.
-void ExpectSameLayout(const LatticeModel& actual, const LatticeModel& expected) {
+void ExpectSameLayout(const LatticeModel& actual, const LayoutEditing& actualEditing,
+                      const LatticeModel& expected, const LayoutEditing& expectedEditing) {
     EXPECT_EQ(actual.Pitch, expected.Pitch);
     ASSERT_EQ(actual.RowCount, expected.RowCount);
     ASSERT_EQ(actual.ColCount, expected.ColCount);
@@ -157,9 +157,9 @@ void ExpectSameLayout(const LatticeModel& actual, const LatticeModel& expected) 
             EXPECT_EQ(actual.CoreLattice[r][c], expected.CoreLattice[r][c]);
             EXPECT_EQ(actual.NextLattice[r][c], expected.CoreLattice[r][c]);
         }
-    EXPECT_EQ(actual.Drawing, expected.Drawing);
-    EXPECT_EQ(actual.SelectedCell, expected.SelectedCell);
-    EXPECT_EQ(actual.PaintKind, expected.PaintKind);
+    EXPECT_EQ(actualEditing.Drawing, expectedEditing.Drawing);
+    EXPECT_EQ(actualEditing.SelectedCell, expectedEditing.SelectedCell);
+    EXPECT_EQ(actualEditing.PaintKind, expectedEditing.PaintKind);
     EXPECT_EQ(actual.TemperatureFeedback, expected.TemperatureFeedback);
     EXPECT_EQ(actual.Parameters.Set, expected.Parameters.Set);
 }
@@ -186,12 +186,10 @@ TEST(LayoutImage, MainWindowLatticeAtPitch20) {
     model->SetCellPopulation({3, 5}, false, 7.25);
     model->CoreLattice[3][5].BorderColor = 255;
     model->SetCellKind({18, 27}, ctDetector);
-    model->SelectedCell = {3, 5};
-    model->PaintKind = ctSource;
-    model->Drawing = true;
+    const LayoutEditing editing{.Drawing = true, .SelectedCell = {3, 5}, .PaintKind = ctSource};
     model->Parameters.SetRodPosition(50);
 
-    const Bytes image = model->SaveLayout();
+    const Bytes image = SaveLayout(*model, editing);
     ASSERT_EQ(image.size(), 47487u);
     EXPECT_EQ(Get<std::int32_t>(image, 0), 20);
     EXPECT_EQ(Get<std::int32_t>(image, 4), 19);
@@ -263,7 +261,8 @@ TEST(LayoutLoad, HandBuiltImageAtPitch60FillsExactlyTheCellsItHolds) {
     image[odd + 47] = 0x7F; // bytes 40..47 read as a NaN
 
     auto model = StartupLattice(); // pitch 20, feedback on
-    const IoResult result = model->LoadLayout(image, "pile60.mnt");
+    LayoutEditing editing;
+    const IoResult result = LoadLayout(*model, editing, image, "pile60.mnt");
     ASSERT_TRUE(result) << result.Error;
 
     EXPECT_EQ(model->Pitch, 60);
@@ -277,9 +276,9 @@ TEST(LayoutLoad, HandBuiltImageAtPitch60FillsExactlyTheCellsItHolds) {
             EXPECT_EQ(model->CoreLattice[r][c], cellAt(r, c));
             EXPECT_EQ(model->NextLattice[r][c], cellAt(r, c));
         }
-    EXPECT_TRUE(model->Drawing);
-    EXPECT_EQ(model->SelectedCell, (CellPos{2, 3}));
-    EXPECT_EQ(model->PaintKind, ctSteam);
+    EXPECT_TRUE(editing.Drawing);
+    EXPECT_EQ(editing.SelectedCell, (CellPos{2, 3}));
+    EXPECT_EQ(editing.PaintKind, ctSteam);
     EXPECT_FALSE(model->TemperatureFeedback);
 
     ParameterSet expected = stored;
@@ -297,23 +296,23 @@ protected:
 
 TEST_F(LayoutFiles, SaveAndLoadRestoreTheWholeLayout) {
     auto source = StartupLattice();
-    Furnish(*source);
+    const LayoutEditing sourceEditing = Furnish(*source);
     const std::string path = Folder.File("pile.mnt");
     WriteBytes(path, Bytes(100000, 0x55)); // an older, longer file is replaced entirely
 
-    ASSERT_TRUE(source->SaveLayoutFile(path));
-    EXPECT_EQ(ReadBytes(path), source->SaveLayout());
+    ASSERT_TRUE(SaveLayoutFile(path, *source, sourceEditing));
+    EXPECT_EQ(ReadBytes(path), SaveLayout(*source, sourceEditing));
     EXPECT_EQ(fs::file_size(path), 47487u);
     EXPECT_EQ(Folder.Names(), std::vector<std::string>{"pile.mnt"});
 
     auto target = StartupLattice();
     target->ResizeLattice(40);
     target->SetCellKind({2, 2}, ctSource);
-    target->PaintKind = ctUranium;
+    LayoutEditing targetEditing{.PaintKind = ctUranium};
     target->Parameters.SetRodPosition(80);
-    const IoResult result = target->LoadLayoutFile(path);
+    const IoResult result = LoadLayoutFile(path, *target, targetEditing);
     ASSERT_TRUE(result) << result.Error;
-    ExpectSameLayout(*target, *source);
+    ExpectSameLayout(*target, targetEditing, *source, sourceEditing);
     EXPECT_EQ(target->Width, 540);
     EXPECT_EQ(target->Height, 360);
 }
@@ -321,19 +320,20 @@ TEST_F(LayoutFiles, SaveAndLoadRestoreTheWholeLayout) {
 TEST_F(LayoutFiles, FileSavedAtPitch30LoadsAtPitch30IntoALatticeAtPitch20) {
     auto source = StartupLattice();
     source->ResizeLattice(30);
-    Furnish(*source);
+    const LayoutEditing sourceEditing = Furnish(*source);
     const std::string path = Folder.File("pitch30.mnt");
-    ASSERT_TRUE(source->SaveLayoutFile(path));
+    ASSERT_TRUE(SaveLayoutFile(path, *source, sourceEditing));
     EXPECT_EQ(fs::file_size(path), 671u + 88u * 13 * 19);
 
     auto target = StartupLattice();
     target->SetCellKind({18, 27}, ctUranium);
     target->SetCellPopulation({15, 20}, true, 900.0);
-    const IoResult result = target->LoadLayoutFile(path);
+    LayoutEditing targetEditing;
+    const IoResult result = LoadLayoutFile(path, *target, targetEditing);
     ASSERT_TRUE(result) << result.Error;
     EXPECT_EQ(target->ColCount, 19);
     EXPECT_EQ(target->RowCount, 13);
-    ExpectSameLayout(*target, *source);
+    ExpectSameLayout(*target, targetEditing, *source, sourceEditing);
 
     // The cells that fell out of use were emptied by the load before the lattice shrank.
     target->ResizeLattice(20);
@@ -374,7 +374,8 @@ TEST(LayoutLoad, StoredSizeDecidesWhichCellsAreTakenAndTheTrailerIsStillFound) {
                 model->SetCellPopulation({r, c}, true, 55.0);
             }
         model->ResizeLattice(k.PitchBefore);
-        const IoResult result = model->LoadLayout(image, "sized.mnt");
+        LayoutEditing editing;
+        const IoResult result = LoadLayout(*model, editing, image, "sized.mnt");
         ASSERT_TRUE(result) << result.Error;
 
         // Cells not in the file are empty at 20 degrees, outlined at the new pitch.
@@ -391,9 +392,9 @@ TEST(LayoutLoad, StoredSizeDecidesWhichCellsAreTakenAndTheTrailerIsStillFound) {
                 EXPECT_EQ(model->CoreLattice[r][c], expected);
                 EXPECT_EQ(model->NextLattice[r][c], expected);
             }
-        EXPECT_TRUE(model->Drawing);
-        EXPECT_EQ(model->SelectedCell, (CellPos{k.Rows - 1, k.Cols - 1}));
-        EXPECT_EQ(model->PaintKind, ctDetector);
+        EXPECT_TRUE(editing.Drawing);
+        EXPECT_EQ(editing.SelectedCell, (CellPos{k.Rows - 1, k.Cols - 1}));
+        EXPECT_EQ(editing.PaintKind, ctDetector);
         EXPECT_FALSE(model->TemperatureFeedback);
         EXPECT_EQ(model->Parameters.Set, trailer.Parameters);
     }
@@ -408,7 +409,7 @@ TEST(LayoutLoad, StoredPitchFrom20To60IsTaken) {
         SCOPED_TRACE("stored pitch " + std::to_string(k.Pitch));
         auto model = StartupLattice();
         const IoResult result =
-            model->LoadLayout(LayoutImage(k.Pitch, k.Rows, k.Cols, StoredCell, {}), "pitch.mnt");
+            LoadLayout(*model, LayoutImage(k.Pitch, k.Rows, k.Cols, StoredCell, {}), "pitch.mnt");
         ASSERT_TRUE(result) << result.Error;
         EXPECT_EQ(model->Pitch, k.Pitch);
         EXPECT_EQ(model->RowCount, k.Rows);
@@ -441,7 +442,7 @@ TEST(LayoutLoad, StoredPresetIndexChoosesTheUraniumAndModeratorRows) {
         // A preset edited in memory is the one that counts, not the default of the slot.
         target->Parameters.EnrichmentPresets[1] = {{9000, 20, 900, 80}, {7000, 2500, 500, 0}};
         const PhysicsParameters& memory = target->Parameters;
-        const IoResult result = target->LoadLayout(source->SaveLayout(), "presets.mnt");
+        const IoResult result = LoadLayout(*target, SaveLayout(*source), "presets.mnt");
         ASSERT_TRUE(result) << result.Error;
 
         ParameterSet expected = set;
@@ -461,7 +462,7 @@ TEST(LayoutLoad, StoredPresetIndexChoosesTheUraniumAndModeratorRows) {
     auto source = StartupLattice();
     source->Parameters.Set.EnrichmentIndex = 1;
     source->Parameters.Set.ModeratorIndex = 2;
-    ASSERT_TRUE(target->LoadLayout(source->SaveLayout(), "presets.mnt"));
+    ASSERT_TRUE(LoadLayout(*target, SaveLayout(*source), "presets.mnt"));
     EXPECT_EQ(target->Parameters.Set.FastProb[ctUranium], (ProbRow{9000, 20, 900, 80}));
     EXPECT_EQ(target->Parameters.Set.SlowProb[ctUranium], (ProbRow{7000, 2500, 500, 0}));
     EXPECT_EQ(target->Parameters.Set.SlowProb[ctModerator], (ProbRow{0, 0, 0, 0}));
@@ -580,14 +581,15 @@ TEST_F(LayoutFiles, RefusedFileChangesNothingAndTheMessageNamesTheFile) {
 
     auto model = StartupLattice();
     model->ResizeLattice(30);
-    Furnish(*model);
+    const LayoutEditing editingBefore = Furnish(*model);
+    LayoutEditing editing = editingBefore;
     model->ResizeLattice(20); // the cells beyond pitch 30 come back as they were
     model->SetCellKind({17, 26}, ctSource);
     const auto before = std::make_unique<LatticeModel>(*model);
-    const Bytes imageBefore = model->SaveLayout();
+    const Bytes imageBefore = SaveLayout(*model, editing);
     {
         auto check = StartupLattice();
-        ASSERT_TRUE(check->LoadLayout(valid(), "valid.mnt")) << "the unspoilt image loads";
+        ASSERT_TRUE(LoadLayout(*check, valid(), "valid.mnt")) << "the unspoilt image loads";
     }
 
     for (const Case& k : cases) {
@@ -595,12 +597,13 @@ TEST_F(LayoutFiles, RefusedFileChangesNothingAndTheMessageNamesTheFile) {
         const std::string path = Folder.File(std::string(k.Name) + ".mnt");
         if (k.Image)
             WriteBytes(path, k.Image());
-        const IoResult result = model->LoadLayoutFile(path);
+        const IoResult result = LoadLayoutFile(path, *model, editing);
         EXPECT_FALSE(result);
         EXPECT_TRUE(Names(result, path)) << result.Error;
         EXPECT_GT(result.Error.size(), path.size() + 2) << "a reason follows the name";
 
-        EXPECT_EQ(model->SaveLayout(), imageBefore);
+        EXPECT_EQ(editing, editingBefore);
+        EXPECT_EQ(SaveLayout(*model, editing), imageBefore);
         EXPECT_TRUE(model->CoreLattice == before->CoreLattice); // cells out of use too
         EXPECT_TRUE(model->NextLattice == before->NextLattice);
         EXPECT_EQ(model->Width, before->Width);
@@ -613,7 +616,7 @@ TEST(LayoutLoad, RefusedImageMessageNamesTheGivenName) {
     auto model = StartupLattice();
     Bytes image = LayoutImage(60, 7, 10, StoredCell, {});
     image[CellOffset(10, 2, 2) + 44] = 9;
-    const IoResult result = model->LoadLayout(image, "harbour.mnt");
+    const IoResult result = LoadLayout(*model, image, "harbour.mnt");
     EXPECT_FALSE(result);
     EXPECT_TRUE(Names(result, "harbour.mnt")) << result.Error;
     EXPECT_EQ(model->Pitch, 20);
@@ -635,7 +638,7 @@ TEST(LayoutLoad, PitchAndPhysicsRefusalsSayWhy) {
     };
     for (const auto& [image, message] : cases) {
         auto model = StartupLattice();
-        EXPECT_EQ(model->LoadLayout(image, "harbour.mnt").Error, message);
+        EXPECT_EQ(LoadLayout(*model, image, "harbour.mnt").Error, message);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "lattice/CellRecord.h"
 #include "lattice/LatticeModel.h"
+#include "lattice/LayoutFile.h"
 
 #include <gtest/gtest.h>
 
@@ -307,7 +308,7 @@ TEST(Thermal, NumbersOutOfRangeStopTheRunAtTheFirstCellAndUndoTheGeneration) {
         EXPECT_EQ(run.FailureRow, c.Failing.Row);
         EXPECT_EQ(run.FailureCol, c.Failing.Col);
         EXPECT_EQ(run.FailureTime, 3.4);
-        EXPECT_EQ(model->SaveLayout(), before->SaveLayout());
+        EXPECT_EQ(SaveLayout(*model), SaveLayout(*before));
         EXPECT_EQ(CellImages(*model, model->NextLattice), CellImages(*before, before->CoreLattice));
         EXPECT_EQ(model->FissionHeat, 11);
         EXPECT_EQ(model->MaxUraniumTemperature, 321);

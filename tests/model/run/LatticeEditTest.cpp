@@ -18,12 +18,12 @@ using namespace test;
 
 // Everything of a model that an edit may touch.
 struct ModelState {
-    explicit ModelState(const LatticeModel& model)
-        : Core(std::make_unique<LatticeArray>(model.CoreLattice)),
-          Next(std::make_unique<LatticeArray>(model.NextLattice)),
-          Geometry(LatticeGeometry::Of(model)), PaintKind(model.PaintKind),
-          TemperatureFeedback(model.TemperatureFeedback), Parameters(model.Parameters),
-          Selected(model.SelectedCell) {}
+    explicit ModelState(const Simulation& simulation)
+        : Core(std::make_unique<LatticeArray>(simulation.Model().CoreLattice)),
+          Next(std::make_unique<LatticeArray>(simulation.Model().NextLattice)),
+          Geometry(LatticeGeometry::Of(simulation.Model())), PaintKind(simulation.PaintKind()),
+          TemperatureFeedback(simulation.Model().TemperatureFeedback),
+          Parameters(simulation.Model().Parameters), Selected(simulation.SelectedCell()) {}
     std::unique_ptr<LatticeArray> Core;
     std::unique_ptr<LatticeArray> Next;
     LatticeGeometry Geometry;
@@ -89,13 +89,13 @@ struct WorkedSimulation {
         model.ResizeLattice(pitch);
         model.SetCellKind({1, 2}, ctAbsorber);
         model.SetCellPopulation({1, 2}, false, 77);
-        model.PaintKind = ctDetector;
+        other.ChoosePaintKind(ctDetector);
         model.TemperatureFeedback = false;
         model.Parameters.Set.CoolingFactor *= 2;
         model.Parameters.Set.EnrichmentIndex = 2;
         other.SelectCell({2, 3});
         const std::string path = Folder.File("other" + std::to_string(pitch) + ".mnt");
-        EXPECT_TRUE(model.SaveLayoutFile(path));
+        EXPECT_TRUE(other.SaveLayoutFile(path));
         return path;
     }
 };
@@ -125,16 +125,16 @@ TEST(LatticeEdit, WholeLayoutStepsAreUndoneAndRedoneExactly) {
         SCOPED_TRACE(c.Name);
         WorkedSimulation f;
         f.Model().ResizeLattice(c.StartPitch);
-        const ModelState before(f.Model());
+        const ModelState before(f.Sim);
         c.Step(f);
-        const ModelState after(f.Model());
+        const ModelState after(f.Sim);
         ASSERT_NE(Difference(before, after), "");
         ASSERT_EQ(f.Steps.size(), 1u);
         for (int round = 0; round < 2; ++round) {
             f.Sim.Undo(f.Steps[0]);
-            EXPECT_EQ(Difference(ModelState(f.Model()), before), "") << "undo " << round;
+            EXPECT_EQ(Difference(ModelState(f.Sim), before), "") << "undo " << round;
             f.Sim.Redo(f.Steps[0]);
-            EXPECT_EQ(Difference(ModelState(f.Model()), after), "") << "redo " << round;
+            EXPECT_EQ(Difference(ModelState(f.Sim), after), "") << "redo " << round;
         }
     }
 }
@@ -147,7 +147,7 @@ TEST_F(EditFixture, LoadTakesTheLayoutsPhysicsAndUndoTakesThemBack) {
     Sim.Undo(Steps.at(0));
     EXPECT_EQ(Model().Parameters.Set, before.Set);
     EXPECT_TRUE(Model().TemperatureFeedback);
-    EXPECT_EQ(Model().PaintKind, ctEmpty);
+    EXPECT_EQ(Sim.PaintKind(), ctEmpty);
     EXPECT_EQ(Model().Pitch, MinPitch);
     // Only the outline taken back is red.
     EXPECT_EQ(Model().CoreLattice[4][5].BorderColor, Rgb(255, 0, 0));
@@ -165,7 +165,7 @@ TEST_F(EditFixture, UndoLeavesWhatTheStepDidNotChange) {
     EXPECT_EQ(Model().Pitch, MinPitch);
     EXPECT_EQ(Model().Parameters.Set, withRod.Set);
     EXPECT_FALSE(Model().TemperatureFeedback);
-    EXPECT_EQ(Model().PaintKind, ctSource);
+    EXPECT_EQ(Sim.PaintKind(), ctSource);
 }
 
 TEST_F(EditFixture, RefusedLoadAndStepsThatChangeNothingAreNoSteps) {
@@ -206,7 +206,7 @@ TEST_F(EditFixture, ClearEmptiesEveryCellInUseAtTwentyDegreesAndKeepsSizeAndOutl
 // A gesture's step holds the cells it painted, as they were before it first painted them and
 // as it last left them; what a run changed meanwhile, and where the pointer is, stay.
 TEST_F(EditFixture, GestureIsOneStepOfTheCellsItPainted) {
-    const ModelState before(Model());
+    const ModelState before(Sim);
     Sim.ChoosePaintKind(ctAbsorber);
     Sim.BeginGesture();
     Sim.PaintCell({5, 5});
@@ -231,7 +231,7 @@ TEST_F(EditFixture, GestureIsOneStepOfTheCellsItPainted) {
         EXPECT_EQ(Model().NextLattice[pos.Row][pos.Col], (*before.Next)[pos.Row][pos.Col]);
     }
     EXPECT_EQ(Model().CoreLattice[6][6], ranOn);
-    EXPECT_EQ(Model().SelectedCell, (CellPos{8, 9}));
+    EXPECT_EQ(Sim.SelectedCell(), (CellPos{8, 9}));
     EXPECT_EQ(Model().CoreLattice[8][9].BorderColor, Rgb(255, 0, 0));
     Sim.Redo(Steps[0]);
     EXPECT_EQ(Model().CoreLattice[5][5], painted);
@@ -242,7 +242,7 @@ TEST_F(EditFixture, RectangleFillPaintsTheCellsInUseBetweenTheCornersInOneStep) 
     Sim.ChoosePaintKind(ctDetector);
     for (const auto& [corner, opposite] :
          {std::pair{CellPos{2, 3}, CellPos{4, 6}}, std::pair{CellPos{4, 6}, CellPos{2, 3}}}) {
-        const ModelState before(Model());
+        const ModelState before(Sim);
         Steps.clear();
         Sim.FillRectangle(corner, opposite);
         ASSERT_EQ(Steps.size(), 1u);
@@ -255,7 +255,7 @@ TEST_F(EditFixture, RectangleFillPaintsTheCellsInUseBetweenTheCornersInOneStep) 
                     ASSERT_EQ(Model().CoreLattice[r][c], (*before.Core)[r][c]);
             }
         Sim.Undo(Steps[0]);
-        EXPECT_EQ(Difference(ModelState(Model()), before), "");
+        EXPECT_EQ(Difference(ModelState(Sim), before), "");
     }
     // Corners beyond the size in use reach only its cells.
     Sim.FillRectangle({Model().RowCount - 2, Model().ColCount - 2}, {40, 60});

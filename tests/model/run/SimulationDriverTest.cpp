@@ -87,41 +87,35 @@ TEST(GenerationRatio, IsOnePlusTheSlopeOfTheLogarithmOfTheDetectorTotals) {
     // Totals growing by a factor q per generation give 1 + ln q, also after the ring of 21
     // has wrapped.
     for (double q : {2.0, 0.5, 1.0}) {
-        auto model = StartupLattice();
+        GenerationRatioEstimator estimator;
         double total = 1e12;
         double ratio = 0;
         for (int g = 0; g < 30; ++g, total *= q) {
-            model->FastDetected = total * 0.25;
-            model->SlowDetected = total * 0.75;
-            ratio = model->GenerationRatio();
+            ratio = estimator.Next(total);
             if (g < 5)
                 ASSERT_EQ(ratio, 1.0);
             else
                 ASSERT_NEAR(ratio, 1 + std::log(q), 1e-9) << q << " at " << g;
         }
-        EXPECT_EQ(model->DetectorFillCount, 21);
-        EXPECT_DOUBLE_EQ(model->DetectedTotal, total / q);
+        EXPECT_EQ(estimator.DetectorFillCount, 21);
+        EXPECT_DOUBLE_EQ(estimator.DetectorHistory[estimator.DetectorWriteIndex], total / q);
     }
 }
 
 TEST(GenerationRatio, NonPositiveTotalsCountAsLogarithmZero) {
-    auto model = StartupLattice();
+    GenerationRatioEstimator estimator;
     // A negative total is stored as 0; ln is taken of positive totals only.
     const double totals[] = {5, -3, 0, 1, std::exp(2.0), std::exp(4.0)};
     double ratio = 0;
-    for (double t : totals) {
-        model->FastDetected = t;
-        ratio = model->GenerationRatio();
-    }
+    for (double t : totals)
+        ratio = estimator.Next(t);
     // Last five: -3 -> 0, 0, 1, e^2, e^4: logs 0, 0, 0, 2, 4; S0 = 6, S1 = 2 + 8 = 10.
     EXPECT_DOUBLE_EQ(ratio, 2.0);
-    EXPECT_EQ(model->DetectorHistory[2], 0);
+    EXPECT_EQ(estimator.DetectorHistory[2], 0);
 
     // Totals below one have a negative log sum: the estimate reads 0.
-    for (int g = 0; g < 5; ++g) {
-        model->FastDetected = 0.5;
-        ratio = model->GenerationRatio();
-    }
+    for (int g = 0; g < 5; ++g)
+        ratio = estimator.Next(0.5);
     EXPECT_EQ(ratio, 0.0);
 }
 
@@ -189,7 +183,8 @@ TEST_F(DriverFixture, StartResetsClockPopulationsHeatAndRatio) {
     Driver.ResetForStart();
     EXPECT_EQ(Driver.Run.SimTime, 0);
     EXPECT_EQ(Model->NeutronTotal(true), 0);
-    EXPECT_EQ(Model->DetectorFillCount, 0);
+    EXPECT_EQ(Driver.Ratio.DetectorFillCount, 0);
+    EXPECT_EQ(Model->DetectedTotal, 0);
     EXPECT_EQ(Model->CellKind({9, 9}), ctSource);
     EXPECT_EQ(Model->CellTemperature({9, 9}), 20);
 }

@@ -25,7 +25,7 @@ TEST(Simulation, PaintingPutsTheChosenMaterialAndSteamCannotBeChosen) {
     Simulation simulation("");
     simulation.ChoosePaintKind(ctUranium);
     simulation.ChoosePaintKind(ctSteam);
-    EXPECT_EQ(simulation.Model().PaintKind, ctUranium);
+    EXPECT_EQ(simulation.PaintKind(), ctUranium);
     simulation.BeginGesture();
     EXPECT_TRUE(simulation.InGesture());
     simulation.PaintCell({3, 4});
@@ -46,8 +46,8 @@ TEST(Simulation, SelectingACellMovesTheRedOutlineAndNamesTheCellToRedraw) {
     for (const Case& c : {Case{"in use", {2, 3}, true}, Case{"beyond the size", {22, 35}, false}}) {
         Simulation simulation("");
         LatticeModel& model = simulation.Model();
-        model.SelectedCell = c.Before;
-        model.CoreLattice[c.Before.Row][c.Before.Col].BorderColor = Rgb(255, 0, 0);
+        simulation.SelectCell(c.Before);
+        ASSERT_EQ(model.CoreLattice[c.Before.Row][c.Before.Col].BorderColor, Rgb(255, 0, 0));
         const auto left = simulation.SelectCell({5, 6});
         EXPECT_EQ(left.has_value(), c.BeforeOnScreen) << c.Name;
         if (left) {
@@ -55,7 +55,7 @@ TEST(Simulation, SelectingACellMovesTheRedOutlineAndNamesTheCellToRedraw) {
         }
         EXPECT_EQ(model.CoreLattice[c.Before.Row][c.Before.Col].BorderColor, 0u) << c.Name;
         EXPECT_EQ(model.CoreLattice[5][6].BorderColor, Rgb(255, 0, 0)) << c.Name;
-        EXPECT_EQ(model.SelectedCell, (CellPos{5, 6})) << c.Name;
+        EXPECT_EQ(simulation.SelectedCell(), (CellPos{5, 6})) << c.Name;
     }
 }
 

@@ -1,7 +1,4 @@
-// The N(i)/N(i-1) estimate: one plus the least-squares slope of the logarithm of the last five
-// detector totals.
-
-#include "lattice/LatticeModel.h"
+#include "run/GenerationRatio.h"
 
 #include <cmath>
 
@@ -16,9 +13,8 @@ constexpr double RatioSlopeDivisor = 10.0; // the sum of x * x over -2 .. 2
 constexpr int RatioWarmUpCount = 5;
 } // namespace
 
-double LatticeModel::GenerationRatio() {
-    DetectedTotal = FastDetected + SlowDetected;
-    const double total = DetectedTotal < 0 ? 0 : DetectedTotal;
+double GenerationRatioEstimator::Next(double detectedTotal) {
+    const double total = detectedTotal < 0 ? 0 : detectedTotal;
     if (DetectorFillCount < DetectorHistoryLength)
         ++DetectorFillCount;
     DetectorWriteIndex = DetectorWriteIndex % DetectorHistoryLength + 1;
@@ -43,9 +39,7 @@ double LatticeModel::GenerationRatio() {
     return s0 > 0 ? 1.0 + s1 / RatioSlopeDivisor : 0.0;
 }
 
-void LatticeModel::ClearGenerationRatio() {
-    OldSumAll = 0;
-    DetectedTotal = 0;
+void GenerationRatioEstimator::Clear() {
     DetectorHistory.fill(0);
     DetectorFillCount = 0;
     DetectorWriteIndex = 0;
