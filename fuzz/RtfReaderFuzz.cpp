@@ -3,9 +3,8 @@
 // reader opens closed again.
 //
 // Build and run from the source root (clang with libFuzzer):
-//   clang++ -g -O1 -std=c++20 -fsanitize=fuzzer,address,undefined -I src \
-//       fuzz/RtfReaderFuzz.cpp src/support/RtfReader.cpp src/support/RtfHtml.cpp \
-//       src/support/TextEncoding.cpp \
+//   clang++ -g -O1 -std=c++20 -fsanitize=fuzzer,address,undefined -I src/model \
+//       fuzz/RtfReaderFuzz.cpp src/model/documents/*.cpp src/model/text/TextEncoding.cpp \
 //       -o rtf_reader_fuzz
 //   mkdir -p fuzz-corpus && cp data/Lattisim.rtf data/lang/hu/Lattisim.rtf fuzz/seeds/rtf/* \
 //       fuzz-corpus/
