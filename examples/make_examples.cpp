@@ -4,7 +4,8 @@
 // Every pile fills rows 3..14, columns 4..22 of the 28 x 19 lattice, with a neutron source
 // just left of it and a detector to its right and one above it.
 
-#include "core/LatticeModel.h"
+#include "lattice/LatticeModel.h"
+#include "lattice/LayoutFile.h"
 
 #include <cstdio>
 #include <functional>
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, build] : examples) {
         const std::unique_ptr<LatticeModel> model = build();
         const std::string path = folder + "/" + name;
-        if (IoResult saved = model->SaveLayoutFile(path); !saved) {
+        if (IoResult saved = SaveLayoutFile(path, *model); !saved) {
             std::fprintf(stderr, "%s\n", saved.Error.c_str());
             return 1;
         }

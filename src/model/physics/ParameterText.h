@@ -2,7 +2,8 @@
 
 // The parameter editor without its widgets: where each value of a ParameterSet stands in the
 // editor's grids and fields, how those texts become numbers and back, and the order in which
-// OK checks them. The dialog (params/ui/ParameterEditor) holds the texts and asks the questions.
+// OK checks them. The dialog (desktop/parameters/ParameterEditor) holds the texts and asks the
+// questions.
 
 #include "physics/ParameterSet.h"
 #include "text/Catalog.h"
