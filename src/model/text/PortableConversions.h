@@ -9,6 +9,7 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,9 @@ inline std::from_chars_result FromChars(const char* first, const char* last, dou
     if (end == text.c_str())
         return {first, std::errc::invalid_argument};
     const char* ptr = first + (end - text.c_str());
-    if (errno == ERANGE)
+    // strtod says ERANGE of a result below the normal range as well, which from_chars takes;
+    // only zero and infinity stand for a number out of range.
+    if (errno == ERANGE && (parsed == 0 || std::isinf(parsed)))
         return {ptr, std::errc::result_out_of_range};
     value = parsed;
     return {ptr, std::errc{}};

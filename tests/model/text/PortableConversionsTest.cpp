@@ -20,8 +20,10 @@ TEST(PortableConversions, FallbackReadsADoubleAsTheLibraryDoes) {
         // Numbers, rounded to the nearest double (9007199254740993 lies halfway, 2^53 + 1).
         "1.5", "-0", "0", "-2.5e-3", ".5", "5.", "1E5", "0.1000000000000000055511151231257827",
         "9007199254740993", "2.2250738585072014e-308", "1.7976931348623157e308",
-        // Out of range.
-        "1e-400", "1e309", "-1e400",
+        // Below the normal range, which strtod reports as out of range too.
+        "4.9e-324", "-1e-310", "2.2250738585072011e-308",
+        // Out of range: nearer to 0 than to the smallest double, or beyond the largest.
+        "1e-400", "-2e-324", "1e309", "-1e400",
         // Read up to where the number ends.
         "1e", "1e+", "1.2.3", "12abc", "infinit",
         // Infinity and NaN.
