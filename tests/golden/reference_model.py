@@ -100,17 +100,17 @@ class Parameters:
         self.heat_scale = 0.001
         self.rod_position = 0
 
-    def set_rod_position(self, p):
+    def set_rod_position(self, position):
         """Blend the absorber rows between the empty rows (p = 0) and the
         fully inserted rod (p = 100); slow table first, columns in the order
         absorb, fission, slow-down, pass."""
-        self.rod_position = p
+        self.rod_position = position
         for table, rod in ((self.slow_prob, self.rod_slow_prob),
                            (self.fast_prob, self.rod_fast_prob)):
             for k in (ABSORB, FISSION, SLOWDOWN, PASS):
-                e = table[EMPTY][k]
-                diff = rod[k] - e  # signed integer difference
-                table[ABSORBER][k] = round(e + (diff / 100.0) * p) & 0xFFFF
+                empty = table[EMPTY][k]
+                difference = rod[k] - empty  # signed integer difference
+                table[ABSORBER][k] = round(empty + (difference / 100.0) * position) & 0xFFFF
 
 
 # --- cells ------------------------------------------------------------------
@@ -148,14 +148,14 @@ class Lattice:
                      for _ in range(self.row_count)]
         self.next = [[Cell() for _ in range(self.col_count)]
                      for _ in range(self.row_count)]
-        self.tback = False
+        self.temperature_feedback = False
         self.rng = Random(0)
         # statistics of the last generation
-        self.osszho = 0.0
+        self.fission_heat_total = 0.0
         self.removed_heat = 0.0
-        self.max_u, self.min_u = 0.0, 32200.0
-        self.max_m, self.min_m = 0.0, 32200.0
-        self.max_g = 0.0
+        self.max_uranium_temperature, self.min_uranium_temperature = 0.0, 32200.0
+        self.max_moderator_temperature, self.min_moderator_temperature = 0.0, 32200.0
+        self.max_steam_fraction = 0.0
         self.fast_leak = 0.0
         self.slow_leak = 0.0
         self.source_emitted = 0.0
@@ -244,58 +244,60 @@ class Lattice:
             cell.steam = 0.0
         self.next[r][c].copy_from(cell)
 
-    def set_cell_population(self, r, c, fast, n):
+    def set_cell_population(self, r, c, fast, population):
         if fast:
-            self.core[r][c].fast = n
+            self.core[r][c].fast = population
         else:
-            self.core[r][c].slow = n
+            self.core[r][c].slow = population
 
     def set_temperature_with_boiling(self, cell, t):
         p = self.params
-        c2 = p.heat_capacity[MODERATOR]
-        c6 = p.heat_capacity[STEAM]
-        tb = p.boiling_point
+        moderator_capacity = p.heat_capacity[MODERATOR]
+        steam_capacity = p.heat_capacity[STEAM]
+        boiling_point = p.boiling_point
         cell.temperature = t
         if cell.kind not in MODERATOR_FAMILY:
             cell.energy = p.heat_capacity[cell.kind] * t / p.heat_scale
             return
-        if t < tb:
+        if t < boiling_point:
             cell.kind = MODERATOR
             cell.steam = 0.0
-            cell.energy = c2 * t / p.heat_scale
-        elif t == tb:
-            cell.energy = (c2 * t + cell.steam * p.boiling_heat) / p.heat_scale
+            cell.energy = moderator_capacity * t / p.heat_scale
+        elif t == boiling_point:
+            cell.energy = (moderator_capacity * t + cell.steam * p.boiling_heat) / p.heat_scale
             cell.kind = STEAM
         else:
             cell.kind = STEAM
             cell.steam = 1.0
-            cell.energy = (c2 * tb + p.boiling_heat + (t - tb) * c6) / p.heat_scale
+            cell.energy = (moderator_capacity * boiling_point + p.boiling_heat
+                           + (t - boiling_point) * steam_capacity) / p.heat_scale
 
     def derive_state(self, cell, e):
         """Temperature, steam content and moderator/steam from heat content."""
         p = self.params
         cell.energy = e
-        cap = p.heat_capacity[cell.kind]
-        if not cap > 0.0:
-            cap = 1.0
+        capacity = p.heat_capacity[cell.kind]
+        if not capacity > 0.0:
+            capacity = 1.0
         if cell.kind in MODERATOR_FAMILY:
-            eb = self.boiling_level()
-            if e <= eb:
+            boiling_level = self.boiling_level()
+            if e <= boiling_level:
                 cell.temperature = e * p.heat_scale / p.heat_capacity[MODERATOR]
                 cell.steam = 0.0
                 cell.kind = MODERATOR
             else:
                 cell.kind = STEAM
-                x = e - eb
-                if p.boiling_heat / p.heat_scale >= x:
-                    cell.steam = x * p.heat_scale / p.boiling_heat
+                above_boiling = e - boiling_level
+                if p.boiling_heat / p.heat_scale >= above_boiling:
+                    cell.steam = above_boiling * p.heat_scale / p.boiling_heat
                     cell.temperature = p.boiling_point
                 else:
-                    cell.temperature = ((x - p.boiling_heat / p.heat_scale) * p.heat_scale
+                    cell.temperature = ((above_boiling - p.boiling_heat / p.heat_scale)
+                                        * p.heat_scale
                                         / p.heat_capacity[STEAM] + p.boiling_point)
                     cell.steam = 1.0
         else:
-            cell.temperature = e * p.heat_scale / cap
+            cell.temperature = e * p.heat_scale / capacity
             cell.steam = 0.0
 
     # -- neutron game --
@@ -307,14 +309,15 @@ class Lattice:
             return table[kind][outcome] / 10000.0
         if kind == MODERATOR:
             value = table[MODERATOR][outcome] / 10000.0
-            if outcome == SLOWDOWN and self.tback:
+            if outcome == SLOWDOWN and self.temperature_feedback:
                 # a hot moderator slows neutrons down less well
                 value = value / (1.0 + 0.01 * (cell.temperature - COOLANT_TEMPERATURE))
             return value
         if kind == STEAM:
-            s = cell.steam
-            value = (1.0 - s) * table[MODERATOR][outcome] / 10000.0 + s * table[STEAM][outcome] / 10000.0
-            if outcome == SLOWDOWN and self.tback:
+            steam = cell.steam
+            value = ((1.0 - steam) * table[MODERATOR][outcome] / 10000.0
+                     + steam * table[STEAM][outcome] / 10000.0)
+            if outcome == SLOWDOWN and self.temperature_feedback:
                 value = value / (1.0 + 0.005 * cell.temperature)
             return value
         return 0.0
@@ -322,17 +325,17 @@ class Lattice:
     def draw_outcome(self, weights):
         """Sample one neutron: 1 fission, 2 absorb, 3 slow down, 4..7 move
         left/right/up/down, 8 stay. A draw of exactly 0 stays as well."""
-        r = self.rng.real()
-        if r == 0.0:
+        draw = self.rng.real()
+        if draw == 0.0:
             return 8
         total = 0.0
         for k, w in enumerate(weights, start=1):
             total += w
-            if total >= r:
+            if total >= draw:
                 return k
         return 8
 
-    def boundary_share(self, r, c, d, moving, start_pop, fast, nbrs):
+    def boundary_share(self, r, c, d, moving, start_population, fast, nbrs):
         """Expected-value leak towards an absent neighbour: grows with the
         gradient towards the inside of the lattice."""
         full = 0.2 * moving
@@ -340,19 +343,18 @@ class Lattice:
         if opposite is None:
             return 0.0
         other = self.core[opposite[0]][opposite[1]]
-        x = other.fast if fast else other.slow
-        big_r = round(start_pop)
-        dist = round(x - big_r)
-        if dist != round(x) - big_r:
-            self.ambiguity_hits.append(("boundary D", r, c, d, x, big_r))
-        if dist < 0:
+        inside = other.fast if fast else other.slow
+        rounded = float(round(start_population))
+        gradient = round(inside - rounded)
+        if gradient != round(inside) - rounded:
+            self.ambiguity_hits.append(("edge gradient", r, c, d, inside, rounded))
+        if gradient < 0:
             return 0.0
-        if dist < big_r:
-            rf = float(big_r)
-            return full * (float(dist) / rf * (1.0 - 50.0 / rf) + 50.0 / rf)
+        if gradient < rounded:
+            return full * (float(gradient) / rounded * (1.0 - 50.0 / rounded) + 50.0 / rounded)
         return full
 
-    def spread(self, acc, r, c, nbrs, moving, start_pop, fast):
+    def spread(self, acc, r, c, nbrs, moving, start_population, fast):
         """Hand the moving population on to the four neighbours and the cell
         itself; small groups neutron by neutron."""
         out = acc.fast_out if fast else acc.slow_out
@@ -361,7 +363,7 @@ class Lattice:
                 if nbrs[d] is not None:
                     out[d] = 0.2 * moving
                 else:
-                    out[d] = self.boundary_share(r, c, d, moving, start_pop, fast, nbrs)
+                    out[d] = self.boundary_share(r, c, d, moving, start_population, fast, nbrs)
             kept = moving - (out[0] + out[1] + out[2] + out[3])
             if fast:
                 acc.fast_stay += kept
@@ -369,9 +371,9 @@ class Lattice:
                 acc.slow_stay += kept
         else:
             for _ in range(round(moving)):
-                j = self.rng.below(5)
-                if j < 4:
-                    out[j] += 1.0
+                target = self.rng.below(5)  # a direction, or 4 to stay
+                if target < 4:
+                    out[target] += 1.0
                 elif fast:
                     acc.fast_stay += 1.0
                 else:
@@ -379,36 +381,38 @@ class Lattice:
 
     def sampled_fission(self, acc):
         p = self.params
-        nu = p.fission_neutrons
-        whole = math.trunc(nu)
+        neutrons_per_fission = p.fission_neutrons
+        whole = math.trunc(neutrons_per_fission)
         acc.fast_stay += float(whole)
-        if nu - whole > self.rng.real():
+        if neutrons_per_fission - whole > self.rng.real():
             acc.fast_stay += 1.0
         acc.heat += p.fission_heat
 
     def advance_fast(self, acc, r, c, cell, nbrs):
         p = self.params
-        n = cell.fast
-        pf = self.outcome_probability(cell, True, FISSION)
-        pa = self.outcome_probability(cell, True, ABSORB)
-        ps = self.outcome_probability(cell, True, SLOWDOWN)
-        pp = self.outcome_probability(cell, True, PASS)
-        if n > MOVING_THRESHOLD:
-            acc.fast_stay += pf * n * p.fission_neutrons
-            acc.heat += pf * n * p.fission_heat
-            acc.slow_stay = ps * n
-            moving = n - pf * n - pa * n - ps * n
+        population = cell.fast
+        fission_prob = self.outcome_probability(cell, True, FISSION)
+        absorb_prob = self.outcome_probability(cell, True, ABSORB)
+        slowdown_prob = self.outcome_probability(cell, True, SLOWDOWN)
+        pass_prob = self.outcome_probability(cell, True, PASS)
+        if population > MOVING_THRESHOLD:
+            acc.fast_stay += fission_prob * population * p.fission_neutrons
+            acc.heat += fission_prob * population * p.fission_heat
+            acc.slow_stay = slowdown_prob * population
+            moving = (population - fission_prob * population - absorb_prob * population
+                      - slowdown_prob * population)
             if cell.kind == DETECTOR:
                 self.fast_detected += moving
-            self.spread(acc, r, c, nbrs, moving, n, True)
+            self.spread(acc, r, c, nbrs, moving, population, True)
             return
-        count = round(n)
+        count = round(population)
         if count <= 0:
             return  # below one half the population vanishes
         if cell.kind == DETECTOR:
             self.fast_detected += count
-        move = pp / 5.0
-        weights = (pf, pa, ps, move, move, move, move)
+        move_prob = pass_prob / 5.0
+        weights = (fission_prob, absorb_prob, slowdown_prob,
+                   move_prob, move_prob, move_prob, move_prob)
         for _ in range(count):
             k = self.draw_outcome(weights)
             if k == 1:
@@ -422,26 +426,27 @@ class Lattice:
 
     def advance_slow(self, acc, r, c, cell, nbrs):
         p = self.params
-        m = cell.slow
-        pf = self.outcome_probability(cell, False, FISSION)
-        pa = self.outcome_probability(cell, False, ABSORB)
-        ps = self.outcome_probability(cell, False, SLOWDOWN)
-        pp = self.outcome_probability(cell, False, PASS)
-        if m > MOVING_THRESHOLD:
-            acc.fast_stay += pf * m * p.fission_neutrons
-            acc.heat += pf * m * p.fission_heat
-            moving = m - pf * m - pa * m
+        population = cell.slow
+        fission_prob = self.outcome_probability(cell, False, FISSION)
+        absorb_prob = self.outcome_probability(cell, False, ABSORB)
+        slowdown_prob = self.outcome_probability(cell, False, SLOWDOWN)
+        pass_prob = self.outcome_probability(cell, False, PASS)
+        if population > MOVING_THRESHOLD:
+            acc.fast_stay += fission_prob * population * p.fission_neutrons
+            acc.heat += fission_prob * population * p.fission_heat
+            moving = population - fission_prob * population - absorb_prob * population
             if cell.kind == DETECTOR:
                 self.slow_detected += moving
-            self.spread(acc, r, c, nbrs, moving, m, False)
+            self.spread(acc, r, c, nbrs, moving, population, False)
             return
-        count = round(m)
+        count = round(population)
         if count <= 0:
             return
         if cell.kind == DETECTOR:
             self.slow_detected += count
-        move = pp / 5.0
-        weights = (pf, pa, ps, move, move, move, move)
+        move_prob = pass_prob / 5.0
+        weights = (fission_prob, absorb_prob, slowdown_prob,
+                   move_prob, move_prob, move_prob, move_prob)
         for _ in range(count):
             k = self.draw_outcome(weights)
             if k == 1:
@@ -465,7 +470,7 @@ class Lattice:
         here.fast += acc.fast_stay
         here.slow += acc.slow_stay
         here.energy += acc.heat
-        self.osszho += acc.heat
+        self.fission_heat_total += acc.heat
         for d in range(4):
             if nbrs[d] is not None:
                 there = self.next[nbrs[d][0]][nbrs[d][1]]
@@ -477,36 +482,43 @@ class Lattice:
 
     # -- thermal model --
 
-    def heat_coefficient(self, kind, steam, nkind, nsteam):
-        ht = self.params.heat_transfer
+    def heat_coefficient(self, kind, steam, other_kind, other_steam):
+        transfer = self.params.heat_transfer
         mine = kind in MODERATOR_FAMILY
-        theirs = nkind in MODERATOR_FAMILY
+        theirs = other_kind in MODERATOR_FAMILY
         if mine and theirs:
-            return ((1.0 - steam) * (1.0 - nsteam) * ht[2][2] + steam * nsteam * ht[6][6]
-                    + ((1.0 - steam) * nsteam + (1.0 - nsteam) * steam) * ht[2][6])
+            return ((1.0 - steam) * (1.0 - other_steam) * transfer[MODERATOR][MODERATOR]
+                    + steam * other_steam * transfer[STEAM][STEAM]
+                    + ((1.0 - steam) * other_steam + (1.0 - other_steam) * steam)
+                    * transfer[MODERATOR][STEAM])
         if mine:
-            return (1.0 - steam) * ht[nkind][2] + steam * ht[nkind][6]
+            return ((1.0 - steam) * transfer[other_kind][MODERATOR]
+                    + steam * transfer[other_kind][STEAM])
         if theirs:
-            return (1.0 - nsteam) * ht[2][kind] + nsteam * ht[6][kind]
-        return ht[nkind][kind]
+            return ((1.0 - other_steam) * transfer[MODERATOR][kind]
+                    + other_steam * transfer[STEAM][kind])
+        return transfer[other_kind][kind]
 
     def exchange_heat(self, r, c):
         """Heat flow to the neighbours, from start-of-generation temperatures;
         each visit carries half of the flow of a pair."""
         cell = self.core[r][c]
         nbrs = self.neighbours(r, c)
-        cap = self.capacity_of(cell.kind, cell.steam)
+        capacity = self.capacity_of(cell.kind, cell.steam)
         flows = [0.0, 0.0, 0.0, 0.0]
         for d in range(4):
             if nbrs[d] is not None:
                 other = self.core[nbrs[d][0]][nbrs[d][1]]
-                nkind, nsteam, ntemp = other.kind, other.steam, other.temperature
+                other_kind, other_steam = other.kind, other.steam
+                other_temperature = other.temperature
             else:
-                nkind, nsteam, ntemp = EMPTY, 0.0, cell.temperature
-            ncap = self.capacity_of(nkind, nsteam)
-            h = self.heat_coefficient(cell.kind, cell.steam, nkind, nsteam)
-            g = (cap / 4 * ncap / 4) / (cap / 4 + ncap / 4) * h
-            flows[d] = 0.5 * (cell.temperature - ntemp) * g / self.params.heat_scale
+                other_kind, other_steam, other_temperature = EMPTY, 0.0, cell.temperature
+            other_capacity = self.capacity_of(other_kind, other_steam)
+            coefficient = self.heat_coefficient(cell.kind, cell.steam, other_kind, other_steam)
+            conductance = ((capacity / 4 * other_capacity / 4)
+                           / (capacity / 4 + other_capacity / 4) * coefficient)
+            flows[d] = (0.5 * (cell.temperature - other_temperature) * conductance
+                        / self.params.heat_scale)
         self.next[r][c].energy -= flows[0] + flows[1] + flows[2] + flows[3]
         for d in range(4):
             if nbrs[d] is not None:
@@ -520,40 +532,40 @@ class Lattice:
         for r, c in self.positions():
             cell = self.next[r][c]
             if cell.kind in MODERATOR_FAMILY:
-                cap = p.heat_capacity[MODERATOR]
+                capacity = p.heat_capacity[MODERATOR]
             elif cell.kind == EMPTY:
-                cap = p.heat_capacity[EMPTY]
+                capacity = p.heat_capacity[EMPTY]
             else:
                 continue
             old = cell.energy
             cell.energy = ((1.0 - p.cooling_factor) * cell.energy
-                           + p.cooling_factor * 20.0 * cap / p.heat_scale)
+                           + p.cooling_factor * 20.0 * capacity / p.heat_scale)
             self.removed_heat += old - cell.energy
 
     def state_pass(self):
-        self.max_u, self.min_u = 0.0, 3001.0
-        self.max_m, self.min_m = 0.0, 20.0
-        self.max_g = 0.0
+        self.max_uranium_temperature, self.min_uranium_temperature = 0.0, 3001.0
+        self.max_moderator_temperature, self.min_moderator_temperature = 0.0, 20.0
+        self.max_steam_fraction = 0.0
         for r, c in self.positions():
             was = self.core[r][c].kind
             cell = self.next[r][c]
             self.derive_state(cell, cell.energy)
-            t, s = cell.temperature, cell.steam
+            temperature, steam = cell.temperature, cell.steam
             if was == URANIUM:
-                if t < self.min_u:
-                    self.min_u = t
-                if t > self.max_u:
-                    self.max_u = t
-                if t > MELTING_LIMIT:
+                if temperature < self.min_uranium_temperature:
+                    self.min_uranium_temperature = temperature
+                if temperature > self.max_uranium_temperature:
+                    self.max_uranium_temperature = temperature
+                if temperature > MELTING_LIMIT:
                     self._fail(1, r, c)
             elif was in MODERATOR_FAMILY:
-                if t < self.min_m:
-                    self.min_m = t
-                if t > self.max_m:
-                    self.max_m = t
-                if s > self.max_g:
-                    self.max_g = s
-                if s >= 1.0:
+                if temperature < self.min_moderator_temperature:
+                    self.min_moderator_temperature = temperature
+                if temperature > self.max_moderator_temperature:
+                    self.max_moderator_temperature = temperature
+                if steam > self.max_steam_fraction:
+                    self.max_steam_fraction = steam
+                if steam >= 1.0:
                     self._fail(2, r, c)
 
     def _fail(self, code, r, c):
@@ -573,7 +585,7 @@ class Lattice:
             nxt.slow = 0.0
             nxt.energy = cur.energy
             nxt.temperature = cur.temperature
-        self.osszho = 0.0
+        self.fission_heat_total = 0.0
         self.fast_leak = 0.0
         self.slow_leak = 0.0
         self.source_emitted = 0.0
@@ -616,14 +628,14 @@ class Lattice:
             recent.append(self.ring[slot])
             slot = 21 if slot == 1 else slot - 1
         recent.reverse()  # oldest first: x = -2 .. 2
-        s0 = 0.0
-        s1 = 0.0
+        log_sum = 0.0
+        weighted_log_sum = 0.0
         for x, v in zip(range(-2, 3), recent):
-            lv = math.log(v) if v > 0.0 else 0.0
-            s0 += lv
-            s1 += float(x) * lv
-        if s0 > 0.0:
-            return 1.0 + s1 / 10.0
+            log_total = math.log(v) if v > 0.0 else 0.0
+            log_sum += log_total
+            weighted_log_sum += float(x) * log_total
+        if log_sum > 0.0:
+            return 1.0 + weighted_log_sum / 10.0
         return 0.0
 
     def history_record(self):
@@ -631,12 +643,12 @@ class Lattice:
             self.sim_time,
             self.neutron_total(True),
             self.neutron_total(False),
-            self.osszho,
+            self.fission_heat_total,
             self.removed_heat,
-            self.max_u,
-            self.min_u,
-            self.max_m,
-            100.0 * self.max_g,
+            self.max_uranium_temperature,
+            self.min_uranium_temperature,
+            self.max_moderator_temperature,
+            100.0 * self.max_steam_fraction,
             float(round(self.fast_detected)),
             float(round(self.slow_detected)),
         ]
@@ -668,8 +680,9 @@ class _Accumulators:
 def new_run_lattice():
     """A lattice as the main window leaves it after start-up."""
     lat = Lattice(540, 365, 20)
-    lat.tback = True
-    lat.max_u = lat.min_u = lat.max_m = 20.0
+    lat.temperature_feedback = True
+    lat.max_uranium_temperature = lat.min_uranium_temperature = 20.0
+    lat.max_moderator_temperature = 20.0
     return lat
 
 
@@ -784,7 +797,7 @@ def self_check():
     expect("init energy", lat.core[0][0].energy, 20.0)
     expect("init temperature", lat.core[0][0].temperature, 20.0)
     cell = Cell()
-    for kind, e, want_kind, want_t, want_s in (
+    for kind, e, want_kind, want_temperature, want_steam in (
             (MODERATOR, 300000.0, MODERATOR, 300.0, 0.0),
             (MODERATOR, 800000.0, STEAM, 300.0, 0.5),
             (MODERATOR, 1300000.0, STEAM, 300.0, 1.0),
@@ -796,8 +809,8 @@ def self_check():
         lat.derive_state(cell, e)
         if cell.kind != want_kind:
             problems.append("derive %r: kind %d" % (e, cell.kind))
-        expect("derive %r temperature" % e, cell.temperature, want_t)
-        expect("derive %r steam" % e, cell.steam, want_s)
+        expect("derive %r temperature" % e, cell.temperature, want_temperature)
+        expect("derive %r steam" % e, cell.steam, want_steam)
     lat.core[2][2].temperature = 350.0
     lat.set_cell_kind(2, 2, MODERATOR)
     expect("moderator at 350 energy", lat.core[2][2].energy, 1315000.0)
@@ -807,9 +820,9 @@ def self_check():
     # feedback on the slowing-down probability
     cell = Cell()
     cell.kind, cell.temperature = MODERATOR, 120.0
-    lat.tback = False
+    lat.temperature_feedback = False
     expect("moderator 120 no feedback", lat.outcome_probability(cell, True, SLOWDOWN), 0.45)
-    lat.tback = True
+    lat.temperature_feedback = True
     expect("moderator 120 feedback", lat.outcome_probability(cell, True, SLOWDOWN), 0.225)
     cell.kind, cell.temperature, cell.steam = STEAM, 300.0, 0.5
     expect("steam slow-down", lat.outcome_probability(cell, True, SLOWDOWN), 0.0902)
@@ -839,13 +852,14 @@ def self_check():
     lat.set_cell_energy(5, 5, 70000.0)
     lat.set_cell_kind(5, 6, MODERATOR)
     lat.rng = Random(5)
-    before_m = lat.core[5][6].energy
+    moderator_before = lat.core[5][6].energy
     for r, c in lat.positions():
         lat.next[r][c].energy = lat.core[r][c].energy
     lat.exchange_heat(5, 5)
     lat.exchange_heat(5, 6)
     # the moderator's other neighbours are at 20 degrees as well
-    expect("exchange moderator gain", lat.next[5][6].energy - before_m, 8235.294117647, 1e-9)
+    expect("exchange moderator gain", lat.next[5][6].energy - moderator_before,
+           8235.294117647, 1e-9)
     # cooling 120 degree moderator
     lat = new_run_lattice()
     lat.set_cell_kind(5, 5, MODERATOR)
@@ -868,7 +882,7 @@ def self_check():
 
 # --- output -----------------------------------------------------------------
 
-def hx(value):
+def hex_literal(value):
     value = float(value)
     if math.isnan(value) or math.isinf(value):
         raise ValueError("non-finite value in golden data")
@@ -890,7 +904,7 @@ def render(pile_history, pile, meltdown_runs, melt):
     out("// Scenario \"pile\", seed %d: record and ratio of each generation." % PILE_SEED)
     out("inline constexpr Generation PileGenerations[%d] = {" % len(pile_history))
     for record, ratio in pile_history:
-        out("    {{%s}, %s}," % (", ".join(hx(v) for v in record), hx(ratio)))
+        out("    {{%s}, %s}," % (", ".join(hex_literal(v) for v in record), hex_literal(ratio)))
     out("};")
     out("")
     out("struct CellState { int Row; int Col; int Kind; double Fast; double Slow;"
@@ -900,20 +914,23 @@ def render(pile_history, pile, meltdown_runs, melt):
     for r, c in PILE_CELLS:
         cell = pile.core[r][c]
         out("    {%d, %d, %d, %s, %s, %s, %s, %s}," % (
-            r, c, cell.kind, hx(cell.fast), hx(cell.slow), hx(cell.energy),
-            hx(cell.temperature), hx(cell.steam)))
+            r, c, cell.kind, hex_literal(cell.fast), hex_literal(cell.slow),
+            hex_literal(cell.energy), hex_literal(cell.temperature), hex_literal(cell.steam)))
     out("};")
     out("")
     out("inline constexpr double PileFinalTotals[2] = {%s, %s};" % (
-        hx(pile.neutron_total(True)), hx(pile.neutron_total(False))))
+        hex_literal(pile.neutron_total(True)), hex_literal(pile.neutron_total(False))))
     out("")
-    out("// FissionHeat, RemovedHeat, MaxUraniumTemperature, MinUraniumTemperature, MaxModeratorTemperature, MinModeratorTemperature, MaxSteamFraction, FastDetected,"
+    out("// FissionHeat, RemovedHeat, MaxUraniumTemperature, MinUraniumTemperature,"
+        " MaxModeratorTemperature, MinModeratorTemperature, MaxSteamFraction, FastDetected,"
         " SlowDetected, FastLeak, SlowLeak")
-    stats = [pile.osszho, pile.removed_heat, pile.max_u, pile.min_u, pile.max_m,
-             pile.min_m, pile.max_g, pile.fast_detected, pile.slow_detected,
+    stats = [pile.fission_heat_total, pile.removed_heat,
+             pile.max_uranium_temperature, pile.min_uranium_temperature,
+             pile.max_moderator_temperature, pile.min_moderator_temperature,
+             pile.max_steam_fraction, pile.fast_detected, pile.slow_detected,
              pile.fast_leak, pile.slow_leak]
     out("inline constexpr double PileFinalStats[11] = {")
-    out("    %s};" % ",\n    ".join(hx(v) for v in stats))
+    out("    %s};" % ",\n    ".join(hex_literal(v) for v in stats))
     out("")
     out("// Scenario \"meltdown\", seed %d, at most %d generations."
         % (MELTDOWN_SEED, MELTDOWN_MAX_GENERATIONS))
@@ -924,10 +941,11 @@ def render(pile_history, pile, meltdown_runs, melt):
     out("inline constexpr int MeltdownFailureCode = %d;" % melt.failure_code)
     out("inline constexpr int MeltdownFailureRow = %d;" % melt.failure_row)
     out("inline constexpr int MeltdownFailureCol = %d;" % melt.failure_col)
-    out("inline constexpr double MeltdownFailureTime = %s;" % hx(melt.failure_time))
+    out("inline constexpr double MeltdownFailureTime = %s;" % hex_literal(melt.failure_time))
     out("inline constexpr double MeltdownFinalTotals[2] = {%s, %s};" % (
-        hx(melt.neutron_total(True)), hx(melt.neutron_total(False))))
-    out("inline constexpr double MeltdownFinalMaxU = %s;" % hx(melt.max_u))
+        hex_literal(melt.neutron_total(True)), hex_literal(melt.neutron_total(False))))
+    out("inline constexpr double MeltdownFinalMaxU = %s;"
+        % hex_literal(melt.max_uranium_temperature))
     out("")
     out("}  // namespace golden")
     return "\n".join(lines) + "\n"
@@ -955,7 +973,7 @@ def main():
     if melt.failure_code == 0:
         print("note: meltdown scenario did not fail within %d generations"
               " (highest uranium temperature at the end %.1f)"
-              % (MELTDOWN_MAX_GENERATIONS, melt.max_u), file=sys.stderr)
+              % (MELTDOWN_MAX_GENERATIONS, melt.max_uranium_temperature), file=sys.stderr)
 
     for lat, name in ((pile, "pile"), (melt, "meltdown")):
         for hit in lat.ambiguity_hits:

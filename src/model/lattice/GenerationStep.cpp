@@ -5,10 +5,10 @@
 #include "lattice/LatticeModel.h"
 #include "lattice/NeutronRules.h"
 #include "physics/ParameterFile.h"
+#include "text/PortableConversions.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -105,7 +105,7 @@ void LatticeModel::BuildTables() {
                 Conductance(static_cast<CellType>(k), 0, static_cast<CellType>(kn), 0);
             KindConductance_[kn][k] = conductance;
             const double evenFlow = 0.5 * 0.0 * conductance / p.HeatScale;
-            if (std::bit_cast<std::uint64_t>(evenFlow) != 0)
+            if (BitCast<std::uint64_t>(evenFlow) != 0)
                 EvenFlowsArePlusZero_ = false;
         }
     for (int fast = 0; fast < 2; ++fast)
@@ -216,7 +216,7 @@ void LatticeModel::LoadWorkspace() {
     bool allPlain = true;
     bool sameTemperature = true;
     const double first = CoreLattice[0][0].Temperature;
-    const std::uint64_t firstBits = std::bit_cast<std::uint64_t>(first);
+    const std::uint64_t firstBits = BitCast<std::uint64_t>(first);
     int active = 0;
     for (int d = 0; d < 4; ++d)
         w.Flow[NeighbourTable::NoFlow + d] = -0.0;
@@ -238,7 +238,7 @@ void LatticeModel::LoadWorkspace() {
             w.Temperature[i] = temperature;
             w.Steam[i] = steam;
             allPlain &= IsPlain(kind, steam);
-            sameTemperature &= std::bit_cast<std::uint64_t>(temperature) == firstBits;
+            sameTemperature &= BitCast<std::uint64_t>(temperature) == firstBits;
             w.NextKind[i] = NextLattice[r][c].Kind;
             w.NextFast[i] = 0;
             w.NextSlow[i] = 0;

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "lattice/Cell.h"
+#include "text/PortableConversions.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 namespace lattisim {
@@ -58,7 +58,7 @@ constexpr int FlowIndex(int direction, int cell) {
 // Whether the conductances of a cell come from the table of materials: no steam content (not
 // even -0) in the moderator family.
 inline bool IsPlain(CellType kind, double steam) {
-    return !IsModeratorFamily(kind) || std::bit_cast<std::uint64_t>(steam) == 0;
+    return !IsModeratorFamily(kind) || BitCast<std::uint64_t>(steam) == 0;
 }
 
 struct GenerationWorkspace {

@@ -3,9 +3,9 @@
 
 #include "lattice/BoilingScale.h"
 #include "lattice/LatticeModel.h"
+#include "text/PortableConversions.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -272,7 +272,7 @@ void LatticeModel::CoolingAndStatePass(RunState& run) {
         for (int c = 0; c < cols; ++c, ++i) {
             // The next lattice's own material decides how the cell is cooled and read.
             const CellType nextKind = w.NextKind[i];
-            const std::uint64_t energy = std::bit_cast<std::uint64_t>(w.NextEnergy[i]);
+            const std::uint64_t energy = BitCast<std::uint64_t>(w.NextEnergy[i]);
             if (nextKind != lastKind || energy != lastEnergy) {
                 cooled = CoolAndRead(nextKind, w.NextEnergy[i], boiling);
                 lastKind = nextKind;

@@ -1,6 +1,7 @@
 #include "physics/ParameterText.h"
 
 #include "text/NumberText.h"
+#include "text/PortableConversions.h"
 
 #include <algorithm>
 #include <charconv>
@@ -253,7 +254,7 @@ std::optional<double> ParseReal(std::string_view text) {
     }
     double value = 0;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    const auto [ptr, ec] = FromChars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || !std::isfinite(value))
         return std::nullopt;
     return value;

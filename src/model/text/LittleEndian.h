@@ -2,7 +2,8 @@
 
 // Field-by-field little-endian encoding of the binary records.
 
-#include <bit>
+#include "text/PortableConversions.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -27,7 +28,7 @@ inline void PutI32(std::uint8_t* p, std::int32_t v) {
 }
 
 inline void PutF64(std::uint8_t* p, double v) {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const auto bits = BitCast<std::uint64_t>(v);
     for (int i = 0; i < 8; ++i)
         p[i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
@@ -55,7 +56,7 @@ inline double GetF64(const std::uint8_t* p) {
     std::uint64_t bits = 0;
     for (int i = 7; i >= 0; --i)
         bits = (bits << 8) | p[i];
-    return std::bit_cast<double>(bits);
+    return BitCast<double>(bits);
 }
 
 } // namespace lattisim::le

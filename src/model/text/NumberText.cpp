@@ -1,5 +1,7 @@
 #include "text/NumberText.h"
 
+#include "text/PortableConversions.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -8,8 +10,8 @@ namespace lattisim {
 
 namespace {
 
-// Every conversion goes through std::to_chars, which ignores the locale, unlike printf and the
-// streams.
+// Every conversion goes through to_chars, which ignores the locale, unlike printf and the
+// streams (ToChars falls back on printf only in a WebAssembly module, whose only locale is C).
 
 constexpr int SignificantDigits = 15;
 
@@ -36,8 +38,8 @@ std::string GeneralText(double v) {
     // Rounded to 15 significant digits first, so that a carry into a new digit
     // (9.999999999999999 -> 1.00000000000000e+01) moves the exponent before the form is chosen.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
-                                   SignificantDigits - 1);
+    const auto res =
+        ToChars(buf, buf + sizeof buf, v, std::chars_format::scientific, SignificantDigits - 1);
     const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
 
     std::string result;
@@ -127,7 +129,7 @@ std::string FixedText(double v, int decimals) {
     // The integer part of a double has at most 309 digits.
     std::string buf(static_cast<std::size_t>(decimals) + 320, '\0');
     const auto res =
-        std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
+        ToChars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, decimals);
     buf.resize(static_cast<std::size_t>(res.ptr - buf.data()));
     return buf;
 }
@@ -141,10 +143,10 @@ std::string FixedPrecisionText(double v, int precision, int decimals) {
         return GeneralText(v);
     // Round to `precision` significant digits first, through their decimal text.
     char digits[64];
-    const auto res = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::scientific,
-                                   precision - 1);
+    const auto res =
+        ToChars(digits, digits + sizeof digits, v, std::chars_format::scientific, precision - 1);
     double rounded = v;
-    std::from_chars(digits, res.ptr, rounded);
+    FromChars(digits, res.ptr, rounded);
     return FixedText(rounded, decimals);
 }
 
