@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     window.SetRodFromPanel(0);
 
     // A rectangle being filled with a Shift drag, and the Edit menu with the materials' keys.
-    window.SetPaintKind(ctAbsorber);
+    window.SetPaintKind(CellType::Absorber);
     LatticeView& lattice = *window.Lattice();
     const int pitch = window.Model().Pitch;
     const auto centre = [pitch](int row, int col) {

@@ -100,7 +100,7 @@ public:
     LatticeUndo* EditHistory() const { return Undo_; }
 
     // Chooses the material that painting puts into cells.
-    void SetPaintKind(int kind);
+    void SetPaintKind(CellType kind);
     void ToggleFeedback();
     void ApplyCellSize(const QString& text, bool clear);
     void SetRodFromPanel(int position);
@@ -198,7 +198,7 @@ private:
     QTimer* PlotRefreshTimer_ = nullptr;
 
     // Palette, run buttons, the cell under the pointer.
-    std::array<QRadioButton*, 6> MaterialButtons_{};
+    EnumArray<QRadioButton*, CellType, 6> MaterialButtons_{}; // steam is not painted
     QPushButton* StartButton_ = nullptr;
     QPushButton* StopButton_ = nullptr;
     QPushButton* ContinueButton_ = nullptr;

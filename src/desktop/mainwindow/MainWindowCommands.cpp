@@ -220,17 +220,17 @@ void MainWindow::ShowPresetNames() {
                            FuelPanel_->ModeratorName(set.ModeratorIndex));
 }
 
-void MainWindow::SetPaintKind(int kind) {
-    if (kind < 0 || kind > ctDetector)
+void MainWindow::SetPaintKind(CellType kind) {
+    if (kind > CellType::Detector)
         return;
-    Simulation_.ChoosePaintKind(static_cast<CellType>(kind));
+    Simulation_.ChoosePaintKind(kind);
     ShowPaintKind();
 }
 
 void MainWindow::ShowPaintKind() {
     // Steam cannot be chosen in the palette.
     const CellType kind = Simulation_.PaintKind();
-    if (kind <= ctDetector)
+    if (kind <= CellType::Detector)
         MaterialButtons_[kind]->setChecked(true);
 }
 

@@ -67,7 +67,7 @@ TEST_F(PlotSeriesTest, QuantityChoosesTheTwoValuesOfEachRecord) {
         ASSERT_TRUE(Series.BuildPlotData(*Model, History));
         // The whole curve is rebuilt from the file, not only what came after the switch.
         ASSERT_EQ(Series.PlotData.size(), 4u);
-        EXPECT_EQ(Series.PlotData.back(), last) << quantity;
+        EXPECT_EQ(Series.PlotData.back(), last) << static_cast<int>(quantity);
         EXPECT_EQ(Series.DataYMin, last.Value1 - 300);
         EXPECT_EQ(Series.DataYMax, last.Value2);
     }
@@ -182,7 +182,7 @@ TEST(PlotSeriesSections, YSectionShowsTemperatureAndSteamAndKeepsTheSelectorInsi
     LatticeModel model(540, 365);
     model.ResizeLattice(30); // 13 rows, 19 columns
     ASSERT_EQ(model.RowCount, 13);
-    model.SetCellKind({11, 2}, ctModerator);
+    model.SetCellKind({11, 2}, CellType::Moderator);
     model.CoreLattice[11][2].SteamFraction = 0.25;
     model.CoreLattice[11][2].Temperature = 300;
     PlotSeries series;
