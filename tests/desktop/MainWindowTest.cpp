@@ -306,11 +306,11 @@ TEST_F(MainWindowTest, ControlShiftPOpensTheParameterEditor) {
 }
 
 TEST_F(MainWindowTest, TheStatisticsTabChoosesWhatTheTimeFunctionsShow) {
-    Window->OpenPlot(pmTimeFunctions);
+    Window->OpenPlot(PlotModeKind::TimeFunctions);
     ASSERT_TRUE(Window->Plots()->isVisible());
     auto* tabs = Window->findChildren<QTabBar*>().at(0);
     tabs->setCurrentIndex(2);
-    EXPECT_EQ(Window->Plots()->Series.Quantity, 2);
+    EXPECT_EQ(Window->Plots()->Series.Quantity, PlotQuantityKind::Uranium);
     EXPECT_TRUE(Window->Plots()->windowTitle().startsWith(Text(catalog::PlotUraniumAxis)));
 }
 

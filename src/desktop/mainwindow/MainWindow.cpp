@@ -184,9 +184,9 @@ void MainWindow::BuildMenus() {
     BuildRunMenu();
 
     QMenu* plots = menuBar()->addMenu(Text(PlotsMenu));
-    const std::pair<int, int> modes[] = {{TimeFunctionsMenu, pmTimeFunctions},
-                                         {XSectionMenu, pmXSection},
-                                         {YSectionMenu, pmYSection}};
+    const std::pair<int, PlotModeKind> modes[] = {{TimeFunctionsMenu, PlotModeKind::TimeFunctions},
+                                                  {XSectionMenu, PlotModeKind::XSection},
+                                                  {YSectionMenu, PlotModeKind::YSection}};
     for (const auto& [entry, mode] : modes)
         connect(plots->addAction(Text(entry)), &QAction::triggered, this,
                 [this, mode] { OpenPlot(mode); });

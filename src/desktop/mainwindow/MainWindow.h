@@ -5,6 +5,7 @@
 // simulation and the driver, and shows what they report.
 
 #include "desktop/mainwindow/RunPacer.h"
+#include "picture/PlotSeries.h"
 #include "run/RunSpeed.h"
 #include "run/Simulation.h"
 #include "text/Catalog.h"
@@ -69,7 +70,7 @@ public:
     double BaseMultiplication() const { return BaseMultiplication_; }
 
     // Opens the plot window in a mode (time functions, x-section, y-section).
-    void OpenPlot(int mode);
+    void OpenPlot(PlotModeKind mode);
     // Opens the parameter editor; after OK its probability grids are taken once more.
     void OpenParameterEditor();
 
