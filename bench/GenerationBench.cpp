@@ -21,13 +21,13 @@ constexpr int RestoreEvery = 20;
 void FillPile(LatticeModel& model, double fast, double slow) {
     for (int r = 0; r < model.RowCount; ++r)
         for (int c = 0; c < model.ColCount; ++c) {
-            CellType kind = (r + c) % 2 == 0 ? ctUranium : ctModerator;
+            CellType kind = (r + c) % 2 == 0 ? CellType::Uranium : CellType::Moderator;
             if (r % 6 == 3 && c % 7 == 3)
-                kind = ctAbsorber;
+                kind = CellType::Absorber;
             else if (r % 9 == 5 && c % 11 == 5)
-                kind = ctDetector;
+                kind = CellType::Detector;
             else if (r == 9 && c == 1)
-                kind = ctSource;
+                kind = CellType::Source;
             model.SetCellKind({r, c}, kind);
             model.SetCellPopulation({r, c}, true, fast);
             model.SetCellPopulation({r, c}, false, slow);

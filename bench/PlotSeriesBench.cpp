@@ -26,7 +26,7 @@ void BM_RebuildTimeFunctionsFromLongHistory(benchmark::State& state) {
     }
     LatticeModel model(540, 365);
     PlotSeries series;
-    series.Quantity = 2;
+    series.Quantity = PlotQuantityKind::Uranium;
     for (auto _ : state)
         benchmark::DoNotOptimize(series.BuildPlotData(model, path).Ok);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(records));

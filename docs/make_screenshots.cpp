@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     window.SetRodFromPanel(0);
 
     // A rectangle being filled with a Shift drag, and the Edit menu with the materials' keys.
-    window.SetPaintKind(ctAbsorber);
+    window.SetPaintKind(CellType::Absorber);
     LatticeView& lattice = *window.Lattice();
     const int pitch = window.Model().Pitch;
     const auto centre = [pitch](int row, int col) {
@@ -152,14 +152,14 @@ int main(int argc, char** argv) {
 
     PlotWindow& plot = *window.Plots();
     window.findChildren<QTabBar*>().at(0)->setCurrentIndex(2); // uranium temperatures
-    window.OpenPlot(pmTimeFunctions);
+    window.OpenPlot(PlotModeKind::TimeFunctions);
     QTest::qWait(2000);
     ok = Save(plot, out + "/plot-time.png") && ok;
-    window.OpenPlot(pmXSection);
+    window.OpenPlot(PlotModeKind::XSection);
     plot.SectionSelector()->setValue(12);
     QTest::qWait(500);
     ok = Save(plot, out + "/plot-x-section.png") && ok;
-    window.OpenPlot(pmYSection);
+    window.OpenPlot(PlotModeKind::YSection);
     plot.SectionSelector()->setValue(8);
     QTest::qWait(500);
     ok = Save(plot, out + "/plot-y-section.png") && ok;

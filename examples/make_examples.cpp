@@ -38,13 +38,13 @@ void Fill(LatticeModel& model, int top, int left, int bottom, int right, CellTyp
 void Checkerboard(LatticeModel& model) {
     for (int r = Top; r <= Bottom; ++r)
         for (int c = Left; c <= Right; ++c)
-            model.SetCellKind({r, c}, (r + c) % 2 == 0 ? ctUranium : ctModerator);
+            model.SetCellKind({r, c}, (r + c) % 2 == 0 ? CellType::Uranium : CellType::Moderator);
 }
 
 void SourceAndDetectors(LatticeModel& model) {
-    model.SetCellKind({8, Left - 1}, ctSource);
-    model.SetCellKind({8, Right + 1}, ctDetector);
-    model.SetCellKind({Top - 1, 13}, ctDetector);
+    model.SetCellKind({8, Left - 1}, CellType::Source);
+    model.SetCellKind({8, Right + 1}, CellType::Detector);
+    model.SetCellKind({Top - 1, 13}, CellType::Detector);
 }
 
 // Natural uranium in light water: every fission gives back too few neutron for the next
@@ -64,10 +64,10 @@ std::unique_ptr<LatticeModel> Subcritical() {
 std::unique_ptr<LatticeModel> SourceOnly() {
     std::unique_ptr<LatticeModel> lattice = StartupLattice();
     LatticeModel& model = *lattice;
-    Fill(model, 4, 6, 13, 20, ctModerator);
-    model.SetCellKind({8, 13}, ctSource);
-    model.SetCellKind({8, 17}, ctDetector);
-    model.SetCellKind({8, 21}, ctDetector);
+    Fill(model, 4, 6, 13, 20, CellType::Moderator);
+    model.SetCellKind({8, 13}, CellType::Source);
+    model.SetCellKind({8, 17}, CellType::Detector);
+    model.SetCellKind({8, 21}, CellType::Detector);
     return lattice;
 }
 
@@ -80,7 +80,7 @@ std::unique_ptr<LatticeModel> Pile() {
     Checkerboard(model);
     for (int r = Top; r <= Bottom; ++r)
         for (int c : {8, 13, 18})
-            model.SetCellKind({r, c}, ctAbsorber);
+            model.SetCellKind({r, c}, CellType::Absorber);
     SourceAndDetectors(model);
     model.Parameters.ApplyEnrichmentPreset(ThreePercent);
     model.Parameters.ApplyModeratorPreset(HeavyWater);
@@ -113,7 +113,8 @@ std::unique_ptr<LatticeModel> BoilDry() {
     model.TemperatureFeedback = false;
     for (int r = Top; r <= Bottom; ++r)
         for (int c = Left; c <= Right; ++c)
-            model.SetCellKind({r, c}, r % 3 == 0 && c % 3 == 0 ? ctModerator : ctUranium);
+            model.SetCellKind({r, c},
+                              r % 3 == 0 && c % 3 == 0 ? CellType::Moderator : CellType::Uranium);
     SourceAndDetectors(model);
     model.Parameters.ApplyEnrichmentPreset(PureU235);
     model.Parameters.ApplyModeratorPreset(LightWater);

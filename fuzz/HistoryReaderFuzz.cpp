@@ -99,9 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static const auto model = StartupLattice();
     // The five quantities, and one beyond them that the plot takes as the last.
-    for (int quantity = pqNeutrons; quantity <= pqDetectors + 1; ++quantity) {
+    for (int quantity = 0; quantity <= static_cast<int>(PlotQuantityKind::Detectors) + 1;
+         ++quantity) {
         PlotSeries series;
-        series.Quantity = quantity;
+        series.Quantity = static_cast<PlotQuantityKind>(quantity);
         const IoResult plotted = series.BuildPlotData(*model, input.Path());
         if (plotted.Ok != whole || (whole ? !PlotMatches(series, records)
                                           : series.PointCount != 0 || !series.PlotData.empty()))

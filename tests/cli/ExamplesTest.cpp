@@ -96,7 +96,7 @@ double HottestUranium(const LatticeModel& model) {
     double hottest = 0;
     for (int r = 0; r < model.RowCount; ++r)
         for (int c = 0; c < model.ColCount; ++c)
-            if (model.CellKind({r, c}) == ctUranium)
+            if (model.CellKind({r, c}) == CellType::Uranium)
                 hottest = std::max(hottest, model.CellTemperature({r, c}));
     return hottest;
 }
@@ -118,8 +118,8 @@ bool RemoveSources(const std::string& from, const std::string& to) {
     bool found = false;
     for (int r = 0; r < model->RowCount; ++r)
         for (int c = 0; c < model->ColCount; ++c)
-            if (model->CellKind({r, c}) == ctSource) {
-                model->SetCellKind({r, c}, ctEmpty);
+            if (model->CellKind({r, c}) == CellType::Source) {
+                model->SetCellKind({r, c}, CellType::Empty);
                 found = true;
             }
     const IoResult saved = SaveLayoutFile(to, *model);

@@ -274,10 +274,10 @@ protected:
         auto model = StartupLattice();
         for (int r = 9; r <= 10; ++r)
             for (int c = 13; c <= 14; ++c) {
-                model->SetCellKind({r, c}, ctUranium);
+                model->SetCellKind({r, c}, CellType::Uranium);
                 model->SetCellPopulation({r, c}, false, 1e7);
             }
-        model->SetCellKind({3, 3}, ctUranium);
+        model->SetCellKind({3, 3}, CellType::Uranium);
         model->SetCellTemperature({3, 3}, 5000.0);
         return WriteLayout("meltdown.mnt", *model);
     }
@@ -313,7 +313,7 @@ TEST_F(RunnerTest, EmptyLatticeSummaryFollowsTheClockAndTheRatioWarmUp) {
 
 TEST_F(RunnerTest, SourceCellFillsItselfThenItsNeighbours) {
     auto model = StartupLattice();
-    model->SetCellKind(Middle, ctSource);
+    model->SetCellKind(Middle, CellType::Source);
     const std::string layout = WriteLayout("source.mnt", *model);
 
     // 1: the source emits 500 into itself.
@@ -344,7 +344,7 @@ TEST_F(RunnerTest, SourceCellFillsItselfThenItsNeighbours) {
 
     // The saved layout is the state after the last generation, not the one shown before it.
     const auto after2 = LoadSaved(Path("after2.mnt"));
-    EXPECT_EQ(after2->CellKind(Middle), ctSource);
+    EXPECT_EQ(after2->CellKind(Middle), CellType::Source);
     EXPECT_NEAR(after2->CellPopulation(Middle, true), 599.8, 1e-9);
     EXPECT_NEAR(after2->CellPopulation(Middle, false), 0.5, 1e-12);
     for (const CellPos& n : after2->Neighbours(Middle))
@@ -396,12 +396,12 @@ TEST_F(RunnerTest, SameSeedRepeatsTheRunExactly) {
     auto model = StartupLattice();
     for (int r = 7; r <= 11; ++r)
         for (int c = 11; c <= 15; ++c)
-            model->SetCellKind({r, c}, (r + c) % 2 == 0 ? ctUranium : ctModerator);
+            model->SetCellKind({r, c}, (r + c) % 2 == 0 ? CellType::Uranium : CellType::Moderator);
     for (int c = 11; c <= 15; ++c) {
         model->SetCellPopulation({9, c}, true, 30.0);
         model->SetCellPopulation({8, c}, false, 40.0);
     }
-    model->SetCellKind({9, 17}, ctDetector);
+    model->SetCellKind({9, 17}, CellType::Detector);
     const std::string layout = WriteLayout("small.mnt", *model);
 
     auto runOnce = [&](const std::string& tag) {
@@ -507,7 +507,7 @@ TEST_F(RunnerTest, CoreFailureStopsTheRunAndStillWritesTheOutputs) {
 
     const auto after = LoadSaved(Path("out.mnt"));
     const double melted = (20 * 0.7 / 0.001 + 0.1205 * 1e7 * 2.0) * 0.001 / 0.7;
-    EXPECT_EQ(after->CellKind({10, 14}), ctUranium);
+    EXPECT_EQ(after->CellKind({10, 14}), CellType::Uranium);
     EXPECT_NEAR(after->CellTemperature({10, 14}), melted, 1e-6);
 }
 
@@ -518,12 +518,12 @@ TEST_F(RunnerTest, FailureInALaterBatchCountsEveryGenerationRun) {
     // (generation 2k - 1) the cell is at 20 + 140k degrees: 2960 at k = 21, 3100 at k = 22,
     // so generation 43, in the third batch of 20, fails.
     auto model = StartupLattice();
-    model->SetCellKind(Middle, ctUranium);
+    model->SetCellKind(Middle, CellType::Uranium);
     model->SetCellPopulation(Middle, false, 49000.0);
     const std::string layout = WriteLayout("pulse.mnt", *model);
     ParameterSet set = PhysicsParameters().Set;
-    set.FastProb[ctUranium] = {0, 0, 0, 10000};
-    set.SlowProb[ctUranium] = {0, 10000, 0, 0};
+    set.FastProb[CellType::Uranium] = {0, 0, 0, 10000};
+    set.SlowProb[CellType::Uranium] = {0, 10000, 0, 0};
     set.FissionNeutronCount = 1.0;
     for (auto& row : set.HeatTransfer)
         row.fill(0.0);
@@ -565,7 +565,7 @@ TEST_F(RunnerTest, StartEmptiesAndCoolsTheLoadedLattice) {
     EXPECT_EQ(result.Out, "generations 5 time 1.0 fast 0 slow 0 ratio 1.0000000 failure 0\n");
 
     const auto after = LoadSaved(Path("out.mnt"));
-    EXPECT_EQ(after->CellKind({3, 3}), ctUranium);
+    EXPECT_EQ(after->CellKind({3, 3}), CellType::Uranium);
     EXPECT_NEAR(after->CellTemperature({3, 3}), 20.0, 1e-9);
     EXPECT_NEAR(after->CellTemperature({10, 14}), 20.0, 1e-9);
     EXPECT_EQ(after->NeutronTotal(true), 0.0);
@@ -612,14 +612,14 @@ TEST_F(RunnerTest, FeedbackAndRodFlagsReachTheSavedLayout) {
         EXPECT_EQ(SavedFeedback(bytes), c.Feedback);
         const ParameterSet set = SavedParameters(bytes);
         EXPECT_EQ(set.RodPosition, c.Rod);
-        EXPECT_EQ(set.FastProb[ctAbsorber], c.AbsorberFast);
-        EXPECT_EQ(set.SlowProb[ctAbsorber], c.AbsorberSlow);
+        EXPECT_EQ(set.FastProb[CellType::Absorber], c.AbsorberFast);
+        EXPECT_EQ(set.SlowProb[CellType::Absorber], c.AbsorberSlow);
     }
 }
 
 TEST_F(RunnerTest, ParameterFileOverridesTheLayoutAndTheRodFlagOverridesBoth) {
     auto model = StartupLattice();
-    model->SetCellKind(Middle, ctSource);
+    model->SetCellKind(Middle, CellType::Source);
     const std::string layout = WriteLayout("source.mnt", *model);
 
     // A set whose uranium and moderator rows differ from the presets its indices name: loading
@@ -628,8 +628,8 @@ TEST_F(RunnerTest, ParameterFileOverridesTheLayoutAndTheRodFlagOverridesBoth) {
     set.SourceNeutronCount = 1000.0;
     set.EnrichmentIndex = 2;
     set.ModeratorIndex = 1;
-    set.FastProb[ctUranium] = {1000, 2000, 3000, 4000};
-    set.SlowProb[ctModerator] = {4000, 3000, 2000, 1000};
+    set.FastProb[CellType::Uranium] = {1000, 2000, 3000, 4000};
+    set.SlowProb[CellType::Moderator] = {4000, 3000, 2000, 1000};
     set.Padding = 0xA5A5A5A5u;
     const std::string params = WriteParameters("custom.prb", set);
 
@@ -650,8 +650,8 @@ TEST_F(RunnerTest, ParameterFileOverridesTheLayoutAndTheRodFlagOverridesBoth) {
     EXPECT_EQ(rod.Out, plain.Out);
     ParameterSet expected = set;
     expected.RodPosition = 50;
-    expected.FastProb[ctAbsorber] = {8996, 0, 752, 251};
-    expected.SlowProb[ctAbsorber] = {5495, 0, 4505, 0};
+    expected.FastProb[CellType::Absorber] = {8996, 0, 752, 251};
+    expected.SlowProb[CellType::Absorber] = {5495, 0, 4505, 0};
     EXPECT_EQ(SavedParameters(ReadBytes(Path("rod.mnt"))), expected);
 }
 
@@ -1009,12 +1009,12 @@ TEST_F(RunnerTest, BuiltProgramReportsThroughExitStatusAndStdout) {
 // the state before it, 2e297 slow neutron.
 TEST_F(RunnerTest, NeutronNumbersOutOfRangeStopTheRunAsAFailure) {
     auto model = StartupLattice();
-    model->SetCellKind(Middle, ctUranium);
+    model->SetCellKind(Middle, CellType::Uranium);
     model->SetCellPopulation(Middle, false, 2e6);
     const std::string layout = WriteLayout("multiplier.mnt", *model);
     ParameterSet set = PhysicsParameters().Set;
-    set.FastProb[ctUranium] = {0, 0, 0, 10000};
-    set.SlowProb[ctUranium] = {0, 10000, 0, 0};
+    set.FastProb[CellType::Uranium] = {0, 0, 0, 10000};
+    set.SlowProb[CellType::Uranium] = {0, 10000, 0, 0};
     set.FissionNeutronCount = 1000;
     set.FissionHeat = 0;
     set.EnrichmentIndex = -1;

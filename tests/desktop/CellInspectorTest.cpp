@@ -28,21 +28,22 @@ TEST_F(CellInspectorTest, RowsAndHeightFollowTheMaterial) {
         CellType Kind;
         int Text;
         int Height;
-    } cases[] = {{ctAbsorber, catalog::MaterialAbsorber, 60},
-                 {ctEmpty, catalog::MaterialEmpty, 80},
-                 {ctUranium, catalog::MaterialUranium, 100},
-                 {ctModerator, catalog::MaterialModerator, 120},
-                 {ctSteam, catalog::MaterialModerator, 120}};
+    } cases[] = {{CellType::Absorber, catalog::MaterialAbsorber, 60},
+                 {CellType::Empty, catalog::MaterialEmpty, 80},
+                 {CellType::Uranium, catalog::MaterialUranium, 100},
+                 {CellType::Moderator, catalog::MaterialModerator, 120},
+                 {CellType::Steam, catalog::MaterialModerator, 120}};
     for (const Case& c : cases) {
         Model.CoreLattice[2][2].Kind = c.Kind;
         Window.Open(Model, {2, 2}, {100, 100});
-        EXPECT_EQ(Window.height(), c.Height) << c.Kind;
-        EXPECT_EQ(Window.Value(CellInspector::MaterialRow)->text(), Text(c.Text)) << c.Kind;
+        EXPECT_EQ(Window.height(), c.Height) << static_cast<int>(c.Kind);
+        EXPECT_EQ(Window.Value(CellInspector::MaterialRow)->text(), Text(c.Text))
+            << static_cast<int>(c.Kind);
     }
 }
 
 TEST_F(CellInspectorTest, ShowsRoundedValuesAndSteamInPercent) {
-    Model.SetCellKind({3, 3}, ctModerator);
+    Model.SetCellKind({3, 3}, CellType::Moderator);
     Cell& cell = Model.CoreLattice[3][3];
     cell.SteamFraction = 0.456;
     cell.FastCount = 2.5;
@@ -58,7 +59,7 @@ TEST_F(CellInspectorTest, ShowsRoundedValuesAndSteamInPercent) {
 
 // Every caption and value is drawn whole, each caption with a colon, the values in one column.
 TEST_F(CellInspectorTest, TextsFitAndValuesAlign) {
-    for (CellType kind : {ctModerator, ctUranium, ctDetector}) {
+    for (CellType kind : {CellType::Moderator, CellType::Uranium, CellType::Detector}) {
         Model.SetCellKind({2, 2}, kind);
         Model.SetCellPopulation({2, 2}, false, 1234567890);
         Window.Open(Model, {2, 2}, {0, 0});
@@ -96,7 +97,7 @@ TEST(CellInspectorOnTheLattice, OpensOnARightPressOnlyWhileNoRunGoesOn) {
     MainWindow window(startup, texts);
     window.show();
     LatticeView& grid = *window.Lattice();
-    window.Model().SetCellKind({4, 5}, ctUranium);
+    window.Model().SetCellKind({4, 5}, CellType::Uranium);
     const QPoint cell(5 * 20 + 10, 4 * 20 + 10);
 
     QTest::mousePress(&grid, Qt::RightButton, {}, cell);

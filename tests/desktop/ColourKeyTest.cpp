@@ -106,7 +106,7 @@ TEST_F(ColourKeyTest, BarsShowTheRampsAsTheLatticeDoes) {
     int col = 1;
     for (const ColourKey::RampBar& bar : bars) {
         const CellType kind = bar.Ramp.Material;
-        SCOPED_TRACE(kind);
+        SCOPED_TRACE(static_cast<int>(kind));
         const auto& row = CellColourTable()[kind];
         const int x = bar.Bar.center().x();
         const QColor foot = image.pixelColor(x, bar.Bar.bottom());

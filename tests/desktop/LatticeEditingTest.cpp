@@ -103,7 +103,7 @@ struct EditingWindow : MainWindowHarness {
         Simulation other("");
         LatticeModel& model = other.Model();
         model.ResizeLattice(30);
-        model.SetCellKind({2, 3}, ctModerator);
+        model.SetCellKind({2, 3}, CellType::Moderator);
         model.SetCellPopulation({2, 3}, true, 640);
         model.TemperatureFeedback = false;
         model.Parameters.Set.CoolingFactor *= 3;
@@ -134,9 +134,9 @@ TEST_F(LatticeEditingTest, EditMenuFollowsFileWithItsShortcuts) {
 // A press, a drag over three cells and the release are one step; undo and redo give back the
 // cells exactly, also through the keys.
 TEST_F(LatticeEditingTest, AGestureIsOneStepThatUndoAndRedoTakeBackAndForth) {
-    PaintWithAClick(8, 8, ctModerator);
+    PaintWithAClick(8, 8, CellType::Moderator);
     const auto before = Cells();
-    Window->SetPaintKind(ctUranium);
+    Window->SetPaintKind(CellType::Uranium);
     QTest::mousePress(&Lattice(), Qt::LeftButton, {}, Centre(3, 4));
     QTest::mouseMove(&Lattice(), Centre(3, 5));
     QTest::mouseMove(&Lattice(), Centre(4, 5));
@@ -144,7 +144,7 @@ TEST_F(LatticeEditingTest, AGestureIsOneStepThatUndoAndRedoTakeBackAndForth) {
     const auto after = Cells();
     ASSERT_EQ(Steps(), 2);
     for (const CellPos pos : {CellPos{3, 4}, CellPos{3, 5}, CellPos{4, 5}})
-        EXPECT_EQ(Model().CellKind(pos), ctUranium);
+        EXPECT_EQ(Model().CellKind(pos), CellType::Uranium);
 
     Undo();
     EXPECT_EQ(Cells(), before);
@@ -184,7 +184,7 @@ TEST_F(LatticeEditingTest, ShiftDragFillsTheRectangleItOutlines) {
         SCOPED_TRACE(c.Name);
         const auto before = Cells();
         const int steps = Steps();
-        Window->SetPaintKind(ctAbsorber);
+        Window->SetPaintKind(CellType::Absorber);
         QTest::mousePress(&Lattice(), Qt::LeftButton, Qt::ShiftModifier,
                           Centre(c.Press.Row, c.Press.Col));
         QTest::mouseMove(&Lattice(), Centre(4, 5));
@@ -205,7 +205,7 @@ TEST_F(LatticeEditingTest, ShiftDragFillsTheRectangleItOutlines) {
         for (int r = 0; r < Model().RowCount; ++r)
             for (int col = 0; col < Model().ColCount; ++col) {
                 const bool inside = r >= 2 && r <= 5 && col >= 3 && col <= 7;
-                ASSERT_EQ(Model().CellKind({r, col}), inside ? ctAbsorber : ctEmpty)
+                ASSERT_EQ(Model().CellKind({r, col}), inside ? CellType::Absorber : CellType::Empty)
                     << r << "," << col;
             }
         EXPECT_NE(Lattice().grab().toImage().pixelColor(left + 1, top + 30), RectangleMarkColour);
@@ -224,7 +224,7 @@ TEST(RectangleMark, NoMaterialIsFilledWithItsColour) {
 
 TEST_F(LatticeEditingTest, ClearLatticeEmptiesEveryCellInOneStepThatUndoTakesBack) {
     Window->ApplyCellSize("30", false);
-    PaintWithAClick(2, 2, ctSource);
+    PaintWithAClick(2, 2, CellType::Source);
     Model().SetCellPopulation({3, 3}, true, 99);
     Window->OneStep();
     ASSERT_EQ(Window->Status()->Display(StatusStrip::FastNeutrons)->text(), "99");
@@ -234,7 +234,7 @@ TEST_F(LatticeEditingTest, ClearLatticeEmptiesEveryCellInOneStepThatUndoTakesBac
     EXPECT_EQ(Steps(), steps + 1);
     EXPECT_EQ(Model().Pitch, 30);
     for (const Cell& cell : Cells()) {
-        ASSERT_EQ(cell.Kind, ctEmpty);
+        ASSERT_EQ(cell.Kind, CellType::Empty);
         ASSERT_EQ(cell.Temperature, CoolantTemperature);
         ASSERT_EQ(cell.FastCount + cell.SlowCount, 0);
     }
@@ -246,7 +246,7 @@ TEST_F(LatticeEditingTest, ClearLatticeEmptiesEveryCellInOneStepThatUndoTakesBac
 // Undoing a load gives back the lattice, its size and the physics from before; the displays
 // and the lattice's size on screen follow.
 TEST_F(LatticeEditingTest, UndoingALoadRestoresTheLatticeBeforeAndItsParameters) {
-    PaintWithAClick(6, 6, ctUranium);
+    PaintWithAClick(6, 6, CellType::Uranium);
     const auto before = Sim().SaveLayout();
     const double cooling = Model().Parameters.Set.CoolingFactor;
     const QSize size = Lattice().size();
@@ -273,32 +273,32 @@ TEST_F(LatticeEditingTest, AtLeastAHundredStepsAreKept) {
     ASSERT_GE(kept, 100);
     const int total = kept + 5;
     for (int i = 0; i < total; ++i)
-        PaintWithAClick(i / 20, i % 20, i % 2 ? ctUranium : ctModerator);
+        PaintWithAClick(i / 20, i % 20, i % 2 ? CellType::Uranium : CellType::Moderator);
     EXPECT_EQ(History().Stack().count(), kept);
     while (History().UndoAction()->isEnabled())
         Undo();
     for (int i = 0; i < total; ++i)
-        ASSERT_EQ(Model().CellKind({i / 20, i % 20}) != ctEmpty, i < 5) << i;
+        ASSERT_EQ(Model().CellKind({i / 20, i % 20}) != CellType::Empty, i < 5) << i;
 }
 
 // While a run goes on, and in the middle of a gesture, nothing is undone.
 TEST_F(LatticeEditingTest, UndoWaitsForTheEndOfARunAndOfAGesture) {
-    PaintWithAClick(3, 3, ctUranium);
+    PaintWithAClick(3, 3, CellType::Uranium);
     Window->Start();
     EXPECT_FALSE(History().UndoAction()->isEnabled());
     Undo();
-    EXPECT_EQ(Model().CellKind({3, 3}), ctUranium);
+    EXPECT_EQ(Model().CellKind({3, 3}), CellType::Uranium);
     Window->Stop();
     ASSERT_TRUE(History().UndoAction()->isEnabled());
 
     QTest::mousePress(&Lattice(), Qt::LeftButton, {}, Centre(5, 5));
     Undo();
-    EXPECT_EQ(Model().CellKind({3, 3}), ctUranium);
+    EXPECT_EQ(Model().CellKind({3, 3}), CellType::Uranium);
     QTest::mouseRelease(&Lattice(), Qt::LeftButton, {}, Centre(5, 5));
     Undo();
     Undo();
-    EXPECT_EQ(Model().CellKind({3, 3}), ctEmpty);
-    EXPECT_EQ(Model().CellKind({5, 5}), ctEmpty);
+    EXPECT_EQ(Model().CellKind({3, 3}), CellType::Empty);
+    EXPECT_EQ(Model().CellKind({5, 5}), CellType::Empty);
 }
 
 // Closing the window and loading a layout ask first when the lattice was edited since it was
@@ -340,7 +340,7 @@ TEST(LatticeEditing, UnsavedEditsAreNotLostSilently) {
         EditingWindow f;
         const std::string other = f.OtherLayout();
         if (c.State != Clean)
-            f.PaintWithAClick(4, 4, ctDetector);
+            f.PaintWithAClick(4, 4, CellType::Detector);
         if (c.State == UndoneBack)
             f.Undo();
         const auto edited = f.Sim().SaveLayout();
@@ -375,7 +375,7 @@ TEST(LatticeEditing, UnsavedEditsAreNotLostSilently) {
 TEST(LatticeEditing, AnExampleAsksBeforeEditsAreLost) {
     for (const auto reply : {QMessageBox::Cancel, QMessageBox::Discard}) {
         EditingWindow f;
-        f.PaintWithAClick(4, 4, ctDetector);
+        f.PaintWithAClick(4, 4, CellType::Detector);
         const auto edited = f.Sim().SaveLayout();
         f.Answer = reply;
         const QList<QAction*> examples =

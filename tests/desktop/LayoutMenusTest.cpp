@@ -125,7 +125,7 @@ struct LayoutMenusTest : ::testing::Test {
     }
     // A layout file of the startup lattice with one cell of a material, written behind the
     // window's back.
-    void WriteLayout(const QString& path, CellType kind = ctUranium) {
+    void WriteLayout(const QString& path, CellType kind = CellType::Uranium) {
         const std::unique_ptr<LatticeModel> model = StartupLattice();
         model->SetCellKind({5, 5}, kind);
         ASSERT_TRUE(SaveLayoutFile(path.toStdString(), *model));
@@ -183,7 +183,7 @@ TEST_F(LayoutMenusTest, ChoosingAnExampleLoadsItsLayout) {
         ASSERT_NE(Sim().SaveLayout(), layout);
         ChooseWithMouse(examples, Items(examples)[i]->text());
         EXPECT_EQ(Sim().SaveLayout(), layout);
-        Model().SetCellKind({1, 1}, ctDetector); // so that the next one is a change again
+        Model().SetCellKind({1, 1}, CellType::Detector); // so that the next one is a change again
     }
     EXPECT_TRUE(Messages.empty());
     EXPECT_EQ(Captions(SubMenu(catalog::RecentMenu)),
@@ -305,8 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LayoutMenusTest, RecentItemLoadsItsLayoutOrSaysItHasGone) {
     const QString kept = File("kept.mnt");
     const QString gone = File("gone.mnt");
-    WriteLayout(kept, ctUranium);
-    WriteLayout(gone, ctModerator);
+    WriteLayout(kept, CellType::Uranium);
+    WriteLayout(gone, CellType::Moderator);
     Window->LoadLayoutFrom(kept);
     Window->LoadLayoutFrom(gone);
     const Bytes keptLayout = ReadBytes(kept.toStdString());

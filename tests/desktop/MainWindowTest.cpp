@@ -43,16 +43,16 @@ namespace {
 using namespace test;
 
 TEST_F(MainWindowTest, PaintingWithAPressAndADragChangesTheMaterial) {
-    Window->SetPaintKind(ctUranium);
+    Window->SetPaintKind(CellType::Uranium);
     QTest::mousePress(&Lattice(), Qt::LeftButton, {}, Centre(3, 4));
     QTest::mouseMove(&Lattice(), Centre(3, 5));
     QTest::mouseMove(&Lattice(), Centre(3, 6));
     QTest::mouseRelease(&Lattice(), Qt::LeftButton, {}, Centre(3, 6));
     QTest::mouseMove(&Lattice(), Centre(3, 7)); // after the release nothing more is painted
-    EXPECT_EQ(Model().CellKind({3, 4}), ctUranium);
-    EXPECT_EQ(Model().CellKind({3, 5}), ctUranium);
-    EXPECT_EQ(Model().CellKind({3, 6}), ctUranium);
-    EXPECT_EQ(Model().CellKind({3, 7}), ctEmpty);
+    EXPECT_EQ(Model().CellKind({3, 4}), CellType::Uranium);
+    EXPECT_EQ(Model().CellKind({3, 5}), CellType::Uranium);
+    EXPECT_EQ(Model().CellKind({3, 6}), CellType::Uranium);
+    EXPECT_EQ(Model().CellKind({3, 7}), CellType::Empty);
     // The pointer outlines the cell under it and names it.
     EXPECT_EQ(Sim().SelectedCell(), (CellPos{3, 7}));
     EXPECT_EQ(Model().CoreLattice[3][7].BorderColor, Rgb(255, 0, 0));
@@ -62,11 +62,11 @@ TEST_F(MainWindowTest, PaintingWithAPressAndADragChangesTheMaterial) {
 
 TEST_F(MainWindowTest, CellsAreFilledByMaterialAndTemperature) {
     EXPECT_EQ(PixelOfCell(2, 2), QColor(0, 50, 0));
-    Model().SetCellKind({2, 2}, ctUranium);
+    Model().SetCellKind({2, 2}, CellType::Uranium);
     Model().CoreLattice[2][2].Temperature = 1857;
-    Model().SetCellKind({2, 4}, ctUranium);
+    Model().SetCellKind({2, 4}, CellType::Uranium);
     Model().CoreLattice[2][4].Temperature = 1856;
-    Model().SetCellKind({2, 6}, ctUranium);
+    Model().SetCellKind({2, 6}, CellType::Uranium);
     EXPECT_EQ(PixelOfCell(2, 2), QColor(245, 0, 0));
     EXPECT_EQ(PixelOfCell(2, 4), QColor(244, 0, 0));
     EXPECT_EQ(PixelOfCell(2, 6), QColor(100, 0, 0));
@@ -74,12 +74,12 @@ TEST_F(MainWindowTest, CellsAreFilledByMaterialAndTemperature) {
 
 // Each palette swatch shows the colour the lattice draws the material in.
 TEST_F(MainWindowTest, PaletteShowsTheLatticesColours) {
-    for (int kind = 0; kind <= ctDetector; ++kind)
+    for (int kind = 0; kind <= static_cast<int>(CellType::Detector); ++kind)
         Model().SetCellKind({2, 2 + 2 * kind}, static_cast<CellType>(kind));
     Lattice().update();
     QApplication::processEvents();
     const auto swatches = Window->findChildren<ClickableLabel*>();
-    for (int kind = 0; kind <= ctDetector; ++kind) {
+    for (int kind = 0; kind <= static_cast<int>(CellType::Detector); ++kind) {
         const QString name = Window->findChildren<QRadioButton*>().at(kind)->text();
         const auto swatch =
             std::find_if(swatches.begin(), swatches.end(),
@@ -165,8 +165,8 @@ TEST_F(MainWindowTest, OneStepIsAGenerationOfARunBeforeAnyRunToo) {
 }
 
 TEST_F(MainWindowTest, DisplaysUseTheirFormats) {
-    Model().SetCellKind({9, 9}, ctSource);
-    Model().SetCellKind({9, 10}, ctModerator);
+    Model().SetCellKind({9, 9}, CellType::Source);
+    Model().SetCellKind({9, 10}, CellType::Moderator);
     for (int i = 0; i < 3; ++i)
         Window->OneStep();
     // The displays show the state before the third step: two generations, 1000 neutron.
@@ -180,8 +180,8 @@ TEST_F(MainWindowTest, DisplaysUseTheirFormats) {
 }
 
 TEST_F(MainWindowTest, SavedAndReloadedLayoutGivesTheSameLattice) {
-    Model().SetCellKind({4, 4}, ctModerator);
-    Model().SetCellKind({5, 5}, ctDetector);
+    Model().SetCellKind({4, 4}, CellType::Moderator);
+    Model().SetCellKind({5, 5}, CellType::Detector);
     Model().SetCellPopulation({5, 5}, true, 42.5);
     Window->ToggleFeedback();
     const auto saved = Sim().SaveLayout();
@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, SavedAndReloadedLayoutGivesTheSameLattice) {
     EXPECT_TRUE(Messages.empty());
 
     // Saving onto the file again asks first; No writes nothing.
-    Model().SetCellKind({1, 1}, ctUranium);
+    Model().SetCellKind({1, 1}, CellType::Uranium);
     Answer = QMessageBox::No;
     Window->SaveLayoutTo(path);
     ASSERT_EQ(Messages.size(), 1u);
@@ -206,7 +206,7 @@ TEST_F(MainWindowTest, SavedAndReloadedLayoutGivesTheSameLattice) {
 }
 
 TEST_F(MainWindowTest, RefusedLayoutLeavesTheLatticeAndSaysWhy) {
-    Model().SetCellKind({4, 4}, ctModerator);
+    Model().SetCellKind({4, 4}, CellType::Moderator);
     const auto before = Sim().SaveLayout();
     const std::string path = Folder.File("broken.mnt");
     WriteBytes(path, Bytes(1000, 7));
@@ -219,7 +219,7 @@ TEST_F(MainWindowTest, RefusedLayoutLeavesTheLatticeAndSaysWhy) {
 }
 
 TEST_F(MainWindowTest, CellSizeThatIsNotANumberChangesNothing) {
-    Model().SetCellKind({4, 4}, ctModerator);
+    Model().SetCellKind({4, 4}, CellType::Moderator);
     const auto before = Sim().SaveLayout();
     for (const char* text : {"abc", "", "20x"})
         Window->ApplyCellSize(text, true);
@@ -247,7 +247,7 @@ TEST_F(MainWindowTest, HistoryWriteErrorStopsTheRunAndSaysSo) {
 
 TEST_F(MainWindowTest, FailureStopsTheRunAndIsReported) {
     Model().Parameters.Set.CoolingFactor = 0;
-    Model().SetCellKind({6, 8}, ctModerator);
+    Model().SetCellKind({6, 8}, CellType::Moderator);
     Model().CoreLattice[6][8].Energy = Model().NextLattice[6][8].Energy = 1300000;
     FailureDialog& dialog = *Window->FailureBox();
     QString shown;
@@ -306,11 +306,11 @@ TEST_F(MainWindowTest, ControlShiftPOpensTheParameterEditor) {
 }
 
 TEST_F(MainWindowTest, TheStatisticsTabChoosesWhatTheTimeFunctionsShow) {
-    Window->OpenPlot(pmTimeFunctions);
+    Window->OpenPlot(PlotModeKind::TimeFunctions);
     ASSERT_TRUE(Window->Plots()->isVisible());
     auto* tabs = Window->findChildren<QTabBar*>().at(0);
     tabs->setCurrentIndex(2);
-    EXPECT_EQ(Window->Plots()->Series.Quantity, 2);
+    EXPECT_EQ(Window->Plots()->Series.Quantity, PlotQuantityKind::Uranium);
     EXPECT_TRUE(Window->Plots()->windowTitle().startsWith(Text(catalog::PlotUraniumAxis)));
 }
 
@@ -362,10 +362,10 @@ TEST_F(MainWindowTest, RodPanelSetsTheRodAsTheScrollBarMoves) {
     });
     ASSERT_NE(rod, buttons.end());
     // Opening the panel only shows the rod: a teacher's own absorber rows stay.
-    Model().Parameters.Set.FastProb[ctAbsorber] = {1111, 2222, 3333, 3334};
+    Model().Parameters.Set.FastProb[CellType::Absorber] = {1111, 2222, 3333, 3334};
     (*rod)->click();
     ASSERT_TRUE(panel->isVisible());
-    EXPECT_EQ(Model().Parameters.Set.FastProb[ctAbsorber][0], 1111);
+    EXPECT_EQ(Model().Parameters.Set.FastProb[CellType::Absorber][0], 1111);
     panel->ScrollBar()->setValue(40);
     EXPECT_EQ(Model().Parameters.CurrentRodPosition(), 40);
     // A typed position sets the rod too.

@@ -222,7 +222,7 @@ TEST_F(ParameterEditorTest, ExecShowsTheSetAtEveryOpeningAndEscapeCancels) {
     EXPECT_EQ(Dialog.exec(), QDialog::Rejected);
     EXPECT_EQ(field, "750");
     EXPECT_EQ(cell, "9990");
-    EXPECT_EQ(Parameters.Set.SlowProb[ctEmpty][opPass], 9990);
+    EXPECT_EQ(Parameters.Set.SlowProb[CellType::Empty][Outcome::Pass], 9990);
 }
 
 TEST_F(ParameterEditorTest, SlowColumnOf9999StaysOpenAfterNoAndPassesAfterYes) {
@@ -244,7 +244,7 @@ TEST_F(ParameterEditorTest, SlowColumnOf9999StaysOpenAfterNoAndPassesAfterYes) {
     Click(Dialog.OkButton());
     EXPECT_EQ(Boxes.size(), 2u);
     EXPECT_TRUE(Closed());
-    EXPECT_EQ(Parameters.Set.SlowProb[ctDetector][opPass], 9899);
+    EXPECT_EQ(Parameters.Set.SlowProb[CellType::Detector][Outcome::Pass], 9899);
     EXPECT_TRUE(AllShown());
 }
 
@@ -269,7 +269,7 @@ TEST_F(ParameterEditorTest, ColumnOf100001FailsInTheSlowGridEvenAfterYesButNotIn
     Click(Dialog.OkButton());
     EXPECT_EQ(Boxes.size(), 1u);
     EXPECT_TRUE(Closed());
-    EXPECT_EQ(Parameters.Set.FastProb[ctSource], (ProbRow{65535, 34466, 0, 0}));
+    EXPECT_EQ(Parameters.Set.FastProb[CellType::Source], (ProbRow{65535, 34466, 0, 0}));
 }
 
 TEST_F(ParameterEditorTest, BadTextIsNamedAndItsCellOrFieldGetsTheFocus) {
@@ -360,7 +360,7 @@ TEST_F(ParameterEditorTest, SaveThenCancelKeepsTheTypedValues) {
               std::vector<QString>{QString::fromStdString(Folder.Path().string() + "/")});
     Click(Dialog.CancelButton());
     EXPECT_EQ(Dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(Parameters.Set.SlowProb[ctUranium][opPass], 8000);
+    EXPECT_EQ(Parameters.Set.SlowProb[CellType::Uranium][Outcome::Pass], 8000);
     EXPECT_EQ(Parameters.Set.FissionNeutronCount, 2.75);
 
     ParameterSet saved;
@@ -397,8 +397,8 @@ TEST_F(ParameterEditorTest, SaveRefusesTextsThatDoNotConvertAndWritesNothing) {
 
 TEST_F(ParameterEditorTest, LoadReplacesTheSetAndCancelDoesNotUndoIt) {
     ParameterSet other = Parameters.Set;
-    other.FastProb[ctAbsorber] = {1, 2, 3, 9994};
-    other.HeatCapacity[ctEmpty] = 0.125;
+    other.FastProb[CellType::Absorber] = {1, 2, 3, 9994};
+    other.HeatCapacity[CellType::Empty] = 0.125;
     other.HeatScale = 0.002;
     const std::string path = Folder.File("other.prb");
     ASSERT_TRUE(SaveParameterFile(path, other));
@@ -431,7 +431,7 @@ TEST_F(ParameterEditorTest, RefusedFileIsNamedAndChangesNothing) {
     paramrecord::Encode(set, zeroHeatScale.data());
     Bytes zeroCapacity(paramrecord::Size);
     set = defaults.Set;
-    set.HeatCapacity[ctModerator] = 0;
+    set.HeatCapacity[CellType::Moderator] = 0;
     paramrecord::Encode(set, zeroCapacity.data());
     Bytes hugeYield(paramrecord::Size);
     set = defaults.Set;

@@ -113,7 +113,7 @@ TEST_F(PlotWindowTest, SectionLeavesOutTheOuterRow) {
     Dialog.SetSources({Model.get(), Folder.File("Ndata.dta"), [] { return 0; }, [] { return 0; }});
     for (int r = 0; r < 11; ++r)
         Model->SetCellPopulation({r, 3}, true, r == 10 ? 1000 : 10);
-    Dialog.Series.PlotMode = pmXSection;
+    Dialog.Series.PlotMode = PlotModeKind::XSection;
     Dialog.Activate();
     Dialog.SectionSelector()->setValue(3);
     EXPECT_EQ(Dialog.XAxis.AxisMax, 10);
@@ -148,11 +148,11 @@ TEST_F(PlotWindowTest, ArrowTakesTheEndByHandAndItStaysThroughNewPoints) {
 
 TEST_F(PlotWindowTest, SwitchingToTheOtherSectionKeepsTheSelectorInside) {
     Model->ResizeLattice(30); // 19 columns, 13 rows
-    Dialog.Series.PlotMode = pmXSection;
+    Dialog.Series.PlotMode = PlotModeKind::XSection;
     Dialog.Activate();
     Dialog.SectionSelector()->setValue(17);
     EXPECT_EQ(Dialog.SectionSelector()->maximum(), 17);
-    Dialog.Series.PlotMode = pmYSection;
+    Dialog.Series.PlotMode = PlotModeKind::YSection;
     Dialog.Activate();
     EXPECT_EQ(Dialog.SectionSelector()->maximum(), 11);
     EXPECT_EQ(Dialog.SectionSelector()->value(), 11);
@@ -232,15 +232,16 @@ TEST_F(PlotWindowTest, ControlsDoNotCollide) {
         return QRect(widget->mapTo(&Dialog, QPoint()), widget->size());
     };
     const struct {
-        int Mode, Quantity, View;
-    } cases[] = {{pmTimeFunctions, 0, 0},
-                 {pmTimeFunctions, 3, 0},
-                 {pmXSection, 0, 0},
-                 {pmXSection, 0, 1},
-                 {pmYSection, 0, 1}};
+        PlotModeKind Mode;
+        int Quantity, View; // the main window's tabs
+    } cases[] = {{PlotModeKind::TimeFunctions, 0, 0},
+                 {PlotModeKind::TimeFunctions, 3, 0},
+                 {PlotModeKind::XSection, 0, 0},
+                 {PlotModeKind::XSection, 0, 1},
+                 {PlotModeKind::YSection, 0, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "mode " << c.Mode << " quantity " << c.Quantity << " view " << c.View);
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.Mode) << " quantity "
+                                        << c.Quantity << " view " << c.View);
         Dialog.Series.PlotMode = c.Mode;
         QuantityTab = c.Quantity;
         ViewTab = c.View;

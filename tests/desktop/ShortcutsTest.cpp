@@ -125,9 +125,9 @@ TEST_F(ShortcutsTest, RightArrowAndFullStopRunOneStep) {
 TEST_F(ShortcutsTest, DigitsChooseTheMaterial) {
     const Qt::Key digits[] = {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6};
     // From the last to the first, so that each key changes the choice.
-    for (int kind = ctDetector; kind >= ctEmpty; --kind) {
+    for (int kind = static_cast<int>(CellType::Detector); kind >= 0; --kind) {
         QTest::keyClick(Window.get(), digits[kind]);
-        EXPECT_EQ(Sim().PaintKind(), kind);
+        EXPECT_EQ(Sim().PaintKind(), static_cast<CellType>(kind));
         const auto buttons = Window->findChildren<QRadioButton*>();
         const auto checked = std::find_if(buttons.begin(), buttons.end(),
                                           [](QRadioButton* button) { return button->isChecked(); });

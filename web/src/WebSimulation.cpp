@@ -128,7 +128,7 @@ public:
         for (int r = 0; r < model.RowCount; ++r)
             for (int c = 0; c < model.ColCount; ++c, out += FrameFieldCount) {
                 const Cell& cell = model.CoreLattice[r][c];
-                const CellType kind = cell.Kind < CellTypeCount ? cell.Kind : ctSteam;
+                const CellType kind = IsMaterial(cell.Kind) ? cell.Kind : CellType::Steam;
                 out[FieldLeft] = cell.Corners[0].x;
                 out[FieldTop] = cell.Corners[0].y;
                 out[FieldRight] = cell.Corners[2].x;
@@ -138,7 +138,7 @@ public:
                                      : cell.FillColor;
                 out[FieldBorder] = cell.BorderColor;
                 out[FieldBorderStyle] = cell.BorderStyle;
-                out[FieldKind] = kind;
+                out[FieldKind] = static_cast<int>(kind);
                 out[FieldFast] = cell.FastCount;
                 out[FieldSlow] = cell.SlowCount;
                 out[FieldTemperature] = cell.Temperature;
@@ -173,7 +173,7 @@ public:
         return kind >= 0 && kind < CellTypeCount ? CellColourTable()[kind][0] : 0;
     }
     // The colour of empty space, the background of the lattice.
-    double EmptyColour() const { return CellColourTable()[ctEmpty][0]; }
+    double EmptyColour() const { return CellColourTable()[CellType::Empty][0]; }
     bool ShowTemperatures() const { return View_.ShowTemperatures; }
     void SetShowTemperatures(bool on) { View_.ShowTemperatures = on; }
 
@@ -188,10 +188,10 @@ public:
         Simulation_.FillRectangle({row, col}, {toRow, toCol});
     }
     void ChoosePaintKind(int kind) {
-        if (kind >= 0 && kind <= ctDetector)
+        if (kind >= 0 && kind <= static_cast<int>(CellType::Detector))
             Simulation_.ChoosePaintKind(static_cast<CellType>(kind));
     }
-    int PaintKind() const { return Simulation_.PaintKind(); }
+    int PaintKind() const { return static_cast<int>(Simulation_.PaintKind()); }
     void SelectCell(int row, int col) {
         if (InLattice(row, col))
             Simulation_.SelectCell({row, col});

@@ -25,12 +25,15 @@ struct KindRows {
     int Text;
     bool Heat, Temperature, Steam;
 };
-constexpr KindRows ByKind[CellTypeCount] = {
-    {MaterialEmpty, true, false, false},   {MaterialUranium, true, true, false},
-    {MaterialModerator, true, true, true}, {MaterialAbsorber, false, false, false},
-    {MaterialSource, false, false, false}, {MaterialDetector, false, false, false},
+constexpr ByMaterial<KindRows> ByKind = {{{
+    {MaterialEmpty, true, false, false},
+    {MaterialUranium, true, true, false},
+    {MaterialModerator, true, true, true},
+    {MaterialAbsorber, false, false, false},
+    {MaterialSource, false, false, false},
+    {MaterialDetector, false, false, false},
     {MaterialModerator, true, true, true}, // steam shows the moderator's name
-};
+}}};
 
 } // namespace
 
@@ -100,7 +103,7 @@ bool CellInspector::RowShown(Row row) const {
 }
 
 void CellInspector::ShowCellData() {
-    if (Kind >= 0 && Kind < CellTypeCount) {
+    if (IsMaterial(Kind)) {
         const KindRows& rows = ByKind[Kind];
         ValueLabels_[MaterialRow]->setText(CatalogQText(Texts_, rows.Text));
         RowPanels_[HeatRow]->setVisible(rows.Heat);

@@ -21,7 +21,7 @@ public:
 
     // The cell shown and a copy of its values.
     CellPos InspectedCell{0, 0};
-    std::int32_t Kind = ctUranium;
+    CellType Kind = CellType::Uranium;
     double FastCount = 0;
     double SlowCount = 0;
     double Energy = 0;

@@ -48,9 +48,10 @@ QString ColourKey::TemperatureText(double temperature) const {
 
 QString ColourKey::MaterialName(CellType kind) const {
     // A steam cell is a moderator cell that boiled.
-    const bool painted = kind < std::size(catalog::PaletteMaterialNames);
-    return CatalogQText(Texts_,
-                        painted ? catalog::PaletteMaterialNames[kind] : catalog::MaterialModerator);
+    const auto index = static_cast<std::size_t>(kind);
+    const bool painted = index < std::size(catalog::PaletteMaterialNames);
+    return CatalogQText(Texts_, painted ? catalog::PaletteMaterialNames[index]
+                                        : catalog::MaterialModerator);
 }
 
 std::vector<ColourKey::RampBar> ColourKey::Bars() const {

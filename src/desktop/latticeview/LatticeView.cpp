@@ -21,11 +21,15 @@ struct Letter {
     const char* Text;
     QColor Colour; // preferred; another is taken where it does not read on the fill
 };
-const Letter Letters[CellTypeCount] = {
-    {" ", QColor(255, 255, 255)}, {"U", QColor(255, 208, 208)}, {"M", QColor(0, 255, 255)},
-    {"A", QColor(255, 255, 0)},   {"N", QColor(255, 0, 255)},   {"D", QColor(255, 255, 255)},
+const ByMaterial<Letter> Letters = {{{
+    {" ", QColor(255, 255, 255)},
+    {"U", QColor(255, 208, 208)},
+    {"M", QColor(0, 255, 255)},
+    {"A", QColor(255, 255, 0)},
+    {"N", QColor(255, 0, 255)},
+    {"D", QColor(255, 255, 255)},
     {"G", QColor(0, 0, 0)},
-};
+}}};
 
 } // namespace
 
@@ -35,7 +39,7 @@ LatticeView::LatticeView(Simulation& simulation, QWidget* parent)
     // The paint event fills the background itself, in the empty cell's base colour.
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette background = palette();
-    background.setColor(QPalette::Window, ToQColor(CellColourTable()[ctEmpty][0]));
+    background.setColor(QPalette::Window, ToQColor(CellColourTable()[CellType::Empty][0]));
     setPalette(background);
     setFont(CellFont());
     FitToLattice();
@@ -76,7 +80,7 @@ const LaidOutText& LaidOut(const QString& text, int pixelSize) {
 void LatticeView::PaintCell(QPainter& painter, const LatticeViewOptions& options,
                             const Cell& cell) {
     // A byte beyond the materials is drawn as steam.
-    const CellType kind = cell.Kind < CellTypeCount ? cell.Kind : ctSteam;
+    const CellType kind = IsMaterial(cell.Kind) ? cell.Kind : CellType::Steam;
     QPen pen(ToQColor(cell.BorderColor));
     pen.setStyle(cell.BorderStyle == 0 ? Qt::SolidLine : Qt::DashLine);
     painter.setPen(pen);

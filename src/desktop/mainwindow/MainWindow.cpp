@@ -184,9 +184,9 @@ void MainWindow::BuildMenus() {
     BuildRunMenu();
 
     QMenu* plots = menuBar()->addMenu(Text(PlotsMenu));
-    const std::pair<int, int> modes[] = {{TimeFunctionsMenu, pmTimeFunctions},
-                                         {XSectionMenu, pmXSection},
-                                         {YSectionMenu, pmYSection}};
+    const std::pair<int, PlotModeKind> modes[] = {{TimeFunctionsMenu, PlotModeKind::TimeFunctions},
+                                                  {XSectionMenu, PlotModeKind::XSection},
+                                                  {YSectionMenu, PlotModeKind::YSection}};
     for (const auto& [entry, mode] : modes)
         connect(plots->addAction(Text(entry)), &QAction::triggered, this,
                 [this, mode] { OpenPlot(mode); });
@@ -294,12 +294,14 @@ QWidget* MainWindow::BuildPalette() {
         colours.setColor(QPalette::WindowText, ReadableOn(swatch, Qt::white));
         label->setPalette(colours);
         label->setMinimumWidth(80);
-        connect(label, &ClickableLabel::Clicked, this, [this, kind] { SetPaintKind(kind); });
+        connect(label, &ClickableLabel::Clicked, this,
+                [this, material] { SetPaintKind(material); });
         grid->addWidget(MaterialButtons_[kind], kind, 0);
         grid->addWidget(label, kind, 1);
     }
-    MaterialButtons_[ctEmpty]->setChecked(true);
-    connect(group, &QButtonGroup::idClicked, this, &MainWindow::SetPaintKind);
+    MaterialButtons_[CellType::Empty]->setChecked(true);
+    connect(group, &QButtonGroup::idClicked, this,
+            [this](int id) { SetPaintKind(static_cast<CellType>(id)); });
     layout->addLayout(grid);
 
     StartButton_ = new QPushButton(Text(catalog::StartButton), panel);

@@ -5,6 +5,7 @@
 // simulation and the driver, and shows what they report.
 
 #include "desktop/mainwindow/RunPacer.h"
+#include "picture/PlotSeries.h"
 #include "run/RunSpeed.h"
 #include "run/Simulation.h"
 #include "text/Catalog.h"
@@ -69,7 +70,7 @@ public:
     double BaseMultiplication() const { return BaseMultiplication_; }
 
     // Opens the plot window in a mode (time functions, x-section, y-section).
-    void OpenPlot(int mode);
+    void OpenPlot(PlotModeKind mode);
     // Opens the parameter editor; after OK its probability grids are taken once more.
     void OpenParameterEditor();
 
@@ -100,7 +101,7 @@ public:
     LatticeUndo* EditHistory() const { return Undo_; }
 
     // Chooses the material that painting puts into cells.
-    void SetPaintKind(int kind);
+    void SetPaintKind(CellType kind);
     void ToggleFeedback();
     void ApplyCellSize(const QString& text, bool clear);
     void SetRodFromPanel(int position);
@@ -198,7 +199,7 @@ private:
     QTimer* PlotRefreshTimer_ = nullptr;
 
     // Palette, run buttons, the cell under the pointer.
-    std::array<QRadioButton*, 6> MaterialButtons_{};
+    EnumArray<QRadioButton*, CellType, 6> MaterialButtons_{}; // steam is not painted
     QPushButton* StartButton_ = nullptr;
     QPushButton* StopButton_ = nullptr;
     QPushButton* ContinueButton_ = nullptr;

@@ -165,13 +165,13 @@ void MainWindow::ShowLatestGeneration() {
 void MainWindow::HistoryPoint(const HistoryRecord& record) {
     if (!Plot_->isVisible())
         return;
-    if (Plot_->Series.PlotMode == pmTimeFunctions)
+    if (Plot_->Series.PlotMode == PlotModeKind::TimeFunctions)
         Plot_->AppendHistoryPoint(record);
     else
         Plot_->Rebuild();
 }
 
-void MainWindow::OpenPlot(int mode) {
+void MainWindow::OpenPlot(PlotModeKind mode) {
     Plot_->Series.PlotMode = mode;
     Plot_->show();
     Plot_->raise();
@@ -191,7 +191,7 @@ void MainWindow::OpenParameterEditor() {
 void MainWindow::RefreshPlotView() {
     if (!Plot_->isVisible())
         return;
-    Plot_->Series.SectionView = Status_->Colouring();
+    Plot_->Series.SectionView = static_cast<SectionViewKind>(Status_->Colouring());
     Plot_->Rebuild();
 }
 
@@ -220,17 +220,17 @@ void MainWindow::ShowPresetNames() {
                            FuelPanel_->ModeratorName(set.ModeratorIndex));
 }
 
-void MainWindow::SetPaintKind(int kind) {
-    if (kind < 0 || kind > ctDetector)
+void MainWindow::SetPaintKind(CellType kind) {
+    if (kind > CellType::Detector)
         return;
-    Simulation_.ChoosePaintKind(static_cast<CellType>(kind));
+    Simulation_.ChoosePaintKind(kind);
     ShowPaintKind();
 }
 
 void MainWindow::ShowPaintKind() {
     // Steam cannot be chosen in the palette.
     const CellType kind = Simulation_.PaintKind();
-    if (kind <= ctDetector)
+    if (kind <= CellType::Detector)
         MaterialButtons_[kind]->setChecked(true);
 }
 
@@ -324,8 +324,10 @@ void MainWindow::ToggleView() {
 void MainWindow::SelectStatisticsPage(int page) {
     // The time functions follow the chosen statistics.
     PlotSeries& series = Plot_->Series;
-    if (Plot_->isVisible() && series.PlotMode == pmTimeFunctions && series.Quantity != page) {
-        series.Quantity = page;
+    const auto quantity = static_cast<PlotQuantityKind>(page);
+    if (Plot_->isVisible() && series.PlotMode == PlotModeKind::TimeFunctions &&
+        series.Quantity != quantity) {
+        series.Quantity = quantity;
         Plot_->Rebuild();
     }
 }

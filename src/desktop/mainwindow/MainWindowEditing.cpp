@@ -27,10 +27,11 @@ void MainWindow::BuildEditMenu() {
     edit->addSeparator();
     // The keys 1 to 6 choose the material painting puts into cells, in the palette's order.
     QMenu* materials = edit->addMenu(Text(MaterialMenu));
-    for (int kind = ctEmpty; kind <= ctDetector; ++kind) {
+    for (int kind = 0; kind <= static_cast<int>(CellType::Detector); ++kind) {
         QAction* material = materials->addAction(Text(PaletteMaterialNames[kind]));
         material->setShortcut(QKeySequence(Qt::Key_1 + kind));
-        connect(material, &QAction::triggered, this, [this, kind] { SetPaintKind(kind); });
+        connect(material, &QAction::triggered, this,
+                [this, kind] { SetPaintKind(static_cast<CellType>(kind)); });
     }
 }
 

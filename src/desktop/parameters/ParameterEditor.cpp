@@ -194,14 +194,18 @@ QWidget* ParameterEditor::BuildPresetRow() {
         layout->addWidget(widget);
     layout->addStretch();
 
-    connect(EnrichmentSaveButton_, &QPushButton::clicked, this,
-            [this] { SavePreset(EnrichmentList_, Parameters_.EnrichmentPresets, ctUranium); });
-    connect(EnrichmentLoadButton_, &QPushButton::clicked, this,
-            [this] { LoadPreset(EnrichmentList_, Parameters_.EnrichmentPresets, ctUranium); });
-    connect(ModeratorSaveButton_, &QPushButton::clicked, this,
-            [this] { SavePreset(ModeratorList_, Parameters_.ModeratorPresets, ctModerator); });
-    connect(ModeratorLoadButton_, &QPushButton::clicked, this,
-            [this] { LoadPreset(ModeratorList_, Parameters_.ModeratorPresets, ctModerator); });
+    connect(EnrichmentSaveButton_, &QPushButton::clicked, this, [this] {
+        SavePreset(EnrichmentList_, Parameters_.EnrichmentPresets, CellType::Uranium);
+    });
+    connect(EnrichmentLoadButton_, &QPushButton::clicked, this, [this] {
+        LoadPreset(EnrichmentList_, Parameters_.EnrichmentPresets, CellType::Uranium);
+    });
+    connect(ModeratorSaveButton_, &QPushButton::clicked, this, [this] {
+        SavePreset(ModeratorList_, Parameters_.ModeratorPresets, CellType::Moderator);
+    });
+    connect(ModeratorLoadButton_, &QPushButton::clicked, this, [this] {
+        LoadPreset(ModeratorList_, Parameters_.ModeratorPresets, CellType::Moderator);
+    });
     return row;
 }
 

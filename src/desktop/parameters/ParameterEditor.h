@@ -103,8 +103,8 @@ private:
     void WriteHeaders();
     void ShowAll();
     void Focus(const TextPlace& place);
-    void SavePreset(QComboBox* list, PresetTable& table, int kind);
-    void LoadPreset(QComboBox* list, const PresetTable& table, int kind);
+    void SavePreset(QComboBox* list, PresetTable& table, CellType kind);
+    void LoadPreset(QComboBox* list, const PresetTable& table, CellType kind);
     QWidget* Control(EditorControl control) const;
     void Error(const QString& text);
     QString EntryText(int entry) const;

@@ -113,7 +113,7 @@ QString ParameterEditor::StartFolder() const {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-void ParameterEditor::SavePreset(QComboBox* list, PresetTable& table, int kind) {
+void ParameterEditor::SavePreset(QComboBox* list, PresetTable& table, CellType kind) {
     const int slot = list->currentIndex();
     if (slot < 0 || slot >= PresetSlotCount)
         return;
@@ -121,7 +121,7 @@ void ParameterEditor::SavePreset(QComboBox* list, PresetTable& table, int kind) 
         Error(Utf8Text(taken.Error));
 }
 
-void ParameterEditor::LoadPreset(QComboBox* list, const PresetTable& table, int kind) {
+void ParameterEditor::LoadPreset(QComboBox* list, const PresetTable& table, CellType kind) {
     const int slot = list->currentIndex();
     if (slot < 0 || slot >= PresetSlotCount)
         return;

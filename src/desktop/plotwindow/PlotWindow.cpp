@@ -166,9 +166,9 @@ void PlotWindow::changeEvent(QEvent* event) {
 
 void PlotWindow::Activate() {
     if (Sources_.QuantityTab)
-        Series.Quantity = Sources_.QuantityTab();
+        Series.Quantity = static_cast<PlotQuantityKind>(Sources_.QuantityTab());
     if (Sources_.ViewTab)
-        Series.SectionView = Sources_.ViewTab();
+        Series.SectionView = static_cast<SectionViewKind>(Sources_.ViewTab());
     Series.ClearPlotData();
     for (QWidget* control : XControls_)
         control->hide();
@@ -200,7 +200,7 @@ void PlotWindow::UpdatePlotCaptions() {
     const PlotNames names = NamesFor(Series);
     HorizontalAxisName_->setText(Text(names.HorizontalAxis));
     SetLabelFactors(Series, XAxis, YAxis);
-    if (Series.PlotMode == pmTimeFunctions) {
+    if (Series.PlotMode == PlotModeKind::TimeFunctions) {
         for (QWidget* control : XControls_)
             control->show();
         SectionSelectorPanel_->hide();

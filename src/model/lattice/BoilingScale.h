@@ -20,18 +20,19 @@ struct BoilingReading {
 class BoilingScale {
 public:
     explicit BoilingScale(const ParameterSet& p)
-        : HeatScale_(p.HeatScale), LiquidCapacity_(p.HeatCapacity[ctModerator]),
-          SteamCapacity_(p.HeatCapacity[ctSteam]), BoilingPoint_(p.BoilingPoint),
+        : HeatScale_(p.HeatScale), LiquidCapacity_(p.HeatCapacity[CellType::Moderator]),
+          SteamCapacity_(p.HeatCapacity[CellType::Steam]), BoilingPoint_(p.BoilingPoint),
           BoilingHeat_(p.BoilingHeat), BoilingLevel_(LiquidCapacity_ * BoilingPoint_ / HeatScale_),
           BoilingSpan_(BoilingHeat_ / HeatScale_) {}
 
     BoilingReading Read(double e) const {
         if (e <= BoilingLevel_)
-            return {e * HeatScale_ / LiquidCapacity_, 0, ctModerator};
+            return {e * HeatScale_ / LiquidCapacity_, 0, CellType::Moderator};
         const double x = e - BoilingLevel_;
         if (BoilingSpan_ >= x)
-            return {BoilingPoint_, x * HeatScale_ / BoilingHeat_, ctSteam};
-        return {(x - BoilingSpan_) * HeatScale_ / SteamCapacity_ + BoilingPoint_, 1.0, ctSteam};
+            return {BoilingPoint_, x * HeatScale_ / BoilingHeat_, CellType::Steam};
+        return {(x - BoilingSpan_) * HeatScale_ / SteamCapacity_ + BoilingPoint_, 1.0,
+                CellType::Steam};
     }
 
 private:

@@ -26,7 +26,7 @@ struct Cell {
     Colour BorderColor = 0;         // 0 black, 255 red for the selected cell
     std::uint8_t BorderStyle = 0;   // pen style of the outline, 0 = solid
     Colour FillColor = 0;           // fill while the temperature colouring is off
-    CellType Kind = ctEmpty;
+    CellType Kind = CellType::Empty;
     std::uint8_t InitMark = 0; // set when the cell is initialised; nothing reads it
     double FastCount = 0;
     double SlowCount = 0;

@@ -24,7 +24,7 @@ void Encode(const Cell& cell, std::uint8_t* out) {
     le::PutU32(out + BorderColorOffset, cell.BorderColor);
     le::PutU8(out + BorderStyleOffset, cell.BorderStyle);
     le::PutU32(out + FillColorOffset, cell.FillColor);
-    le::PutU8(out + KindOffset, cell.Kind);
+    le::PutU8(out + KindOffset, static_cast<std::uint8_t>(cell.Kind));
     le::PutU8(out + InitMarkOffset, cell.InitMark);
     le::PutF64(out + FastCountOffset, cell.FastCount);
     le::PutF64(out + SlowCountOffset, cell.SlowCount);

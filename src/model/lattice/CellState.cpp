@@ -36,20 +36,20 @@ void LatticeModel::SetTemperatureWithBoiling(LatticeArray& lattice, const CellPo
         cell.Energy = p.HeatCapacity[cell.Kind] * t / p.HeatScale;
         return;
     }
-    const double c2 = p.HeatCapacity[ctModerator];
-    const double c6 = p.HeatCapacity[ctSteam];
+    const double c2 = p.HeatCapacity[CellType::Moderator];
+    const double c6 = p.HeatCapacity[CellType::Steam];
     const double tb = p.BoilingPoint;
     const double hb = p.BoilingHeat;
     if (t < tb) {
-        cell.Kind = ctModerator;
+        cell.Kind = CellType::Moderator;
         cell.SteamFraction = 0;
         cell.Energy = c2 * t / p.HeatScale;
     } else if (t == tb) {
         // Exactly at the boiling point the steam content stays as it was.
         cell.Energy = (c2 * t + cell.SteamFraction * hb) / p.HeatScale;
-        cell.Kind = ctSteam;
+        cell.Kind = CellType::Steam;
     } else {
-        cell.Kind = ctSteam;
+        cell.Kind = CellType::Steam;
         cell.SteamFraction = 1.0;
         cell.Energy = (c2 * tb + hb + (t - tb) * c6) / p.HeatScale;
     }

@@ -19,13 +19,13 @@ ColourTableArray BuildColourTable() {
         // The brightness grows from 100 at entry 0 to 245 at the last entry; the empty cells'
         // green is 50 darker.
         const unsigned v = static_cast<unsigned>(std::nearbyint(i * 150 / 155.0)) + 100;
-        table[ctEmpty][i] = Rgb(0, v - 50, 0);
-        table[ctUranium][i] = Rgb(v, 0, 0);
-        table[ctModerator][i] = Rgb(0, 0, v);
-        table[ctAbsorber][i] = Rgb(0, 0, 0);
-        table[ctSource][i] = Rgb(128, 0, 128);
-        table[ctDetector][i] = Rgb(128, 128, 128);
-        table[ctSteam][i] = Rgb(0, 255, 255);
+        table[CellType::Empty][i] = Rgb(0, v - 50, 0);
+        table[CellType::Uranium][i] = Rgb(v, 0, 0);
+        table[CellType::Moderator][i] = Rgb(0, 0, v);
+        table[CellType::Absorber][i] = Rgb(0, 0, 0);
+        table[CellType::Source][i] = Rgb(128, 0, 128);
+        table[CellType::Detector][i] = Rgb(128, 128, 128);
+        table[CellType::Steam][i] = Rgb(0, 255, 255);
     }
     return table;
 }
@@ -36,7 +36,7 @@ const ColourTableArray& CellColourTable() {
 }
 
 int RampIndex(CellType kind, double temperature) {
-    const CellType k = kind < CellTypeCount ? kind : ctSteam;
+    const CellType k = IsMaterial(kind) ? kind : CellType::Steam;
     const double scale = RampScaleFactor / ColourScale[k];
     const double s = scale * scale;
     const double d = temperature - RampStartTemperature;

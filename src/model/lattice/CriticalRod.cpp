@@ -40,8 +40,10 @@ void SetFractionalRodPosition(PhysicsParameters& parameters, double position) {
     ParameterSet& set = parameters.Set;
     set.RodPosition = static_cast<std::int32_t>(std::nearbyint(position));
     for (int k = 0; k < OutcomeCount; ++k) {
-        set.SlowProb[ctAbsorber][k] = Blend(set.SlowProb[ctEmpty][k], set.RodSlowProb[k], position);
-        set.FastProb[ctAbsorber][k] = Blend(set.FastProb[ctEmpty][k], set.RodFastProb[k], position);
+        set.SlowProb[CellType::Absorber][k] =
+            Blend(set.SlowProb[CellType::Empty][k], set.RodSlowProb[k], position);
+        set.FastProb[CellType::Absorber][k] =
+            Blend(set.FastProb[CellType::Empty][k], set.RodFastProb[k], position);
     }
 }
 
@@ -53,14 +55,14 @@ GrowthIteration::GrowthIteration(const LatticeModel& model)
     int fuelCells = 0;
     for (int r = 0; r < pile.RowCount; ++r)
         for (int c = 0; c < pile.ColCount; ++c)
-            fuelCells += pile.CellKind({r, c}) == ctUranium;
+            fuelCells += pile.CellKind({r, c}) == CellType::Uranium;
     // The start: the neutron of a working pile sit in its fuel. Without fuel they fill the
     // drawn lattice evenly.
     const int drawnCells = (pile.RowCount - 1) * (pile.ColCount - 1);
     for (int r = 0; r < pile.RowCount; ++r)
         for (int c = 0; c < pile.ColCount; ++c) {
             const bool drawn = r < pile.RowCount - 1 && c < pile.ColCount - 1;
-            const bool start = fuelCells > 0 ? pile.CellKind({r, c}) == ctUranium : drawn;
+            const bool start = fuelCells > 0 ? pile.CellKind({r, c}) == CellType::Uranium : drawn;
             pile.SetCellPopulation({r, c}, true, start ? GrowthPopulationPerCell : 0);
             pile.SetCellPopulation({r, c}, false, 0);
         }
@@ -74,11 +76,11 @@ void GrowthIteration::PrepareRates(double rodPosition) {
         for (int c = 0; c < pile.ColCount; ++c) {
             const CellPos pos{r, c};
             CellRates& rates = Rates_[r][c];
-            rates.FastFission = pile.OutcomeProbability(pos, true, opFission);
-            rates.FastAbsorb = pile.OutcomeProbability(pos, true, opAbsorb);
-            rates.FastSlowDown = pile.OutcomeProbability(pos, true, opSlowDown);
-            rates.SlowFission = pile.OutcomeProbability(pos, false, opFission);
-            rates.SlowAbsorb = pile.OutcomeProbability(pos, false, opAbsorb);
+            rates.FastFission = pile.OutcomeProbability(pos, true, Outcome::Fission);
+            rates.FastAbsorb = pile.OutcomeProbability(pos, true, Outcome::Absorb);
+            rates.FastSlowDown = pile.OutcomeProbability(pos, true, Outcome::SlowDown);
+            rates.SlowFission = pile.OutcomeProbability(pos, false, Outcome::Fission);
+            rates.SlowAbsorb = pile.OutcomeProbability(pos, false, Outcome::Absorb);
         }
 }
 

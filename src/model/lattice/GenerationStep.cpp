@@ -99,10 +99,9 @@ void LatticeModel::BuildTables() {
     // Whether two equally hot cells of any pair of materials exchange a flow of +0 (at a
     // difference of +0), as they do for conductances of at least 0.
     EvenFlowsArePlusZero_ = true;
-    for (int kn = 0; kn < CellTypeCount; ++kn)
-        for (int k = 0; k < CellTypeCount; ++k) {
-            const double conductance =
-                Conductance(static_cast<CellType>(k), 0, static_cast<CellType>(kn), 0);
+    for (CellType kn : AllMaterials)
+        for (CellType k : AllMaterials) {
+            const double conductance = Conductance(k, 0, kn, 0);
             KindConductance_[kn][k] = conductance;
             const double evenFlow = 0.5 * 0.0 * conductance / p.HeatScale;
             if (BitCast<std::uint64_t>(evenFlow) != 0)
@@ -111,8 +110,9 @@ void LatticeModel::BuildTables() {
     for (int fast = 0; fast < 2; ++fast)
         for (int k = 0; k < CellTypeCount; ++k) {
             const auto& row = RowProbability_[fast][k];
-            DrawBounds_[fast][k] = FateBounds(
-                WeightsOfFates(row[opFission], row[opAbsorb], row[opSlowDown], row[opPass]));
+            DrawBounds_[fast][k] =
+                FateBounds(WeightsOfFates(row[Outcome::Fission], row[Outcome::Absorb],
+                                          row[Outcome::SlowDown], row[Outcome::Pass]));
             DrawLookup_[fast][k] = FateLookup(DrawBounds_[fast][k]);
         }
     YieldWhole_ = std::trunc(p.FissionNeutronCount);
@@ -127,9 +127,9 @@ void LatticeModel::BuildTables() {
     // liquid moderator for the moderator family); other materials are not cooled.
     CoolingKeep_ = 1 - p.CoolingFactor;
     CoolingTarget_ = {};
-    for (CellType k : {ctEmpty, ctModerator, ctSteam}) {
-        const double capacity =
-            k == ctEmpty ? p.HeatCapacity[ctEmpty] : p.HeatCapacity[ctModerator];
+    for (CellType k : {CellType::Empty, CellType::Moderator, CellType::Steam}) {
+        const double capacity = k == CellType::Empty ? p.HeatCapacity[CellType::Empty]
+                                                     : p.HeatCapacity[CellType::Moderator];
         CoolingTarget_[k] = p.CoolingFactor * CoolantTemperature * capacity / p.HeatScale;
     }
     TablesFor_ = p;
@@ -246,7 +246,7 @@ void LatticeModel::LoadWorkspace() {
             // Most cells of a lattice hold no neutron: nothing to move, draw or deposit. Every
             // cell is written at the end of the list, which only grows past those that hold some.
             w.Active[active] = static_cast<std::int16_t>(i);
-            active += kind == ctSource || !Vanishes(fast) || !Vanishes(slow);
+            active += kind == CellType::Source || !Vanishes(fast) || !Vanishes(slow);
         }
     w.ActiveCount = active;
     w.AllPlain = allPlain;
@@ -283,29 +283,31 @@ LatticeModel::OutcomeProbabilities(CellType kind, double temperature, double ste
     const auto& rows = rowTable[fast];
     Probabilities p;
     switch (kind) {
-    case ctEmpty:
-    case ctUranium:
-    case ctAbsorber:
-    case ctSource:
-    case ctDetector:
-        p = {rows[kind][opPass], rows[kind][opFission], rows[kind][opAbsorb],
-             rows[kind][opSlowDown]};
+    case CellType::Empty:
+    case CellType::Uranium:
+    case CellType::Absorber:
+    case CellType::Source:
+    case CellType::Detector:
+        p = {rows[kind][Outcome::Pass], rows[kind][Outcome::Fission], rows[kind][Outcome::Absorb],
+             rows[kind][Outcome::SlowDown]};
         break;
-    case ctModerator:
-        p = {rows[ctModerator][opPass], rows[ctModerator][opFission], rows[ctModerator][opAbsorb],
-             rows[ctModerator][opSlowDown]};
+    case CellType::Moderator:
+        p = {rows[CellType::Moderator][Outcome::Pass], rows[CellType::Moderator][Outcome::Fission],
+             rows[CellType::Moderator][Outcome::Absorb],
+             rows[CellType::Moderator][Outcome::SlowDown]};
         // A hot moderator slows neutron down less.
         if (TemperatureFeedback)
             p.SlowDown = HotModeratorSlowDown(p.SlowDown, temperature);
         break;
-    case ctSteam: {
+    case CellType::Steam: {
         // The moderator and steam rows mixed by the steam content.
         const double s = steam;
         auto mix = [&](Outcome o) {
-            return (1 - s) * table[ctModerator][o] / ProbabilityUnit +
-                   s * table[ctSteam][o] / ProbabilityUnit;
+            return (1 - s) * table[CellType::Moderator][o] / ProbabilityUnit +
+                   s * table[CellType::Steam][o] / ProbabilityUnit;
         };
-        p = {mix(opPass), mix(opFission), mix(opAbsorb), mix(opSlowDown)};
+        p = {mix(Outcome::Pass), mix(Outcome::Fission), mix(Outcome::Absorb),
+             mix(Outcome::SlowDown)};
         if (TemperatureFeedback)
             p.SlowDown = SteamSlowDown(p.SlowDown, temperature);
         break;
@@ -319,13 +321,13 @@ LatticeModel::OutcomeProbabilities(CellType kind, double temperature, double ste
 double LatticeModel::OutcomeProbability(const CellPos& pos, bool fast, Outcome outcome) const {
     const Probabilities p = OutcomeProbabilities(At(CoreLattice, pos), fast, RowProbabilities());
     switch (outcome) {
-    case opPass:
+    case Outcome::Pass:
         return p.Pass;
-    case opFission:
+    case Outcome::Fission:
         return p.Fission;
-    case opAbsorb:
+    case Outcome::Absorb:
         return p.Absorb;
-    case opSlowDown:
+    case Outcome::SlowDown:
         return p.SlowDown;
     }
     return 0;

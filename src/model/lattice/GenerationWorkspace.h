@@ -79,7 +79,7 @@ struct GenerationWorkspace {
     // ConductanceKinds and ConductanceTable hold what it was found from.
     std::array<double, 4 * MaxLatticeCells> PlainConductance{};
     std::array<CellType, MaxLatticeCells> ConductanceKinds{};
-    std::array<std::array<double, CellTypeCount>, CellTypeCount> ConductanceTable{};
+    ByMaterial<ByMaterial<double>> ConductanceTable{};
     bool ConductanceFound = false; // cleared when the lattice changes size
 
     // The cells that hold neutron to move or are sources, in order.

@@ -59,7 +59,7 @@ std::array<Point, 4> LatticeModel::CellOutline(int x, int y) const {
 void LatticeModel::InitCell(const CellPos& pos) {
     Cell& cell = At(CoreLattice, pos);
     cell.Corners = CellOutline(pos.Col * Pitch, pos.Row * Pitch);
-    SetCellKind(pos, ctEmpty);
+    SetCellKind(pos, CellType::Empty);
     cell.InitMark = 1;
     cell.BorderStyle = 0;
     cell.BorderColor = 0;
@@ -67,7 +67,7 @@ void LatticeModel::InitCell(const CellPos& pos) {
     cell.SlowCount = 0;
     const ParameterSet& p = Parameters.Set;
     SetCellTemperature(pos, CoolantTemperature);
-    SetCellEnergy(pos, CoolantTemperature * p.HeatCapacity[ctEmpty] / p.HeatScale);
+    SetCellEnergy(pos, CoolantTemperature * p.HeatCapacity[CellType::Empty] / p.HeatScale);
 }
 
 void LatticeModel::SetCellKind(const CellPos& pos, CellType kind) {

@@ -141,8 +141,7 @@ private:
 
     void FitToPitch(int pitch);
     // Probabilities of the table rows, divided out: [fast][kind][outcome].
-    using RowProbabilityTable =
-        std::array<std::array<std::array<double, OutcomeCount>, CellTypeCount>, 2>;
+    using RowProbabilityTable = std::array<ByMaterial<ByOutcome<double>>, 2>;
     RowProbabilityTable RowProbabilities() const;
     Probabilities OutcomeProbabilities(const Cell& cell, bool fast,
                                        const RowProbabilityTable& rows) const;
@@ -220,15 +219,15 @@ private:
     bool TablesBuilt_ = false;
     RowProbabilityTable RowProbability_{};
     // The conductance between two materials with no steam content: [neighbour kind][kind].
-    std::array<std::array<double, CellTypeCount>, CellTypeCount> KindConductance_{};
+    ByMaterial<ByMaterial<double>> KindConductance_{};
     // Whether every flow between two equally hot cells (a difference of +0) is +0 itself, as it
     // is for conductances of at least 0: a lattice at rest then exchanges only zeros, which
     // change nothing but a heat content of -0 that receives one.
     bool EvenFlowsArePlusZero_ = false;
     // How a neutron of a material whose probabilities do not depend on the cell is drawn:
     // [fast][kind].
-    std::array<std::array<FateBounds, CellTypeCount>, 2> DrawBounds_{};
-    std::array<std::array<FateLookup, CellTypeCount>, 2> DrawLookup_{};
+    std::array<ByMaterial<FateBounds>, 2> DrawBounds_{};
+    std::array<ByMaterial<FateLookup>, 2> DrawLookup_{};
     // The fission yield split into its whole part and the fraction drawn for one more neutron.
     double YieldWhole_ = 0;
     double YieldFraction_ = 0;
@@ -237,10 +236,10 @@ private:
     // Whether the yields of the largest drawn population, added to +0, stay exact.
     bool TallyYieldsFit_ = false;
     // The capacity a heat content is divided by outside the moderator family.
-    std::array<double, CellTypeCount> ReadingCapacity_{};
+    ByMaterial<double> ReadingCapacity_{};
     // Cooling: the share of the heat content kept, and what is added towards 20 degrees.
     double CoolingKeep_ = 0;
-    std::array<double, CellTypeCount> CoolingTarget_{};
+    ByMaterial<double> CoolingTarget_{};
 
     NeighbourTable NeighbourIndex_;
     GenerationWorkspace Work_;

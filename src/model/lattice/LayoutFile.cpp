@@ -20,7 +20,7 @@ std::vector<std::uint8_t> SaveLayout(const LatticeModel& model, const LayoutEdit
     le::PutU8(p + DrawingAfterCells, editing.Drawing ? 1 : 0);
     le::PutI32(p + SelectedRowAfterCells, editing.SelectedCell.Row);
     le::PutI32(p + SelectedColAfterCells, editing.SelectedCell.Col);
-    le::PutU8(p + PaintKindAfterCells, editing.PaintKind);
+    le::PutU8(p + PaintKindAfterCells, static_cast<std::uint8_t>(editing.PaintKind));
     le::PutU8(p + TBackAfterCells, model.TemperatureFeedback ? 1 : 0);
     paramrecord::Encode(model.Parameters.Set, p + ParametersAfterCells);
     return bytes;

@@ -44,9 +44,9 @@ class LatticeModel;
 // What a layout keeps besides the lattice and its physics: the editing of the moment it was
 // saved. The Simulation holds it while the program runs.
 struct LayoutEditing {
-    bool Drawing = false;         // a mouse gesture on the lattice is in progress
-    CellPos SelectedCell{0, 0};   // the cell with the red outline
-    CellType PaintKind = ctEmpty; // the material painting puts into cells
+    bool Drawing = false;                 // a mouse gesture on the lattice is in progress
+    CellPos SelectedCell{0, 0};           // the cell with the red outline
+    CellType PaintKind = CellType::Empty; // the material painting puts into cells
     friend bool operator==(const LayoutEditing&, const LayoutEditing&) = default;
 };
 

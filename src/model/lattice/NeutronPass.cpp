@@ -58,15 +58,16 @@ void LatticeModel::DrawPopulation(int cell, int count, CellFlow& flow, RandomGen
 
     // The probabilities of a hot moderator and of steam depend on the cell; those of the
     // other materials are in the tables.
-    const bool cellProbabilities = kind == ctSteam || (kind == ctModerator && TemperatureFeedback);
+    const bool cellProbabilities =
+        kind == CellType::Steam || (kind == CellType::Moderator && TemperatureFeedback);
     auto weightsOfCell = [&] {
         Probabilities prob;
-        if (kind == ctModerator && TemperatureFeedback) {
+        if (kind == CellType::Moderator && TemperatureFeedback) {
             // What OutcomeProbabilities finds for a hot moderator, without the call: the
             // table's row with slowing down lessened.
-            const auto& row = RowProbability_[Fast][ctModerator];
-            prob = {row[opPass], row[opFission], row[opAbsorb],
-                    HotModeratorSlowDown(row[opSlowDown], w.Temperature[cell])};
+            const auto& row = RowProbability_[Fast][CellType::Moderator];
+            prob = {row[Outcome::Pass], row[Outcome::Fission], row[Outcome::Absorb],
+                    HotModeratorSlowDown(row[Outcome::SlowDown], w.Temperature[cell])};
         } else {
             prob = OutcomeProbabilities(kind, w.Temperature[cell], w.Steam[cell], Fast,
                                         RowProbability_);
@@ -117,7 +118,7 @@ void LatticeModel::DrawPopulation(int cell, int count, CellFlow& flow, RandomGen
         // total starts at +0, and the yields of any drawn population fit the exact range when
         // those of the largest do.
         const bool tally =
-            bounds.Usable() && (!Fast || (kind != ctSource && TallyYieldsFit_) ||
+            bounds.Usable() && (!Fast || (kind != CellType::Source && TallyYieldsFit_) ||
                                 (YieldIsPlain_ && AddsExactly(stay, count * (nuWhole + 1))));
         if (!tally) {
             out = {0.0, 0.0, 0.0, 0.0};
@@ -168,15 +169,16 @@ LatticeModel::AdvanceByExpectation(int cell, double n, CellFlow& flow, NeutronTo
 
     // Expected values; the fractional part is kept.
     Probabilities prob;
-    if (kind == ctSteam) {
+    if (kind == CellType::Steam) {
         prob =
             OutcomeProbabilities(kind, w.Temperature[cell], w.Steam[cell], Fast, RowProbability_);
     } else {
         const auto& row = RowProbability_[Fast][kind];
-        prob = {row[opPass], row[opFission], row[opAbsorb], row[opSlowDown]};
+        prob = {row[Outcome::Pass], row[Outcome::Fission], row[Outcome::Absorb],
+                row[Outcome::SlowDown]};
         // A hot moderator slows neutron down less (as OutcomeProbabilities finds); only the
         // fast group's slowing down counts here.
-        if (Fast && kind == ctModerator && TemperatureFeedback)
+        if (Fast && kind == CellType::Moderator && TemperatureFeedback)
             prob.SlowDown = HotModeratorSlowDown(prob.SlowDown, w.Temperature[cell]);
     }
     const ExpectedFates fates = ExpectedOf<Fast>(n, prob.Fission, prob.Absorb, prob.SlowDown);
@@ -185,7 +187,7 @@ LatticeModel::AdvanceByExpectation(int cell, double n, CellFlow& flow, NeutronTo
     if (Fast)
         flow.SlowStay = fates.SlowedDown;
     const double moving = fates.Moving;
-    if (kind == ctDetector)
+    if (kind == CellType::Detector)
         (Fast ? totals.FastDetected : totals.SlowDetected) += moving;
 
     // The moving group goes on by expected values above the threshold; towards an absent
@@ -239,7 +241,7 @@ template <bool Fast, bool Draws>
     }
     if constexpr (Draws) {
         const double count = RoundPositive(n);
-        if (Work_.Kind[cell] == ctDetector)
+        if (Work_.Kind[cell] == CellType::Detector)
             (Fast ? totals.FastDetected : totals.SlowDetected) += count;
         DrawPopulation<Fast>(cell, static_cast<int>(count), flow, random);
     }
@@ -251,7 +253,7 @@ template <bool Draws>
     const ParameterSet& p = Parameters.Set;
     GenerationWorkspace& w = Work_;
     CellFlow flow;
-    if (w.Kind[cell] == ctSource) {
+    if (w.Kind[cell] == CellType::Source) {
         flow.FastStay = p.SourceNeutronCount;
         totals.SourceEmitted += p.SourceNeutronCount;
     }

@@ -23,7 +23,8 @@ bool InRange(double v) {
 double LatticeModel::MixedCapacity(CellType kind, double steam) const {
     const ParameterSet& p = Parameters.Set;
     if (IsModeratorFamily(kind))
-        return (1 - steam) * p.HeatCapacity[ctModerator] + steam * p.HeatCapacity[ctSteam];
+        return (1 - steam) * p.HeatCapacity[CellType::Moderator] +
+               steam * p.HeatCapacity[CellType::Steam];
     return p.HeatCapacity[kind];
 }
 
@@ -33,12 +34,13 @@ double LatticeModel::Conductance(CellType k, double s, CellType kn, double sn) c
     const double capacityN = MixedCapacity(kn, sn);
     double h;
     if (IsModeratorFamily(k) && IsModeratorFamily(kn))
-        h = (1 - s) * (1 - sn) * ht[ctModerator][ctModerator] + s * sn * ht[ctSteam][ctSteam] +
-            ((1 - s) * sn + (1 - sn) * s) * ht[ctModerator][ctSteam];
+        h = (1 - s) * (1 - sn) * ht[CellType::Moderator][CellType::Moderator] +
+            s * sn * ht[CellType::Steam][CellType::Steam] +
+            ((1 - s) * sn + (1 - sn) * s) * ht[CellType::Moderator][CellType::Steam];
     else if (IsModeratorFamily(k))
-        h = (1 - s) * ht[kn][ctModerator] + s * ht[kn][ctSteam];
+        h = (1 - s) * ht[kn][CellType::Moderator] + s * ht[kn][CellType::Steam];
     else if (IsModeratorFamily(kn))
-        h = (1 - sn) * ht[ctModerator][k] + sn * ht[ctSteam][k];
+        h = (1 - sn) * ht[CellType::Moderator][k] + sn * ht[CellType::Steam][k];
     else
         h = ht[kn][k];
     // The quarter capacities of the two cells in series.
@@ -58,7 +60,8 @@ void LatticeModel::FindPlainConductances() {
         const auto& neighbours = NeighbourIndex_.Index[i];
         for (int d = 0; d < 4; ++d) {
             // Through the lattice edge the absent side looks empty.
-            const CellType kn = neighbours[d] == NoNeighbour ? ctEmpty : w.Kind[neighbours[d]];
+            const CellType kn =
+                neighbours[d] == NoNeighbour ? CellType::Empty : w.Kind[neighbours[d]];
             w.PlainConductance[FlowIndex(d, i)] = KindConductance_[kn][k];
         }
     }
@@ -217,7 +220,7 @@ void LatticeModel::FindMixedFlows(int cell) {
         const int other = peers[d];
         if (plain && (absent || IsPlain(w.Kind[other], w.Steam[other])))
             continue;
-        const CellType kn = absent ? ctEmpty : w.Kind[other];
+        const CellType kn = absent ? CellType::Empty : w.Kind[other];
         const double difference = w.Temperature[cell] - w.Temperature[other];
         w.Flow[FlowIndex(d, cell)] =
             0.5 * difference *
@@ -231,7 +234,7 @@ LatticeModel::CoolAndRead(CellType kind, double e, const BoilingScale& boiling) 
     CooledState cooled;
     // Cooling pulls moderator, steam and empty cells towards the heat content of 20 degrees
     // (of liquid moderator for the moderator family); the target is in the tables.
-    cooled.Cooled = IsModeratorFamily(kind) || kind == ctEmpty;
+    cooled.Cooled = IsModeratorFamily(kind) || kind == CellType::Empty;
     cooled.Energy = e;
     if (cooled.Cooled) {
         cooled.Energy = CoolingKeep_ * e + CoolingTarget_[kind];
@@ -304,7 +307,7 @@ void LatticeModel::CoolingAndStatePass(RunState& run) {
                 outOfRange = {r, c};
             // A later failing cell overwrites an earlier one: the report names the last.
             const CellType k = w.Kind[i]; // the material when the generation began
-            if (k == ctUranium) {
+            if (k == CellType::Uranium) {
                 if (t < minUranium)
                     minUranium = t;
                 if (t > maxUranium)

@@ -24,7 +24,7 @@ constexpr PresetTable DefaultModeratorPresets = {{
     {},
 }};
 
-constexpr std::array<std::array<double, CellTypeCount>, CellTypeCount> DefaultHeatTransfer = {{
+constexpr ByMaterial<ByMaterial<double>> DefaultHeatTransfer = {{{
     {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5},
     {0.5, 0.1, 1.0, 0.1, 0.1, 0.1, 0.1},
     {0.5, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0},
@@ -32,7 +32,7 @@ constexpr std::array<std::array<double, CellTypeCount>, CellTypeCount> DefaultHe
     {0.5, 0.1, 1.0, 0.1, 0.1, 0.1, 0.1},
     {0.5, 0.1, 1.0, 0.1, 0.1, 0.1, 0.1},
     {0.5, 0.1, 1.0, 0.1, 0.1, 0.1, 0.8},
-}};
+}}};
 
 bool InPresetTable(int i) {
     return i >= 0 && i < PresetSlotCount;
@@ -56,23 +56,23 @@ void PhysicsParameters::InitDefaultParameters() {
 
     const PresetSlot& uranium = EnrichmentPresets[Set.EnrichmentIndex];
     const PresetSlot& moderator = ModeratorPresets[Set.ModeratorIndex];
-    Set.FastProb[ctEmpty] = {9993, 0, 5, 2};
-    Set.FastProb[ctUranium] = uranium.Fast;
-    Set.FastProb[ctModerator] = moderator.Fast;
-    Set.FastProb[ctAbsorber] = {8000, 0, 1500, 500};
-    Set.RodFastProb = Set.FastProb[ctAbsorber];
-    Set.FastProb[ctSource] = {9980, 0, 10, 10};
-    Set.FastProb[ctDetector] = {9980, 0, 10, 10};
-    Set.FastProb[ctSteam] = {9980, 0, 10, 10};
+    Set.FastProb[CellType::Empty] = {9993, 0, 5, 2};
+    Set.FastProb[CellType::Uranium] = uranium.Fast;
+    Set.FastProb[CellType::Moderator] = moderator.Fast;
+    Set.FastProb[CellType::Absorber] = {8000, 0, 1500, 500};
+    Set.RodFastProb = Set.FastProb[CellType::Absorber];
+    Set.FastProb[CellType::Source] = {9980, 0, 10, 10};
+    Set.FastProb[CellType::Detector] = {9980, 0, 10, 10};
+    Set.FastProb[CellType::Steam] = {9980, 0, 10, 10};
 
-    Set.SlowProb[ctEmpty] = {9990, 0, 10, 0};
-    Set.SlowProb[ctUranium] = uranium.Slow;
-    Set.SlowProb[ctModerator] = moderator.Slow;
-    Set.SlowProb[ctAbsorber] = {1000, 0, 9000, 0};
-    Set.RodSlowProb = Set.SlowProb[ctAbsorber];
-    Set.SlowProb[ctSource] = {9950, 0, 50, 0};
-    Set.SlowProb[ctDetector] = {9900, 0, 100, 0};
-    Set.SlowProb[ctSteam] = {9995, 0, 5, 0};
+    Set.SlowProb[CellType::Empty] = {9990, 0, 10, 0};
+    Set.SlowProb[CellType::Uranium] = uranium.Slow;
+    Set.SlowProb[CellType::Moderator] = moderator.Slow;
+    Set.SlowProb[CellType::Absorber] = {1000, 0, 9000, 0};
+    Set.RodSlowProb = Set.SlowProb[CellType::Absorber];
+    Set.SlowProb[CellType::Source] = {9950, 0, 50, 0};
+    Set.SlowProb[CellType::Detector] = {9900, 0, 100, 0};
+    Set.SlowProb[CellType::Steam] = {9995, 0, 5, 0};
 
     Set.FissionNeutronCount = 2.5;
     Set.FissionHeat = 2.0;
@@ -90,32 +90,35 @@ void PhysicsParameters::ApplyEnrichmentPreset(int i) {
     if (!InPresetTable(i))
         return;
     Set.EnrichmentIndex = i;
-    Set.FastProb[ctUranium] = EnrichmentPresets[i].Fast;
-    Set.SlowProb[ctUranium] = EnrichmentPresets[i].Slow;
+    Set.FastProb[CellType::Uranium] = EnrichmentPresets[i].Fast;
+    Set.SlowProb[CellType::Uranium] = EnrichmentPresets[i].Slow;
 }
 
 void PhysicsParameters::ApplyModeratorPreset(int i) {
     if (!InPresetTable(i))
         return;
     Set.ModeratorIndex = i;
-    Set.FastProb[ctModerator] = ModeratorPresets[i].Fast;
-    Set.SlowProb[ctModerator] = ModeratorPresets[i].Slow;
+    Set.FastProb[CellType::Moderator] = ModeratorPresets[i].Fast;
+    Set.SlowProb[CellType::Moderator] = ModeratorPresets[i].Slow;
 }
 
 void PhysicsParameters::SetRodPosition(int p) {
     Set.RodPosition = p;
     // Slow table first, each table in the column order absorb, fission, slow down, pass.
-    constexpr Outcome Order[] = {opAbsorb, opFission, opSlowDown, opPass};
+    constexpr Outcome Order[] = {Outcome::Absorb, Outcome::Fission, Outcome::SlowDown,
+                                 Outcome::Pass};
     for (Outcome k : Order)
-        Set.SlowProb[ctAbsorber][k] = Blend(Set.SlowProb[ctEmpty][k], Set.RodSlowProb[k], p);
+        Set.SlowProb[CellType::Absorber][k] =
+            Blend(Set.SlowProb[CellType::Empty][k], Set.RodSlowProb[k], p);
     for (Outcome k : Order)
-        Set.FastProb[ctAbsorber][k] = Blend(Set.FastProb[ctEmpty][k], Set.RodFastProb[k], p);
+        Set.FastProb[CellType::Absorber][k] =
+            Blend(Set.FastProb[CellType::Empty][k], Set.RodFastProb[k], p);
 }
 
 int PhysicsParameters::CurrentRodPosition() const {
-    const double a = Set.SlowProb[ctAbsorber][opAbsorb];
-    const double e = Set.SlowProb[ctEmpty][opAbsorb];
-    const double r = Set.RodSlowProb[opAbsorb];
+    const double a = Set.SlowProb[CellType::Absorber][Outcome::Absorb];
+    const double e = Set.SlowProb[CellType::Empty][Outcome::Absorb];
+    const double r = Set.RodSlowProb[Outcome::Absorb];
     // A rod row that absorbs like an empty cell implies no position: report the rod as out.
     if (r == e)
         return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "physics/CellType.h"
+#include "physics/EnumArray.h"
 
 #include <array>
 #include <cstdint>
@@ -10,20 +11,23 @@
 namespace lattisim {
 
 // Column of a probability row: what happens to a neutron in a cell.
-enum Outcome : int {
-    opPass = 0, // moves on
-    opFission = 1,
-    opAbsorb = 2,
-    opSlowDown = 3,
+enum class Outcome {
+    Pass = 0, // moves on
+    Fission = 1,
+    Absorb = 2,
+    SlowDown = 3,
 };
 
 inline constexpr int OutcomeCount = 4;
 
+// A row with an entry per outcome.
+template <class T> using ByOutcome = EnumArray<T, Outcome, OutcomeCount>;
+
 // Probabilities are whole numbers in units of 1/ProbabilityUnit, one per outcome; a complete
 // row sums to ProbabilityUnit.
 inline constexpr double ProbabilityUnit = 10000.0;
-using ProbRow = std::array<std::uint16_t, OutcomeCount>;
-using ProbTable = std::array<ProbRow, CellTypeCount>;
+using ProbRow = ByOutcome<std::uint16_t>;
+using ProbTable = ByMaterial<ProbRow>;
 
 // Every number that drives the neutron game and the thermal model. Its 648-byte image is the
 // whole content of a .prb file and is embedded in layout files (ParameterFile.h).
@@ -33,8 +37,8 @@ struct ParameterSet {
     ProbRow RodFastProb{}; // fast row of a fully inserted control rod
     ProbRow RodSlowProb{};
     // [neighbour kind][cell kind]
-    std::array<std::array<double, CellTypeCount>, CellTypeCount> HeatTransfer{};
-    std::array<double, CellTypeCount> HeatCapacity{};
+    ByMaterial<ByMaterial<double>> HeatTransfer{};
+    ByMaterial<double> HeatCapacity{};
     double FissionNeutronCount = 0; // neutron yield of one fission
     double FissionHeat = 0;
     double BoilingPoint = 0;

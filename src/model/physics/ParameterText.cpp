@@ -362,10 +362,11 @@ void ShowParameterSet(const ParameterSet& set, ParameterTexts& texts) {
     texts.SetText(CoolingFactorPlace, RealText(set.CoolingFactor));
 }
 
-void ShowPresetSlot(const PresetSlot& slot, int kind, ParameterTexts& texts) {
+void ShowPresetSlot(const PresetSlot& slot, CellType kind, ParameterTexts& texts) {
+    const int material = static_cast<int>(kind);
     for (int k = 0; k < OutcomeCount; ++k) {
-        texts.SetText(ProbPlace(Fast, kind, k), ProbabilityText(slot.Fast[k]));
-        texts.SetText(ProbPlace(Slow, kind, k), ProbabilityText(slot.Slow[k]));
+        texts.SetText(ProbPlace(Fast, material, k), ProbabilityText(slot.Fast[k]));
+        texts.SetText(ProbPlace(Slow, material, k), ProbabilityText(slot.Slow[k]));
     }
 }
 
@@ -414,17 +415,18 @@ ConversionResult TakeParameterTexts(const ParameterTexts& texts, ParameterSet& s
     return {};
 }
 
-ConversionResult TakePresetSlot(const ParameterTexts& texts, int kind, PresetSlot& slot,
+ConversionResult TakePresetSlot(const ParameterTexts& texts, CellType kind, PresetSlot& slot,
                                 const TextSource& words) {
+    const int material = static_cast<int>(kind);
     PresetSlot taken;
     for (int k = 0; k < OutcomeCount; ++k)
         if (ConversionResult r =
-                TakeProbability(texts, ProbPlace(Fast, kind, k), taken.Fast[k], words);
+                TakeProbability(texts, ProbPlace(Fast, material, k), taken.Fast[k], words);
             !r)
             return r;
     for (int k = 0; k < OutcomeCount; ++k)
         if (ConversionResult r =
-                TakeProbability(texts, ProbPlace(Slow, kind, k), taken.Slow[k], words);
+                TakeProbability(texts, ProbPlace(Slow, material, k), taken.Slow[k], words);
             !r)
             return r;
     slot = taken;

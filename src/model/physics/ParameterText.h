@@ -123,7 +123,7 @@ public:
 void ShowParameterSet(const ParameterSet& set, ParameterTexts& texts);
 // Writes a preset's rows into the column of material kind: the fast row into the fast grid,
 // the slow row into the slow grid.
-void ShowPresetSlot(const PresetSlot& slot, int kind, ParameterTexts& texts);
+void ShowPresetSlot(const PresetSlot& slot, CellType kind, ParameterTexts& texts);
 
 // Outcome of turning texts into values. A failure names the text that did not convert, with
 // the reason, and its place; nothing has been stored then.
@@ -144,7 +144,7 @@ ConversionResult TakeParameterTexts(const ParameterTexts& texts, ParameterSet& s
 ConversionResult TakeProbabilityTexts(const ParameterTexts& texts, ParameterSet& set,
                                       const TextSource& words);
 // The column of material kind in both probability grids into a preset, fast row first.
-ConversionResult TakePresetSlot(const ParameterTexts& texts, int kind, PresetSlot& slot,
+ConversionResult TakePresetSlot(const ParameterTexts& texts, CellType kind, PresetSlot& slot,
                                 const TextSource& words);
 
 // What the check needs from the dialog besides the texts.

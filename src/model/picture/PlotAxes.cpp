@@ -39,14 +39,14 @@ constexpr QuantityNames SectionNames[] = {
 
 PlotNames NamesFor(const PlotSeries& series) {
     PlotNames names;
-    names.HorizontalAxis =
-        HorizontalNames[std::clamp<int>(series.PlotMode, pmTimeFunctions, pmYSection)];
+    names.HorizontalAxis = HorizontalNames[ClampedIndex(series.PlotMode, PlotModeKind::YSection)];
     QuantityNames quantity;
-    if (series.PlotMode == pmTimeFunctions) {
-        quantity = TimeNames[std::clamp<int>(series.Quantity, pqNeutrons, pqDetectors)];
+    if (series.PlotMode == PlotModeKind::TimeFunctions) {
+        quantity = TimeNames[ClampedIndex(series.Quantity, PlotQuantityKind::Detectors)];
     } else {
-        quantity = SectionNames[std::clamp<int>(series.SectionView, svNeutrons, svTemperature)];
-        names.SelectorCaption = series.PlotMode == pmXSection ? ColumnSelector : RowSelector;
+        quantity = SectionNames[ClampedIndex(series.SectionView, SectionViewKind::Temperature)];
+        names.SelectorCaption =
+            series.PlotMode == PlotModeKind::XSection ? ColumnSelector : RowSelector;
     }
     names.VerticalAxis = quantity.Axis;
     names.FirstLegend = quantity.First;
@@ -55,12 +55,13 @@ PlotNames NamesFor(const PlotSeries& series) {
 }
 
 void SetLabelFactors(const PlotSeries& series, PlotAxis& horizontal, PlotAxis& vertical) {
-    if (series.PlotMode == pmTimeFunctions) {
+    if (series.PlotMode == PlotModeKind::TimeFunctions) {
         horizontal.LabelFactor = MsPerHistoryRecord;
         // The heat of one generation in megawatts, as the main window shows the power.
-        vertical.LabelFactor = series.Quantity == pqPower ? 1 / SimulationDriver::HeatPerMegawatt /
-                                                                SimulationDriver::RunningIntervalMs
-                                                          : 1.0;
+        vertical.LabelFactor =
+            series.Quantity == PlotQuantityKind::Power
+                ? 1 / SimulationDriver::HeatPerMegawatt / SimulationDriver::RunningIntervalMs
+                : 1.0;
     } else {
         horizontal.LabelFactor = 1.0;
         vertical.LabelFactor = 1.0;
@@ -69,7 +70,7 @@ void SetLabelFactors(const PlotSeries& series, PlotAxis& horizontal, PlotAxis& v
 
 void ScaleAxes(const PlotSeries& series, const AutoEnds& ends, PlotAxis& horizontal,
                PlotAxis& vertical) {
-    AutoScaleAxis(horizontal, series.PlotMode == pmTimeFunctions, ends.HorizontalUpper,
+    AutoScaleAxis(horizontal, series.PlotMode == PlotModeKind::TimeFunctions, ends.HorizontalUpper,
                   ends.HorizontalLower, series.DataXMin, series.DataXMax);
     AutoScaleAxis(vertical, true, ends.VerticalUpper, ends.VerticalLower, series.DataYMin,
                   series.DataYMax);

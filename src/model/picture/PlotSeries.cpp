@@ -13,19 +13,19 @@ namespace {
 // The quantity's two values are consecutive fields of the record, starting at this field.
 constexpr std::size_t FirstField[] = {1, 3, 5, 7, 9};
 
-std::size_t QuantityField(int quantity) {
-    return FirstField[std::clamp<int>(quantity, pqNeutrons, pqDetectors)];
+std::size_t QuantityField(PlotQuantityKind quantity) {
+    return FirstField[ClampedIndex(quantity, PlotQuantityKind::Detectors)];
 }
 } // namespace
 
-PlotPoint PlotSeries::TimePoint(const HistoryRecord& record, int quantity) {
+PlotPoint PlotSeries::TimePoint(const HistoryRecord& record, PlotQuantityKind quantity) {
     const auto values = record.Values();
     const std::size_t first = QuantityField(quantity);
     return {values[first], values[first + 1]};
 }
 
-PlotPoint PlotSeries::SectionPoint(const Cell& cell, int view) {
-    if (view == svTemperature)
+PlotPoint PlotSeries::SectionPoint(const Cell& cell, SectionViewKind view) {
+    if (view == SectionViewKind::Temperature)
         return {cell.Temperature, 100 * cell.SteamFraction};
     return {cell.FastCount, cell.SlowCount};
 }
@@ -59,7 +59,7 @@ IoResult PlotSeries::BuildPlotData(const LatticeModel& model, const std::string&
     DataYMax = NoDataMax;
     ClearPlotData();
     IoResult result;
-    if (PlotMode == pmTimeFunctions) {
+    if (PlotMode == PlotModeKind::TimeFunctions) {
         // The history is appended to with every record flushed, so it reads whole while a
         // run keeps it open. Only the quantity's two values of each record are kept.
         const std::size_t offset = 8 * QuantityField(Quantity);
@@ -77,7 +77,7 @@ IoResult PlotSeries::BuildPlotData(const LatticeModel& model, const std::string&
         DataXMax = std::max(DataXMax, static_cast<double>(PlotData.size()));
     } else {
         DataXMax = 2.0;
-        const bool alongColumn = PlotMode == pmXSection;
+        const bool alongColumn = PlotMode == PlotModeKind::XSection;
         const int fixed = std::clamp(SectionPosition, 0, LastSectionPosition(model));
         const int count = alongColumn ? model.RowCount : model.ColCount;
         for (int k = 0; k < count; ++k) {
@@ -94,7 +94,7 @@ IoResult PlotSeries::BuildPlotData(const LatticeModel& model, const std::string&
 }
 
 void PlotSeries::AppendHistoryPoint(const HistoryRecord& record, bool windowVisible) {
-    if (PlotMode != pmTimeFunctions || !windowVisible)
+    if (PlotMode != PlotModeKind::TimeFunctions || !windowVisible)
         return;
     TakeIn(TimePoint(record, Quantity));
     ++PointCount;
@@ -104,7 +104,7 @@ void PlotSeries::AppendHistoryPoint(const HistoryRecord& record, bool windowVisi
 }
 
 int PlotSeries::LastSectionPosition(const LatticeModel& model) const {
-    const int across = PlotMode == pmXSection ? model.ColCount : model.RowCount;
+    const int across = PlotMode == PlotModeKind::XSection ? model.ColCount : model.RowCount;
     return std::max(0, across - 2);
 }
 

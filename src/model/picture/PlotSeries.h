@@ -7,32 +7,39 @@
 #include "run/HistoryRecord.h"
 #include "text/FileIO.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace lattisim {
 
-enum PlotModeKind : std::int32_t {
-    pmTimeFunctions = 0,
-    pmXSection = 1, // along one column
-    pmYSection = 2, // along one row
+enum class PlotModeKind : std::int32_t {
+    TimeFunctions = 0,
+    XSection = 1, // along one column
+    YSection = 2, // along one row
 };
 
 // What the time functions show, in the order of the main window's statistics tabs.
-enum PlotQuantityKind : std::int32_t {
-    pqNeutrons = 0,
-    pqPower = 1,
-    pqUranium = 2,
-    pqModerator = 3,
-    pqDetectors = 4,
+enum class PlotQuantityKind : std::int32_t {
+    Neutrons = 0,
+    Power = 1,
+    Uranium = 2,
+    Moderator = 3,
+    Detectors = 4,
 };
 
 // What a section shows, in the order of the main window's colouring tabs.
-enum SectionViewKind : std::int32_t {
-    svNeutrons = 0,
-    svTemperature = 1,
+enum class SectionViewKind : std::int32_t {
+    Neutrons = 0,
+    Temperature = 1,
 };
+
+// The index of a kind in a table by kind, from the first kind to the last. The kinds come from
+// tabs and menus as numbers: one outside the enumerators takes the nearest index.
+template <class Kind> int ClampedIndex(Kind kind, Kind last) {
+    return std::clamp(static_cast<int>(kind), 0, static_cast<int>(last));
+}
 
 // Simulated milliseconds from one point of the time functions to the next: a history record
 // every 20 generations, each 0.2 ms long at the running pace.
@@ -58,10 +65,10 @@ public:
     double DataYMin = 0;
     double DataYMax = 0;
 
-    std::int32_t PlotMode = pmTimeFunctions;
-    std::int32_t Quantity = pqNeutrons;    // a PlotQuantityKind
-    std::int32_t SectionView = svNeutrons; // a SectionViewKind
-    std::int32_t SectionPosition = 0;      // the column (x-section) or row (y-section) shown
+    PlotModeKind PlotMode = PlotModeKind::TimeFunctions;
+    PlotQuantityKind Quantity = PlotQuantityKind::Neutrons;
+    SectionViewKind SectionView = SectionViewKind::Neutrons;
+    std::int32_t SectionPosition = 0; // the column (x-section) or row (y-section) shown
 
     void ClearPlotData();
     // Rebuilds the points and the extents for the current mode: the time functions from the
@@ -74,10 +81,10 @@ public:
     // outside the drawn area, is not offered.
     int LastSectionPosition(const LatticeModel& model) const;
 
-    // The two values of a record for a quantity (a PlotQuantityKind).
-    static PlotPoint TimePoint(const HistoryRecord& record, int quantity);
-    // The two values of a cell for a section view (a SectionViewKind).
-    static PlotPoint SectionPoint(const Cell& cell, int view);
+    // The two values of a record for a quantity.
+    static PlotPoint TimePoint(const HistoryRecord& record, PlotQuantityKind quantity);
+    // The two values of a cell for a section view.
+    static PlotPoint SectionPoint(const Cell& cell, SectionViewKind view);
 
 private:
     void TakeIn(const PlotPoint& point);

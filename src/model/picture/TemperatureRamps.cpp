@@ -32,18 +32,17 @@ double RampTopTemperature(CellType kind) {
 
 std::vector<TemperatureRamp> TemperatureRamps(const ColourTableArray& table) {
     std::vector<TemperatureRamp> ramps;
-    for (int k = 0; k < CellTypeCount; ++k) {
-        const auto& row = table[k];
+    for (CellType kind : AllMaterials) {
+        const auto& row = table[kind];
         if (std::all_of(row.begin(), row.end(), [&](Colour c) { return c == row.front(); }))
             continue;
-        const CellType kind = static_cast<CellType>(k);
         ramps.push_back({kind, CoolantTemperature, RampTopTemperature(kind)});
     }
     return ramps;
 }
 
 Colour TemperatureColour(const ColourTableArray& table, CellType kind, double temperature) {
-    const CellType k = kind < CellTypeCount ? kind : ctSteam;
+    const CellType k = IsMaterial(kind) ? kind : CellType::Steam;
     return table[k][RampIndex(k, temperature)];
 }
 

@@ -12,7 +12,7 @@ namespace lattisim {
 // The ramp a material's cells are filled from, from the coolant's temperature (its first
 // entry) to the lowest whole degree at which a cell shows the ramp's last entry.
 struct TemperatureRamp {
-    CellType Material = ctEmpty;
+    CellType Material = CellType::Empty;
     double LowTemperature = 0;
     double TopTemperature = 0;
 };

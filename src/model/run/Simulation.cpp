@@ -51,7 +51,7 @@ void Simulation::FinishGesture() {
 }
 
 void Simulation::ChoosePaintKind(CellType kind) {
-    if (kind <= ctDetector)
+    if (kind <= CellType::Detector)
         Editing_.PaintKind = kind;
 }
 

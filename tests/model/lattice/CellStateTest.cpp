@@ -37,22 +37,24 @@ TEST_P(DeriveState, GivesTemperatureSteamAndMaterial) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeriveState,
     ::testing::Values(
-        DeriveCase{"LiquidBelowBoiling", ctModerator, 120000, ctModerator, 120, 0},
-        DeriveCase{"AtBoilingLevelStillLiquid", ctModerator, 300000, ctModerator, 300, 0},
-        DeriveCase{"HalfBoiled", ctModerator, 800000, ctSteam, 300, 0.5},
-        DeriveCase{"BoiledThroughAtBoilingPoint", ctModerator, 1300000, ctSteam, 300, 1.0},
-        DeriveCase{"Superheated", ctModerator, 1315000, ctSteam, 350, 1.0},
-        DeriveCase{"SteamCondensesBelowLevel", ctSteam, 6000, ctModerator, 6, 0},
-        DeriveCase{"UraniumAtTwenty", ctUranium, 14000, ctUranium, 20, 0},
-        DeriveCase{"UraniumJustBelowLimit", ctUranium, 2099300, ctUranium, 2999, 0},
-        DeriveCase{"UraniumAboveLimit", ctUranium, 2100700, ctUranium, 3001, 0},
-        DeriveCase{"EmptyCell", ctEmpty, 20, ctEmpty, 20, 0}),
+        DeriveCase{"LiquidBelowBoiling", CellType::Moderator, 120000, CellType::Moderator, 120, 0},
+        DeriveCase{"AtBoilingLevelStillLiquid", CellType::Moderator, 300000, CellType::Moderator,
+                   300, 0},
+        DeriveCase{"HalfBoiled", CellType::Moderator, 800000, CellType::Steam, 300, 0.5},
+        DeriveCase{"BoiledThroughAtBoilingPoint", CellType::Moderator, 1300000, CellType::Steam,
+                   300, 1.0},
+        DeriveCase{"Superheated", CellType::Moderator, 1315000, CellType::Steam, 350, 1.0},
+        DeriveCase{"SteamCondensesBelowLevel", CellType::Steam, 6000, CellType::Moderator, 6, 0},
+        DeriveCase{"UraniumAtTwenty", CellType::Uranium, 14000, CellType::Uranium, 20, 0},
+        DeriveCase{"UraniumJustBelowLimit", CellType::Uranium, 2099300, CellType::Uranium, 2999, 0},
+        DeriveCase{"UraniumAboveLimit", CellType::Uranium, 2100700, CellType::Uranium, 3001, 0},
+        DeriveCase{"EmptyCell", CellType::Empty, 20, CellType::Empty, 20, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(DeriveState, NonPositiveCapacityOutsideModeratorCountsAsOne) {
     auto model = StartupLattice();
-    model->Parameters.Set.HeatCapacity[ctAbsorber] = 0;
-    model->SetCellKind({1, 1}, ctAbsorber);
+    model->Parameters.Set.HeatCapacity[CellType::Absorber] = 0;
+    model->SetCellKind({1, 1}, CellType::Absorber);
     model->DeriveState(model->NextLattice, {1, 1}, 50);
     EXPECT_DOUBLE_EQ(model->NextLattice[1][1].Temperature, 50 * 0.001);
 }
@@ -60,11 +62,11 @@ TEST(DeriveState, NonPositiveCapacityOutsideModeratorCountsAsOne) {
 TEST(SetTemperatureWithBoiling, InvertsDeriveStateAndKeepsSteamAtBoilingPoint) {
     auto model = StartupLattice();
     const CellPos pos{2, 3};
-    model->SetCellKind(pos, ctModerator);
+    model->SetCellKind(pos, CellType::Moderator);
     model->SetTemperatureWithBoiling(model->CoreLattice, pos, 350);
     Cell& cell = model->CoreLattice[2][3];
     EXPECT_DOUBLE_EQ(cell.Energy, 1315000);
-    EXPECT_EQ(cell.Kind, ctSteam);
+    EXPECT_EQ(cell.Kind, CellType::Steam);
     EXPECT_EQ(cell.SteamFraction, 1.0);
     model->DeriveState(model->NextLattice, pos, cell.Energy);
     EXPECT_DOUBLE_EQ(model->NextLattice[2][3].Temperature, 350);
@@ -72,12 +74,12 @@ TEST(SetTemperatureWithBoiling, InvertsDeriveStateAndKeepsSteamAtBoilingPoint) {
     // Exactly at the boiling point the steam content stays and the heat follows it.
     cell.SteamFraction = 0.25;
     model->SetTemperatureWithBoiling(model->CoreLattice, pos, 300);
-    EXPECT_EQ(cell.Kind, ctSteam);
+    EXPECT_EQ(cell.Kind, CellType::Steam);
     EXPECT_EQ(cell.SteamFraction, 0.25);
     EXPECT_DOUBLE_EQ(cell.Energy, (300 + 0.25 * 1000) / 0.001);
 
     model->SetTemperatureWithBoiling(model->CoreLattice, pos, 80);
-    EXPECT_EQ(cell.Kind, ctModerator);
+    EXPECT_EQ(cell.Kind, CellType::Moderator);
     EXPECT_EQ(cell.SteamFraction, 0);
     EXPECT_DOUBLE_EQ(cell.Energy, 80000);
 }
@@ -87,34 +89,34 @@ TEST(SetCellKind, KeepsTemperatureAndPopulationsAndMirrorsTheCell) {
     const CellPos pos{3, 5};
     model->SetCellPopulation(pos, true, 7.5);
     model->SetCellPopulation(pos, false, 2.25);
-    model->SetCellKind(pos, ctUranium);
+    model->SetCellKind(pos, CellType::Uranium);
     const Cell& cell = model->CoreLattice[3][5];
     EXPECT_EQ(cell.Temperature, 20);
     EXPECT_DOUBLE_EQ(cell.Energy, 14000);
     EXPECT_EQ(cell.FastCount, 7.5);
     EXPECT_EQ(cell.SlowCount, 2.25);
-    EXPECT_EQ(cell.FillColor, CellColourTable()[ctUranium][0]);
+    EXPECT_EQ(cell.FillColor, CellColourTable()[CellType::Uranium][0]);
     EXPECT_EQ(model->NextLattice[3][5], cell);
 }
 
 TEST(SetCellKind, ModeratorOnHotCellBoilsAndSteamOnColdCellCondenses) {
     auto model = StartupLattice();
     const CellPos hot{6, 6};
-    model->SetCellKind(hot, ctUranium);
+    model->SetCellKind(hot, CellType::Uranium);
     model->SetCellEnergy(hot, 350 * 0.7 / 0.001);
-    model->SetCellKind(hot, ctModerator);
-    EXPECT_EQ(model->CellKind(hot), ctSteam);
+    model->SetCellKind(hot, CellType::Moderator);
+    EXPECT_EQ(model->CellKind(hot), CellType::Steam);
     EXPECT_EQ(model->CellSteam(hot), 1.0);
     EXPECT_NEAR(model->CellEnergy(hot), 1315000, 1e-6);
-    EXPECT_EQ(model->NextLattice[6][6].Kind, ctSteam);
+    EXPECT_EQ(model->NextLattice[6][6].Kind, CellType::Steam);
 
     const CellPos cold{7, 7};
-    model->SetCellKind(cold, ctSteam);
-    EXPECT_EQ(model->CellKind(cold), ctModerator);
+    model->SetCellKind(cold, CellType::Steam);
+    EXPECT_EQ(model->CellKind(cold), CellType::Moderator);
     EXPECT_EQ(model->CellSteam(cold), 0);
 
     // Leaving the moderator family clears the steam.
-    model->SetCellKind(hot, ctAbsorber);
+    model->SetCellKind(hot, CellType::Absorber);
     EXPECT_EQ(model->CellSteam(hot), 0);
 }
 

@@ -24,7 +24,7 @@ std::unique_ptr<LatticeModel> LoadExample(const std::string& name) {
 TEST(CriticalRod, FractionalRodBlendAgreesWithTheWholePercentRule) {
     PhysicsParameters whole;
     // Rows whose differences do not divide evenly by 100, so that the rounding shows.
-    whole.Set.FastProb[ctEmpty] = {9993, 1, 5, 2};
+    whole.Set.FastProb[CellType::Empty] = {9993, 1, 5, 2};
     whole.Set.RodFastProb = {7001, 3, 2497, 499};
     whole.Set.RodSlowProb = {1234, 0, 8765, 1};
     PhysicsParameters fractional = whole;
@@ -36,7 +36,8 @@ TEST(CriticalRod, FractionalRodBlendAgreesWithTheWholePercentRule) {
     }
     // Between whole percents the rows lie between their neighbours' rows.
     SetFractionalRodPosition(fractional, 37.5);
-    EXPECT_EQ(fractional.Set.SlowProb[ctAbsorber][opAbsorb], 10 + std::nearbyint(8755 * 0.375));
+    EXPECT_EQ(fractional.Set.SlowProb[CellType::Absorber][Outcome::Absorb],
+              10 + std::nearbyint(8755 * 0.375));
 }
 
 // Every cell an absorber whose neutron never move (no pass): no leak, no neighbour, and each
@@ -53,27 +54,27 @@ struct StillMedium {
         auto model = StartupLattice();
         for (int r = 0; r < model->RowCount - 1; ++r)
             for (int c = 0; c < model->ColCount - 1; ++c)
-                model->SetCellKind({r, c}, ctAbsorber);
+                model->SetCellKind({r, c}, CellType::Absorber);
         ParameterSet& set = model->Parameters.Set;
         set.FissionNeutronCount = Nu;
-        set.FastProb[ctEmpty] = EmptyFast;
-        set.SlowProb[ctEmpty] = EmptySlow;
-        set.RodFastProb = {0, 0, static_cast<std::uint16_t>(10000 - EmptyFast[opSlowDown]),
-                           EmptyFast[opSlowDown]};
+        set.FastProb[CellType::Empty] = EmptyFast;
+        set.SlowProb[CellType::Empty] = EmptySlow;
+        set.RodFastProb = {0, 0, static_cast<std::uint16_t>(10000 - EmptyFast[Outcome::SlowDown]),
+                           EmptyFast[Outcome::SlowDown]};
         set.RodSlowProb = {0, 0, 10000, 0};
         return model;
     }
     double Growth(double position) const {
         const double out = 1 - position / 100;
-        const double f = EmptyFast[opFission] / ProbabilityUnit * out;
-        const double s = EmptyFast[opSlowDown] / ProbabilityUnit;
-        const double g = EmptySlow[opFission] / ProbabilityUnit * out;
+        const double f = EmptyFast[Outcome::Fission] / ProbabilityUnit * out;
+        const double s = EmptyFast[Outcome::SlowDown] / ProbabilityUnit;
+        const double g = EmptySlow[Outcome::Fission] / ProbabilityUnit * out;
         return (Nu * f + std::sqrt(Nu * f * Nu * f + 4 * Nu * g * s)) / 2;
     }
     double CriticalPosition() const {
-        const double atRodOut =
-            Nu * EmptyFast[opFission] / ProbabilityUnit +
-            Nu * EmptySlow[opFission] / ProbabilityUnit * EmptyFast[opSlowDown] / ProbabilityUnit;
+        const double atRodOut = Nu * EmptyFast[Outcome::Fission] / ProbabilityUnit +
+                                Nu * EmptySlow[Outcome::Fission] / ProbabilityUnit *
+                                    EmptyFast[Outcome::SlowDown] / ProbabilityUnit;
         return 100 * (1 - 1 / atRodOut);
     }
 };
@@ -137,9 +138,9 @@ TEST(CriticalRod, SearchGivesTheThreeOutcomes) {
 // nothing).
 bool AdvancedByExpectedValues(const LatticeModel& model, const CellPos& pos, bool fast) {
     const double n = model.CellPopulation(pos, fast);
-    const double lost = model.OutcomeProbability(pos, fast, opFission) * n +
-                        model.OutcomeProbability(pos, fast, opAbsorb) * n +
-                        (fast ? model.OutcomeProbability(pos, fast, opSlowDown) * n : 0);
+    const double lost = model.OutcomeProbability(pos, fast, Outcome::Fission) * n +
+                        model.OutcomeProbability(pos, fast, Outcome::Absorb) * n +
+                        (fast ? model.OutcomeProbability(pos, fast, Outcome::SlowDown) * n : 0);
     return n == 0 || (n > MovingThreshold && n - lost > MovingThreshold);
 }
 
@@ -189,9 +190,9 @@ std::unique_ptr<LatticeModel> SmallPile() {
     auto model = std::make_unique<LatticeModel>(140, 100);
     for (int r = 0; r < model->RowCount - 1; ++r)
         for (int c = 0; c < model->ColCount - 1; ++c)
-            model->SetCellKind({r, c}, c == 3             ? ctAbsorber
-                                       : (r + c) % 2 == 0 ? ctUranium
-                                                          : ctModerator);
+            model->SetCellKind({r, c}, c == 3             ? CellType::Absorber
+                                       : (r + c) % 2 == 0 ? CellType::Uranium
+                                                          : CellType::Moderator);
     model->Parameters.ApplyEnrichmentPreset(1);
     model->Parameters.ApplyModeratorPreset(1);
     return model;

@@ -37,23 +37,24 @@ private:
     static Cell& At(LatticeArray& a, CellPos p) { return a[p.Row][p.Col]; }
     static bool Exists(CellPos p) { return p.Row >= 0; }
 
-    std::array<double, OutcomeCount> Probabilities(const Cell& cell, bool fast) const {
+    ByOutcome<double> Probabilities(const Cell& cell, bool fast) const {
         const ProbTable& table = fast ? P.FastProb : P.SlowProb;
         auto row = [&](CellType k, int o) { return table[k][o] / ProbabilityUnit; };
-        std::array<double, OutcomeCount> p{};
-        if (cell.Kind == ctSteam) {
+        ByOutcome<double> p{};
+        if (cell.Kind == CellType::Steam) {
             const double s = cell.SteamFraction;
             for (int o = 0; o < OutcomeCount; ++o)
-                p[o] = (1 - s) * table[ctModerator][o] / ProbabilityUnit +
-                       s * table[ctSteam][o] / ProbabilityUnit;
+                p[o] = (1 - s) * table[CellType::Moderator][o] / ProbabilityUnit +
+                       s * table[CellType::Steam][o] / ProbabilityUnit;
             if (M.TemperatureFeedback)
-                p[opSlowDown] = p[opSlowDown] / (1 + 0.005 * cell.Temperature);
+                p[Outcome::SlowDown] = p[Outcome::SlowDown] / (1 + 0.005 * cell.Temperature);
             return p;
         }
         for (int o = 0; o < OutcomeCount; ++o)
             p[o] = row(cell.Kind, o);
-        if (cell.Kind == ctModerator && M.TemperatureFeedback)
-            p[opSlowDown] = p[opSlowDown] / (1 + 0.01 * (cell.Temperature - CoolantTemperature));
+        if (cell.Kind == CellType::Moderator && M.TemperatureFeedback)
+            p[Outcome::SlowDown] =
+                p[Outcome::SlowDown] / (1 + 0.01 * (cell.Temperature - CoolantTemperature));
         return p;
     }
 
@@ -80,16 +81,17 @@ private:
         double& detected = fast ? M.FastDetected : M.SlowDetected;
         const auto prob = Probabilities(cell, fast);
         if (n > 50) {
-            flow.FastStay += prob[opFission] * n * nu;
-            flow.Heat += prob[opFission] * n * P.FissionHeat;
+            flow.FastStay += prob[Outcome::Fission] * n * nu;
+            flow.Heat += prob[Outcome::Fission] * n * P.FissionHeat;
             double moving;
             if (fast) {
-                flow.SlowStay = prob[opSlowDown] * n;
-                moving = n - prob[opFission] * n - prob[opAbsorb] * n - prob[opSlowDown] * n;
+                flow.SlowStay = prob[Outcome::SlowDown] * n;
+                moving = n - prob[Outcome::Fission] * n - prob[Outcome::Absorb] * n -
+                         prob[Outcome::SlowDown] * n;
             } else {
-                moving = n - prob[opFission] * n - prob[opAbsorb] * n;
+                moving = n - prob[Outcome::Fission] * n - prob[Outcome::Absorb] * n;
             }
-            if (cell.Kind == ctDetector)
+            if (cell.Kind == CellType::Detector)
                 detected += moving;
             if (moving > 50) {
                 for (int d = 0; d < 4; ++d)
@@ -110,11 +112,16 @@ private:
         const double count = std::nearbyint(n);
         if (!(count > 0))
             return;
-        if (cell.Kind == ctDetector)
+        if (cell.Kind == CellType::Detector)
             detected += count;
-        const double move = prob[opPass] / 5;
-        const double weights[7] = {
-            prob[opFission], prob[opAbsorb], prob[opSlowDown], move, move, move, move};
+        const double move = prob[Outcome::Pass] / 5;
+        const double weights[7] = {prob[Outcome::Fission],
+                                   prob[Outcome::Absorb],
+                                   prob[Outcome::SlowDown],
+                                   move,
+                                   move,
+                                   move,
+                                   move};
         const double nuWhole = std::trunc(nu);
         const double nuFraction = nu - nuWhole;
         for (double i = 0; i < count; ++i) {
@@ -148,11 +155,11 @@ private:
     void Advance(CellPos pos, RandomGenerator& random) {
         const Cell& cell = At(M.CoreLattice, pos);
         auto vanishes = [](double n) { return !(n > 50) && !(std::nearbyint(n) > 0); };
-        if (cell.Kind != ctSource && vanishes(cell.FastCount) && vanishes(cell.SlowCount))
+        if (cell.Kind != CellType::Source && vanishes(cell.FastCount) && vanishes(cell.SlowCount))
             return;
         const auto nb = M.Neighbours(pos);
         Flow flow;
-        if (cell.Kind == ctSource) {
+        if (cell.Kind == CellType::Source) {
             flow.FastStay = P.SourceNeutronCount;
             M.SourceEmitted += P.SourceNeutronCount;
         }
@@ -176,7 +183,8 @@ private:
 
     double Capacity(CellType k, double s) const {
         if (IsModeratorFamily(k))
-            return (1 - s) * P.HeatCapacity[ctModerator] + s * P.HeatCapacity[ctSteam];
+            return (1 - s) * P.HeatCapacity[CellType::Moderator] +
+                   s * P.HeatCapacity[CellType::Steam];
         return P.HeatCapacity[k];
     }
 
@@ -186,12 +194,13 @@ private:
         const double cn = Capacity(kn, sn);
         double h;
         if (IsModeratorFamily(k) && IsModeratorFamily(kn))
-            h = (1 - s) * (1 - sn) * ht[ctModerator][ctModerator] + s * sn * ht[ctSteam][ctSteam] +
-                ((1 - s) * sn + (1 - sn) * s) * ht[ctModerator][ctSteam];
+            h = (1 - s) * (1 - sn) * ht[CellType::Moderator][CellType::Moderator] +
+                s * sn * ht[CellType::Steam][CellType::Steam] +
+                ((1 - s) * sn + (1 - sn) * s) * ht[CellType::Moderator][CellType::Steam];
         else if (IsModeratorFamily(k))
-            h = (1 - s) * ht[kn][ctModerator] + s * ht[kn][ctSteam];
+            h = (1 - s) * ht[kn][CellType::Moderator] + s * ht[kn][CellType::Steam];
         else if (IsModeratorFamily(kn))
-            h = (1 - sn) * ht[ctModerator][k] + sn * ht[ctSteam][k];
+            h = (1 - sn) * ht[CellType::Moderator][k] + sn * ht[CellType::Steam][k];
         else
             h = ht[kn][k];
         return c / 4 * cn / 4 / (c / 4 + cn / 4) * h;
@@ -202,7 +211,7 @@ private:
         const auto nb = M.Neighbours(pos);
         std::array<double, 4> flow{};
         for (int d = 0; d < 4; ++d) {
-            CellType kn = ctEmpty;
+            CellType kn = CellType::Empty;
             double sn = 0;
             double tn = cell.Temperature;
             if (Exists(nb[d])) {
@@ -261,9 +270,9 @@ bool PlainGeneration::Step(RunState& run, RandomGenerator& random) {
             Cell& cell = M.NextLattice[r][c];
             double capacity;
             if (IsModeratorFamily(cell.Kind))
-                capacity = P.HeatCapacity[ctModerator];
-            else if (cell.Kind == ctEmpty)
-                capacity = P.HeatCapacity[ctEmpty];
+                capacity = P.HeatCapacity[CellType::Moderator];
+            else if (cell.Kind == CellType::Empty)
+                capacity = P.HeatCapacity[CellType::Empty];
             else
                 continue;
             const double old = cell.Energy;
@@ -288,7 +297,7 @@ bool PlainGeneration::Step(RunState& run, RandomGenerator& random) {
             if (outOfRange.Row < 0 && !(InRange(cell.FastCount) && InRange(cell.SlowCount) &&
                                         InRange(cell.Energy) && InRange(cell.Temperature)))
                 outOfRange = {r, c};
-            if (k == ctUranium) {
+            if (k == CellType::Uranium) {
                 if (t < M.MinUraniumTemperature)
                     M.MinUraniumTemperature = t;
                 if (t > M.MaxUraniumTemperature)
@@ -389,16 +398,20 @@ std::string FirstDifference(const RunState& a, const RunState& b) {
 // from a small congruential sequence, some far above the threshold, some around it, some
 // below one half.
 void FillMixed(LatticeModel& m, std::uint32_t pattern) {
-    const CellType kinds[] = {ctUranium,  ctModerator, ctUranium, ctModerator, ctEmpty,
-                              ctAbsorber, ctDetector,  ctUranium, ctModerator, ctSource};
+    const CellType kinds[] = {CellType::Uranium,   CellType::Moderator, CellType::Uranium,
+                              CellType::Moderator, CellType::Empty,     CellType::Absorber,
+                              CellType::Detector,  CellType::Uranium,   CellType::Moderator,
+                              CellType::Source};
     const double populations[] = {0,  0,    0.4, 0.5,  0.6, 1,  3,   7.5,  12,
                                   40, 49.5, 50,  50.5, 51,  80, 300, 2000, 20000};
     for (int r = 0; r < m.RowCount; ++r)
         for (int c = 0; c < m.ColCount; ++c) {
             pattern = pattern * 1103515245u + 12345u;
-            const CellType kind = (pattern >> 28) < 10 ? kinds[pattern >> 28]
-                                                       : ((r + c) % 2 ? ctModerator : ctUranium);
-            m.SetCellKind({r, c}, kind == ctSource && (pattern & 0x300) ? ctUranium : kind);
+            const CellType kind = (pattern >> 28) < 10
+                                      ? kinds[pattern >> 28]
+                                      : ((r + c) % 2 ? CellType::Moderator : CellType::Uranium);
+            m.SetCellKind({r, c},
+                          kind == CellType::Source && (pattern & 0x300) ? CellType::Uranium : kind);
             m.SetCellPopulation({r, c}, true, populations[(pattern >> 8) % 18]);
             m.SetCellPopulation({r, c}, false, populations[(pattern >> 16) % 18]);
         }
@@ -446,7 +459,7 @@ const Scenario Scenarios[] = {
      [](LatticeModel& m) {
          for (int r = 0; r < m.RowCount; ++r)
              for (int c = 0; c < m.ColCount; ++c) {
-                 m.SetCellKind({r, c}, ctUranium);
+                 m.SetCellKind({r, c}, CellType::Uranium);
                  m.SetCellPopulation({r, c}, true, 51 + (r * 13 + c * 7) % 60);
                  m.SetCellPopulation({r, c}, false, 20 + (r * 5 + c * 11) % 31);
              }
@@ -462,7 +475,7 @@ const Scenario Scenarios[] = {
                      Heat(m, {r, c}, r < 6 ? 299.0 : (r < 9 ? 300.0 : 420.0));
          // Boiling cells, from just above the boiling level to boiled through.
          for (int c = 0; c < 15; ++c) {
-             m.SetCellKind({14, c}, ctModerator);
+             m.SetCellKind({14, c}, CellType::Moderator);
              m.DeriveState(m.CoreLattice, {14, c}, 300000.0 + 100000 * c);
          }
      },
@@ -489,7 +502,7 @@ const Scenario Scenarios[] = {
      [](LatticeModel& m, int g) {
          m.Parameters.SetRodPosition(g * 4 % 100);
          if (g == 10)
-             m.Parameters.Set.HeatTransfer[ctModerator][ctUranium] = 1.7;
+             m.Parameters.Set.HeatTransfer[CellType::Moderator][CellType::Uranium] = 1.7;
      }},
     // Yields of 4e15: a population of one neutron is tallied, larger ones are drawn one by one,
     // and their sums pass 2^53, where adding one rounds and the order of the additions shows.
@@ -500,7 +513,7 @@ const Scenario Scenarios[] = {
          auto& p = m.Parameters.Set;
          p.FissionNeutronCount = 4e15;
          // Fast fuel fissions often, so that a population draws many fissions.
-         p.FastProb[ctUranium] = {2000, 6000, 500, 1500};
+         p.FastProb[CellType::Uranium] = {2000, 6000, 500, 1500};
      },
      {}},
     {"cells edited between generations, the next lattice left behind", 20,
@@ -511,7 +524,8 @@ const Scenario Scenarios[] = {
          m.SetCellTemperature({(g + 3) % m.RowCount, 2}, 20 + 40 * g);
          // Only the current lattice changes material: a generation derives the state with the
          // material the next lattice still holds.
-         m.CoreLattice[4][g % m.ColCount].Kind = g % 3 == 0 ? ctModerator : ctAbsorber;
+         m.CoreLattice[4][g % m.ColCount].Kind =
+             g % 3 == 0 ? CellType::Moderator : CellType::Absorber;
          m.CoreLattice[6][g % m.ColCount].SteamFraction = g % 2 == 0 ? -0.0 : 0.25;
          if (g == 8)
              m.ResizeLattice(30);
@@ -524,7 +538,7 @@ const Scenario Scenarios[] = {
          FillMixed(m, 8);
          for (int r = 0; r < m.RowCount; ++r)
              for (int c = 0; c < m.ColCount; ++c)
-                 if (m.CellKind({r, c}) == ctModerator) {
+                 if (m.CellKind({r, c}) == CellType::Moderator) {
                      m.SetCellTemperature({r, c}, -150 - r);
                      m.SetCellPopulation({r, c}, false, 20);
                      m.SetCellPopulation({r, c}, true, 30);
@@ -541,7 +555,7 @@ const Scenario Scenarios[] = {
     {"numbers out of range: the generation is undone", 6,
      [](LatticeModel& m) {
          FillMixed(m, 10);
-         m.SetCellKind({5, 5}, ctUranium);
+         m.SetCellKind({5, 5}, CellType::Uranium);
          m.SetCellPopulation({5, 5}, true, 1e299);
          m.SetCellPopulation({5, 5}, false, 1e299);
          m.Parameters.Set.FissionNeutronCount = 1000;
@@ -563,7 +577,7 @@ const Scenario Scenarios[] = {
          FillMixed(m, 11);
          for (int r = 4; r < 7; ++r)
              for (int c = 4; c < 7; ++c) {
-                 m.SetCellKind({r, c}, ctAbsorber);
+                 m.SetCellKind({r, c}, CellType::Absorber);
                  m.SetCellPopulation({r, c}, true, 6e299);
                  m.SetCellPopulation({r, c}, false, 6e299);
                  m.SetCellEnergy({r, c}, 8e299);
@@ -578,10 +592,10 @@ const Scenario Scenarios[] = {
      3,
      [](LatticeModel& m) {
          FillMixed(m, 12);
-         m.Parameters.Set.HeatTransfer[ctUranium][ctUranium] = -0.1;
+         m.Parameters.Set.HeatTransfer[CellType::Uranium][CellType::Uranium] = -0.1;
          for (int r = 0; r < 6; ++r)
              for (int c = 0; c < 9; ++c) {
-                 m.SetCellKind({r, c}, ctUranium);
+                 m.SetCellKind({r, c}, CellType::Uranium);
                  m.SetCellPopulation({r, c}, true, 0);
                  m.SetCellPopulation({r, c}, false, 0);
                  Cell& cell = m.CoreLattice[r][c];
@@ -595,10 +609,10 @@ const Scenario Scenarios[] = {
     {"lattice at rest whose even flows are -0",
      3,
      [](LatticeModel& m) {
-         m.Parameters.Set.HeatTransfer[ctEmpty][ctUranium] = -0.5;
+         m.Parameters.Set.HeatTransfer[CellType::Empty][CellType::Uranium] = -0.5;
          for (const CellPos pos :
               {CellPos{3, 3}, CellPos{0, 0}, CellPos{m.RowCount - 1, m.ColCount - 1}}) {
-             m.SetCellKind(pos, ctUranium);
+             m.SetCellKind(pos, CellType::Uranium);
              m.CoreLattice[pos.Row][pos.Col].Energy = -0.0;
          }
      },
@@ -617,7 +631,7 @@ const Scenario Scenarios[] = {
      [](LatticeModel& m) {
          m = LatticeModel(0, 0);
          FillMixed(m, 14);
-         m.SetCellKind({0, 0}, ctUranium);
+         m.SetCellKind({0, 0}, CellType::Uranium);
          m.SetCellPopulation({0, 0}, true, 3000);
      },
      {}},
@@ -637,7 +651,7 @@ const Scenario Scenarios[] = {
      [](LatticeModel& m) {
          for (const CellPos pos :
               {CellPos{3, 3}, CellPos{0, 0}, CellPos{m.RowCount - 1, m.ColCount - 1}}) {
-             m.SetCellKind(pos, ctUranium);
+             m.SetCellKind(pos, CellType::Uranium);
              m.CoreLattice[pos.Row][pos.Col].Energy = -0.0;
          }
      },

@@ -14,7 +14,7 @@ namespace {
 TEST(GenerationStep, SourceInTheMiddleEmitsThenSpreadsByExpectedValues) {
     auto model = StartupLattice();
     const CellPos middle{9, 13};
-    model->SetCellKind(middle, ctSource);
+    model->SetCellKind(middle, CellType::Source);
     RandomGenerator random(1);
     RunState run;
 
@@ -44,7 +44,7 @@ TEST(GenerationStep, DetectorCountsAndTheThresholdOfFifty) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Fast);
         auto model = StartupLattice();
-        model->SetCellKind({6, 6}, ctDetector);
+        model->SetCellKind({6, 6}, CellType::Detector);
         model->SetCellPopulation({6, 6}, true, c.Fast);
         RandomGenerator random(99);
         RunState run;
@@ -70,7 +70,7 @@ TEST(GenerationStep, PopulationBelowOneHalfVanishesWithoutTrace) {
 
 TEST(GenerationStep, ExpectedValueFissionMakesFastNeutronAndHeat) {
     auto model = StartupLattice();
-    model->SetCellKind({8, 8}, ctUranium);
+    model->SetCellKind({8, 8}, CellType::Uranium);
     model->SetCellPopulation({8, 8}, false, 1000);
     RandomGenerator random(3);
     RunState run;
@@ -88,8 +88,8 @@ TEST(GenerationStep, SampledFissionAddsTwoOrThreeForAYieldOfTwoAndAHalf) {
     constexpr int Trials = 2000;
     for (std::uint32_t seed = 1; seed <= Trials; ++seed) {
         auto model = StartupLattice();
-        model->Parameters.Set.FastProb[ctUranium] = {0, 10000, 0, 0};
-        model->SetCellKind({4, 4}, ctUranium);
+        model->Parameters.Set.FastProb[CellType::Uranium] = {0, 10000, 0, 0};
+        model->SetCellKind({4, 4}, CellType::Uranium);
         model->SetCellPopulation({4, 4}, true, 1);
         RandomGenerator random(seed);
         RunState run;
@@ -135,8 +135,8 @@ TEST(GenerationStep, EachFateOfASampledNeutronSendsItToItsPlace) {
         ASSERT_NEAR(replay.NextReal(), c.Draw, 1e-9); // the seed draws what the case says
         auto model = StartupLattice();
         // Weights 0.1 fission, 0.2 absorption, 0.1 slowing down, 0.5 pass (0.1 per move).
-        model->Parameters.Set.FastProb[ctAbsorber] = {5000, 1000, 2000, 1000};
-        model->SetCellKind(cell, ctAbsorber);
+        model->Parameters.Set.FastProb[CellType::Absorber] = {5000, 1000, 2000, 1000};
+        model->SetCellKind(cell, CellType::Absorber);
         model->SetCellPopulation(cell, true, 1);
         RandomGenerator random(c.Seed);
         RunState run;
@@ -157,22 +157,23 @@ TEST(GenerationStep, EachFateOfASampledNeutronSendsItToItsPlace) {
 TEST(OutcomeProbability, TemperatureFeedbackActsOnModeratorSlowingDownOnly) {
     auto model = StartupLattice();
     const CellPos pos{5, 5};
-    model->SetCellKind(pos, ctModerator);
+    model->SetCellKind(pos, CellType::Moderator);
     model->CoreLattice[5][5].Temperature = 120;
     model->TemperatureFeedback = false;
-    EXPECT_DOUBLE_EQ(model->OutcomeProbability(pos, true, opSlowDown), 0.45);
+    EXPECT_DOUBLE_EQ(model->OutcomeProbability(pos, true, Outcome::SlowDown), 0.45);
     model->TemperatureFeedback = true;
-    EXPECT_DOUBLE_EQ(model->OutcomeProbability(pos, true, opSlowDown), 0.225);
-    EXPECT_DOUBLE_EQ(model->OutcomeProbability(pos, true, opPass), 0.54);
+    EXPECT_DOUBLE_EQ(model->OutcomeProbability(pos, true, Outcome::SlowDown), 0.225);
+    EXPECT_DOUBLE_EQ(model->OutcomeProbability(pos, true, Outcome::Pass), 0.54);
 
     // Steam half boiled at 300 degrees mixes the moderator and steam rows.
     Cell& cell = model->CoreLattice[5][5];
-    cell.Kind = ctSteam;
+    cell.Kind = CellType::Steam;
     cell.SteamFraction = 0.5;
     cell.Temperature = 300;
-    EXPECT_NEAR(model->OutcomeProbability(pos, true, opSlowDown), 0.0902, 1e-15);
-    EXPECT_NEAR(model->OutcomeProbability(pos, true, opPass), 0.769, 1e-15);
-    EXPECT_NEAR(model->OutcomeProbability(pos, false, opAbsorb), 0.5 * 0.1 + 0.5 * 0.0005, 1e-15);
+    EXPECT_NEAR(model->OutcomeProbability(pos, true, Outcome::SlowDown), 0.0902, 1e-15);
+    EXPECT_NEAR(model->OutcomeProbability(pos, true, Outcome::Pass), 0.769, 1e-15);
+    EXPECT_NEAR(model->OutcomeProbability(pos, false, Outcome::Absorb), 0.5 * 0.1 + 0.5 * 0.0005,
+                1e-15);
 }
 
 // A cell at the left edge with 100 fast neutron; its right neighbour decides the leak to the left.
@@ -225,7 +226,7 @@ TEST(GenerationStep, OuterRowSendsInwardsButReceivesNothing) {
 
 TEST(GenerationStep, PendingFailureRefusesTheStepAndChangesNothing) {
     auto model = StartupLattice();
-    model->SetCellKind({9, 9}, ctSource);
+    model->SetCellKind({9, 9}, CellType::Source);
     model->SetCellPopulation({9, 10}, true, 30);
     RunState run;
     run.FailureCode = FailureBoiledThrough;

@@ -25,30 +25,30 @@ void BuildPile(LatticeModel& m) {
     m.Parameters.SetRodPosition(50);
     for (int r = 8; r <= 10; ++r)
         for (int c = 12; c <= 14; ++c) {
-            m.SetCellKind({r, c}, ctUranium);
+            m.SetCellKind({r, c}, CellType::Uranium);
             m.SetCellPopulation({r, c}, true, 2000.0);
             m.SetCellPopulation({r, c}, false, 800.0);
         }
     for (int r = 7; r <= 11; ++r)
         for (int c = 11; c <= 15; ++c)
-            if (m.CellKind({r, c}) != ctUranium)
-                m.SetCellKind({r, c}, ctModerator);
-    m.SetCellKind({9, 5}, ctSource);
-    m.SetCellKind({9, 20}, ctDetector);
-    m.SetCellKind({0, 0}, ctDetector);
+            if (m.CellKind({r, c}) != CellType::Uranium)
+                m.SetCellKind({r, c}, CellType::Moderator);
+    m.SetCellKind({9, 5}, CellType::Source);
+    m.SetCellKind({9, 20}, CellType::Detector);
+    m.SetCellKind({0, 0}, CellType::Detector);
     m.SetCellPopulation({0, 0}, true, 120.0);
-    m.SetCellKind({3, 13}, ctAbsorber);
+    m.SetCellKind({3, 13}, CellType::Absorber);
     m.SetCellPopulation({3, 13}, false, 60.0);
     m.SetCellEnergy({9, 13}, 700000.0);
-    m.SetCellKind({5, 0}, ctUranium);
+    m.SetCellKind({5, 0}, CellType::Uranium);
     m.SetCellPopulation({5, 0}, true, 300.0);
     m.SetCellPopulation({5, 1}, true, 320.0);
     m.SetCellPopulation({6, 0}, false, 75.0);
     m.SetCellPopulation({4, 0}, false, 30.0);
-    m.SetCellKind({15, 3}, ctUranium);
+    m.SetCellKind({15, 3}, CellType::Uranium);
     m.SetCellEnergy({15, 3}, 217000.0);
-    m.SetCellKind({15, 3}, ctModerator);
-    m.SetCellKind({18, 27}, ctUranium);
+    m.SetCellKind({15, 3}, CellType::Moderator);
+    m.SetCellKind({18, 27}, CellType::Uranium);
     m.SetCellPopulation({18, 27}, true, 400.0);
     m.SetCellPopulation({12, 20}, true, 3.4);
     m.SetCellPopulation({12, 21}, false, 50.0);
@@ -58,7 +58,7 @@ void BuildPile(LatticeModel& m) {
 TEST(GoldenRun, PileMatchesIndependentCalculationForTenGenerations) {
     auto model = StartupLattice();
     BuildPile(*model);
-    ASSERT_EQ(model->CellKind({15, 3}), ctSteam);
+    ASSERT_EQ(model->CellKind({15, 3}), CellType::Steam);
     RandomGenerator random(20261212);
     SimulationDriver driver(*model, random);
     driver.StepsPerTick = 10;
@@ -92,7 +92,7 @@ TEST(GoldenRun, PileMatchesIndependentCalculationForTenGenerations) {
         SCOPED_TRACE("final state of cell " + std::to_string(expected.Row) + "," +
                      std::to_string(expected.Col));
         const Cell& cell = model->CoreLattice[expected.Row][expected.Col];
-        EXPECT_EQ(cell.Kind, expected.Kind) << "material";
+        EXPECT_EQ(static_cast<int>(cell.Kind), expected.Kind) << "material";
         EXPECT_EQ(cell.FastCount, expected.Fast) << "fast neutron";
         EXPECT_EQ(cell.SlowCount, expected.Slow) << "slow neutron";
         EXPECT_EQ(cell.Energy, expected.Energy) << "heat content";
@@ -131,14 +131,14 @@ TEST(GoldenRun, MeltdownFailsWhereIndependentCalculationSays) {
     auto model = StartupLattice();
     for (int r = 9; r <= 10; ++r)
         for (int c = 9; c <= 10; ++c) {
-            model->SetCellKind({r, c}, ctUranium);
+            model->SetCellKind({r, c}, CellType::Uranium);
             model->SetCellPopulation({r, c}, false, 5000000.0);
             model->SetCellPopulation({r, c}, true, 200000.0);
         }
     for (int r = 8; r <= 11; ++r)
         for (int c = 8; c <= 11; ++c)
-            if (model->CellKind({r, c}) != ctUranium)
-                model->SetCellKind({r, c}, ctAbsorber);
+            if (model->CellKind({r, c}) != CellType::Uranium)
+                model->SetCellKind({r, c}, CellType::Absorber);
     RandomGenerator random(7);
     SimulationDriver driver(*model, random);
     driver.StepsPerTick = 40;

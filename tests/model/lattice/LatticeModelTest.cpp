@@ -23,7 +23,7 @@ TEST(Lattice, MainWindowAreaGivesTwentyEightByNineteenEmptyCellsAtTwentyDegrees)
                                                Point{20 * c + 20, 20 * r + 20},
                                                Point{20 * c, 20 * r + 20}};
             ASSERT_EQ(cell.Corners, corners) << r << "," << c;
-            ASSERT_EQ(cell.Kind, ctEmpty);
+            ASSERT_EQ(cell.Kind, CellType::Empty);
             ASSERT_EQ(cell.FastCount, 0);
             ASSERT_EQ(cell.SlowCount, 0);
             ASSERT_EQ(cell.Temperature, 20.0);
@@ -32,7 +32,7 @@ TEST(Lattice, MainWindowAreaGivesTwentyEightByNineteenEmptyCellsAtTwentyDegrees)
             ASSERT_EQ(cell.InitMark, 1);
             ASSERT_EQ(cell.BorderColor, 0u);
             ASSERT_EQ(cell.BorderStyle, 0);
-            ASSERT_EQ(cell.FillColor, CellColourTable()[ctEmpty][10]);
+            ASSERT_EQ(cell.FillColor, CellColourTable()[CellType::Empty][10]);
             ASSERT_EQ(model->NextLattice[r][c], cell);
         }
 }
@@ -111,35 +111,35 @@ TEST(Lattice, ResizeLimitsThePitchAndFitsTheNominalArea) {
 
 TEST(Lattice, ShrinkingAndGrowingBackKeepsTheOuterCells) {
     auto model = StartupLattice();
-    model->SetCellKind({18, 27}, ctUranium);
+    model->SetCellKind({18, 27}, CellType::Uranium);
     model->SetCellPopulation({18, 27}, true, 42);
-    model->SetCellKind({15, 20}, ctDetector);
+    model->SetCellKind({15, 20}, CellType::Detector);
     model->ResizeLattice(40);
     EXPECT_EQ(model->RowCount, 10);
     model->ResizeLattice(20);
-    EXPECT_EQ(model->CellKind({18, 27}), ctUranium);
+    EXPECT_EQ(model->CellKind({18, 27}), CellType::Uranium);
     EXPECT_EQ(model->CellPopulation({18, 27}, true), 42);
-    EXPECT_EQ(model->CellKind({15, 20}), ctDetector);
+    EXPECT_EQ(model->CellKind({15, 20}), CellType::Detector);
     EXPECT_EQ(model->CoreLattice[15][20].Corners[0], (Point{400, 300}));
 }
 
 TEST(Lattice, ClearMakesEveryCellEmptyAtTwentyDegrees) {
     auto model = StartupLattice();
-    model->SetCellKind({2, 2}, ctModerator);
+    model->SetCellKind({2, 2}, CellType::Moderator);
     model->SetCellPopulation({2, 2}, false, 80);
-    model->SetCellKind({4, 4}, ctUranium);
+    model->SetCellKind({4, 4}, CellType::Uranium);
     model->SetCellEnergy({4, 4}, 100000);
     model->CoreLattice[3][3].BorderColor = 255;
     model->ClearLattice();
     for (const CellPos pos : {CellPos{2, 2}, CellPos{4, 4}, CellPos{3, 3}}) {
         const Cell& cell = model->CoreLattice[pos.Row][pos.Col];
-        EXPECT_EQ(cell.Kind, ctEmpty);
+        EXPECT_EQ(cell.Kind, CellType::Empty);
         EXPECT_EQ(cell.SlowCount, 0);
         EXPECT_EQ(cell.Temperature, 20);
         EXPECT_EQ(cell.Energy, 20);
         EXPECT_EQ(cell.BorderColor, 0u);
         // The next-generation buffer agrees in material and steam.
-        EXPECT_EQ(model->NextLattice[pos.Row][pos.Col].Kind, ctEmpty);
+        EXPECT_EQ(model->NextLattice[pos.Row][pos.Col].Kind, CellType::Empty);
         EXPECT_EQ(model->NextLattice[pos.Row][pos.Col].SteamFraction, 0);
     }
 }
@@ -156,14 +156,14 @@ TEST(Lattice, NeutronTotalSumsEveryCellInUseIncludingTheOuterRow) {
 
 TEST(Lattice, StartResetEmptiesNeutronAndSetsHeatOfTwentyDegrees) {
     auto model = StartupLattice();
-    model->SetCellKind({1, 1}, ctUranium);
+    model->SetCellKind({1, 1}, CellType::Uranium);
     model->SetCellEnergy({1, 1}, 700000);
     model->SetCellPopulation({1, 1}, true, 900);
     // A steam cell keeps its material and steam but gets the heat of 20 degrees at the steam
     // capacity: 0.3 * 20 / 0.001 = 6000.
-    model->SetCellKind({2, 2}, ctUranium);
+    model->SetCellKind({2, 2}, CellType::Uranium);
     model->SetCellEnergy({2, 2}, 350 * 0.7 / 0.001);
-    model->SetCellKind({2, 2}, ctModerator);
+    model->SetCellKind({2, 2}, CellType::Moderator);
     model->DetectedTotal = 10;
 
     model->ResetForStart();
@@ -171,7 +171,7 @@ TEST(Lattice, StartResetEmptiesNeutronAndSetsHeatOfTwentyDegrees) {
     EXPECT_EQ(model->CellTemperature({1, 1}), 20);
     EXPECT_DOUBLE_EQ(model->CellEnergy({1, 1}), 14000);
     EXPECT_DOUBLE_EQ(model->NextLattice[1][1].Energy, 14000);
-    EXPECT_EQ(model->CellKind({2, 2}), ctSteam);
+    EXPECT_EQ(model->CellKind({2, 2}), CellType::Steam);
     EXPECT_EQ(model->CellSteam({2, 2}), 1.0);
     EXPECT_DOUBLE_EQ(model->CellEnergy({2, 2}), 6000);
     EXPECT_EQ(model->DetectedTotal, 0);
@@ -179,25 +179,25 @@ TEST(Lattice, StartResetEmptiesNeutronAndSetsHeatOfTwentyDegrees) {
 
 TEST(ColourTable, RampsRunFromBaseColourToBrightest) {
     const ColourTableArray table = BuildColourTable();
-    EXPECT_EQ(table[ctEmpty][0], Rgb(0, 50, 0));
-    EXPECT_EQ(table[ctUranium][0], Rgb(100, 0, 0));
-    EXPECT_EQ(table[ctUranium][150], Rgb(245, 0, 0));
-    EXPECT_EQ(table[ctModerator][31], Rgb(0, 0, 130)); // round(31 * 150 / 155) = 30
-    EXPECT_EQ(table[ctAbsorber][77], Rgb(0, 0, 0));
-    EXPECT_EQ(table[ctSource][5], Rgb(128, 0, 128));
-    EXPECT_EQ(table[ctDetector][5], Rgb(128, 128, 128));
-    EXPECT_EQ(table[ctSteam][150], Rgb(0, 255, 255));
+    EXPECT_EQ(table[CellType::Empty][0], Rgb(0, 50, 0));
+    EXPECT_EQ(table[CellType::Uranium][0], Rgb(100, 0, 0));
+    EXPECT_EQ(table[CellType::Uranium][150], Rgb(245, 0, 0));
+    EXPECT_EQ(table[CellType::Moderator][31], Rgb(0, 0, 130)); // round(31 * 150 / 155) = 30
+    EXPECT_EQ(table[CellType::Absorber][77], Rgb(0, 0, 0));
+    EXPECT_EQ(table[CellType::Source][5], Rgb(128, 0, 128));
+    EXPECT_EQ(table[CellType::Detector][5], Rgb(128, 128, 128));
+    EXPECT_EQ(table[CellType::Steam][150], Rgb(0, 255, 255));
     EXPECT_EQ(Rgb(255, 0, 0), 255u); // red in the low byte
 }
 
 TEST(ColourTable, RampIndexFollowsTemperature) {
-    EXPECT_EQ(RampIndex(ctUranium, 20), 0);
-    EXPECT_EQ(RampIndex(ctUranium, 1856), 149);
-    EXPECT_EQ(RampIndex(ctUranium, 1857), 150);
-    EXPECT_EQ(RampIndex(ctUranium, 100000), 150);
-    EXPECT_EQ(RampIndex(ctUranium, -2000), 150); // far below 19 counts like far above
-    EXPECT_EQ(RampIndex(ctEmpty, -20), 60);      // 0.04 * 39^2 = 60.84
-    EXPECT_EQ(RampIndex(ctModerator, 319), 100); // (300 / 30)^2
+    EXPECT_EQ(RampIndex(CellType::Uranium, 20), 0);
+    EXPECT_EQ(RampIndex(CellType::Uranium, 1856), 149);
+    EXPECT_EQ(RampIndex(CellType::Uranium, 1857), 150);
+    EXPECT_EQ(RampIndex(CellType::Uranium, 100000), 150);
+    EXPECT_EQ(RampIndex(CellType::Uranium, -2000), 150); // far below 19 counts like far above
+    EXPECT_EQ(RampIndex(CellType::Empty, -20), 60);      // 0.04 * 39^2 = 60.84
+    EXPECT_EQ(RampIndex(CellType::Moderator, 319), 100); // (300 / 30)^2
 }
 
 } // namespace

@@ -73,7 +73,7 @@ void PutCell(Bytes& image, std::size_t at, const Cell& cell) {
 struct Trailer {
     bool Drawing = false;
     CellPos Selected{0, 0};
-    std::uint8_t PaintKind = ctEmpty;
+    CellType PaintKind = CellType::Empty;
     bool TemperatureFeedback = false;
     ParameterSet Parameters = PhysicsParameters().Set;
 };
@@ -92,7 +92,7 @@ Bytes LayoutImage(int pitch, int rows, int cols, const std::function<Cell(int, i
     Put(image, t, std::uint8_t{trailer.Drawing});
     Put(image, t + 1, trailer.Selected.Row);
     Put(image, t + 5, trailer.Selected.Col);
-    Put(image, t + 9, trailer.PaintKind);
+    Put(image, t + 9, static_cast<std::uint8_t>(trailer.PaintKind));
     Put(image, t + 10, std::uint8_t{trailer.TemperatureFeedback});
     paramrecord::Encode(trailer.Parameters, image.data() + t + 11);
     return image;
@@ -120,8 +120,9 @@ Cell StoredCell(int r, int c) {
 // A lattice with every material in it, a boiling moderator, a selected cell and parameters that
 // differ from the defaults in several places; returns the editing state saved with it.
 LayoutEditing Furnish(LatticeModel& m) {
-    const CellType kinds[] = {ctUranium,  ctModerator, ctAbsorber, ctSource,
-                              ctDetector, ctSteam,     ctEmpty};
+    const CellType kinds[] = {CellType::Uranium, CellType::Moderator, CellType::Absorber,
+                              CellType::Source,  CellType::Detector,  CellType::Steam,
+                              CellType::Empty};
     for (int r = 0; r < m.RowCount; ++r)
         for (int c = 0; c < m.ColCount; ++c) {
             if ((r + c) % 3 != 0)
@@ -130,10 +131,10 @@ LayoutEditing Furnish(LatticeModel& m) {
             m.SetCellPopulation({r, c}, true, 10.0 * r + c + 0.5);
             m.SetCellPopulation({r, c}, false, r + c / 4.0);
         }
-    m.SetCellKind({4, 4}, ctModerator);
+    m.SetCellKind({4, 4}, CellType::Moderator);
     m.DeriveState(m.CoreLattice, {4, 4}, 800000.0); // half boiled
     m.CoreLattice[4][4].BorderColor = 255;
-    m.SetCellKind({m.RowCount - 1, m.ColCount - 1}, ctUranium);
+    m.SetCellKind({m.RowCount - 1, m.ColCount - 1}, CellType::Uranium);
     m.TemperatureFeedback = false;
     m.Parameters.ApplyEnrichmentPreset(1);
     m.Parameters.ApplyModeratorPreset(1);
@@ -142,7 +143,7 @@ LayoutEditing Furnish(LatticeModel& m) {
     m.Parameters.Set.HeatTransfer[2][3] = 0.75;
     m.Parameters.Set.FissionNeutronCount = 2.43;
     m.Parameters.Set.Padding = 0xCAFEF00D;
-    return {.Drawing = true, .SelectedCell = {4, 4}, .PaintKind = ctAbsorber};
+    return {.Drawing = true, .SelectedCell = {4, 4}, .PaintKind = CellType::Absorber};
 }
 
 // Every cell in use, in both arrays, and the state that travels with a layout.
@@ -181,12 +182,13 @@ TEST(LayoutCellRecord, FieldsSitAtTheirOffsetsAndReservedBytesAreIgnored) {
 
 TEST(LayoutImage, MainWindowLatticeAtPitch20) {
     auto model = StartupLattice();
-    model->SetCellKind({3, 5}, ctUranium);
+    model->SetCellKind({3, 5}, CellType::Uranium);
     model->SetCellPopulation({3, 5}, true, 12.5);
     model->SetCellPopulation({3, 5}, false, 7.25);
     model->CoreLattice[3][5].BorderColor = 255;
-    model->SetCellKind({18, 27}, ctDetector);
-    const LayoutEditing editing{.Drawing = true, .SelectedCell = {3, 5}, .PaintKind = ctSource};
+    model->SetCellKind({18, 27}, CellType::Detector);
+    const LayoutEditing editing{
+        .Drawing = true, .SelectedCell = {3, 5}, .PaintKind = CellType::Source};
     model->Parameters.SetRodPosition(50);
 
     const Bytes image = SaveLayout(*model, editing);
@@ -201,7 +203,7 @@ TEST(LayoutImage, MainWindowLatticeAtPitch20) {
         EXPECT_EQ(Get<std::int32_t>(image, u + 4 * i), corners[i]) << "corner value " << i;
     EXPECT_EQ(Get<std::uint32_t>(image, u + 32), 255u);
     EXPECT_EQ(image[u + 36], 0);
-    EXPECT_EQ(image[u + 44], ctUranium);
+    EXPECT_EQ(image[u + 44], static_cast<std::uint8_t>(CellType::Uranium));
     EXPECT_EQ(image[u + 45], 1);
     EXPECT_EQ(Get<double>(image, u + 48), 12.5);
     EXPECT_EQ(Get<double>(image, u + 56), 7.25);
@@ -210,23 +212,28 @@ TEST(LayoutImage, MainWindowLatticeAtPitch20) {
     EXPECT_EQ(Get<double>(image, u + 80), 0.0);
     for (std::size_t at : {37, 38, 39, 46, 47})
         EXPECT_EQ(image[u + at], 0) << "reserved byte " << at;
-    EXPECT_EQ(image[CellOffset(28, 18, 27) + 44], ctDetector);
+    EXPECT_EQ(image[CellOffset(28, 18, 27) + 44], static_cast<std::uint8_t>(CellType::Detector));
     EXPECT_EQ(Get<std::int32_t>(image, CellOffset(28, 18, 27)), 540);
 
     const std::size_t t = TrailerOffset(19, 28); // 46828
     EXPECT_EQ(image[t], 1);
     EXPECT_EQ(Get<std::int32_t>(image, t + 1), 3);
     EXPECT_EQ(Get<std::int32_t>(image, t + 5), 5);
-    EXPECT_EQ(image[t + 9], ctSource);
+    EXPECT_EQ(image[t + 9], static_cast<std::uint8_t>(CellType::Source));
     EXPECT_EQ(image[t + 10], 1);
     const std::size_t p = t + 11;
-    EXPECT_EQ(Get<std::uint16_t>(image, p + 56 + 2 * (4 * ctAbsorber + opAbsorb)), 4505);
-    EXPECT_EQ(Get<std::uint16_t>(image, p + 2 * (4 * ctAbsorber + opSlowDown)), 251);
+    const int absorber = static_cast<int>(CellType::Absorber);
+    EXPECT_EQ(
+        Get<std::uint16_t>(image, p + 56 + 2 * (4 * absorber + static_cast<int>(Outcome::Absorb))),
+        4505);
+    EXPECT_EQ(
+        Get<std::uint16_t>(image, p + 2 * (4 * absorber + static_cast<int>(Outcome::SlowDown))),
+        251);
     EXPECT_EQ(Get<double>(image, p + 624), 0.001);
     EXPECT_EQ(Get<std::int32_t>(image, p + 640), 50);
 
     // And the whole image: every cell in row order, then the trailer.
-    Trailer trailer{true, {3, 5}, ctSource, true, model->Parameters.Set};
+    Trailer trailer{true, {3, 5}, CellType::Source, true, model->Parameters.Set};
     EXPECT_EQ(image,
               LayoutImage(
                   20, 19, 28, [&](int r, int c) { return model->CoreLattice[r][c]; }, trailer));
@@ -236,11 +243,11 @@ TEST(LayoutLoad, HandBuiltImageAtPitch60FillsExactlyTheCellsItHolds) {
     Trailer trailer;
     trailer.Drawing = true;
     trailer.Selected = {2, 3};
-    trailer.PaintKind = ctSteam;
+    trailer.PaintKind = CellType::Steam;
     trailer.TemperatureFeedback = false;
     ParameterSet& stored = trailer.Parameters;
-    stored.FastProb[ctUranium] = {1, 2, 3, 4};   // gives way to the preset of index 2
-    stored.SlowProb[ctModerator] = {5, 6, 7, 8}; // gives way to the preset of index 1
+    stored.FastProb[CellType::Uranium] = {1, 2, 3, 4};   // gives way to the preset of index 2
+    stored.SlowProb[CellType::Moderator] = {5, 6, 7, 8}; // gives way to the preset of index 1
     stored.EnrichmentIndex = 2;
     stored.ModeratorIndex = 1;
     stored.CoolingFactor = 0.35;
@@ -278,14 +285,14 @@ TEST(LayoutLoad, HandBuiltImageAtPitch60FillsExactlyTheCellsItHolds) {
         }
     EXPECT_TRUE(editing.Drawing);
     EXPECT_EQ(editing.SelectedCell, (CellPos{2, 3}));
-    EXPECT_EQ(editing.PaintKind, ctSteam);
+    EXPECT_EQ(editing.PaintKind, CellType::Steam);
     EXPECT_FALSE(model->TemperatureFeedback);
 
     ParameterSet expected = stored;
-    expected.FastProb[ctUranium] = {8970, 500, 500, 30}; // 100% U-235
-    expected.SlowProb[ctUranium] = {7800, 1700, 500, 0};
-    expected.FastProb[ctModerator] = {5400, 0, 100, 4500}; // heavy water
-    expected.SlowProb[ctModerator] = {9500, 0, 500, 0};
+    expected.FastProb[CellType::Uranium] = {8970, 500, 500, 30}; // 100% U-235
+    expected.SlowProb[CellType::Uranium] = {7800, 1700, 500, 0};
+    expected.FastProb[CellType::Moderator] = {5400, 0, 100, 4500}; // heavy water
+    expected.SlowProb[CellType::Moderator] = {9500, 0, 500, 0};
     EXPECT_EQ(model->Parameters.Set, expected);
 }
 
@@ -307,8 +314,8 @@ TEST_F(LayoutFiles, SaveAndLoadRestoreTheWholeLayout) {
 
     auto target = StartupLattice();
     target->ResizeLattice(40);
-    target->SetCellKind({2, 2}, ctSource);
-    LayoutEditing targetEditing{.PaintKind = ctUranium};
+    target->SetCellKind({2, 2}, CellType::Source);
+    LayoutEditing targetEditing{.PaintKind = CellType::Uranium};
     target->Parameters.SetRodPosition(80);
     const IoResult result = LoadLayoutFile(path, *target, targetEditing);
     ASSERT_TRUE(result) << result.Error;
@@ -326,7 +333,7 @@ TEST_F(LayoutFiles, FileSavedAtPitch30LoadsAtPitch30IntoALatticeAtPitch20) {
     EXPECT_EQ(fs::file_size(path), 671u + 88u * 13 * 19);
 
     auto target = StartupLattice();
-    target->SetCellKind({18, 27}, ctUranium);
+    target->SetCellKind({18, 27}, CellType::Uranium);
     target->SetCellPopulation({15, 20}, true, 900.0);
     LayoutEditing targetEditing;
     const IoResult result = LoadLayoutFile(path, *target, targetEditing);
@@ -338,7 +345,7 @@ TEST_F(LayoutFiles, FileSavedAtPitch30LoadsAtPitch30IntoALatticeAtPitch20) {
     // The cells that fell out of use were emptied by the load before the lattice shrank.
     target->ResizeLattice(20);
     for (const CellPos pos : {CellPos{18, 27}, CellPos{15, 20}}) {
-        EXPECT_EQ(target->CellKind(pos), ctEmpty);
+        EXPECT_EQ(target->CellKind(pos), CellType::Empty);
         EXPECT_EQ(target->CellPopulation(pos, true), 0.0);
         EXPECT_EQ(target->CellTemperature(pos), 20.0);
     }
@@ -362,7 +369,7 @@ TEST(LayoutLoad, StoredSizeDecidesWhichCellsAreTakenAndTheTrailerIsStillFound) {
         Trailer trailer;
         trailer.Drawing = true;
         trailer.Selected = {k.Rows - 1, k.Cols - 1};
-        trailer.PaintKind = ctDetector;
+        trailer.PaintKind = CellType::Detector;
         trailer.Parameters.CoolingFactor = 0.125;
         trailer.Parameters.RodPosition = 77;
         const Bytes image = LayoutImage(k.Pitch, k.Rows, k.Cols, StoredCell, trailer);
@@ -370,7 +377,7 @@ TEST(LayoutLoad, StoredSizeDecidesWhichCellsAreTakenAndTheTrailerIsStillFound) {
         auto model = StartupLattice();
         for (int r = 0; r < model->RowCount; ++r)
             for (int c = 0; c < model->ColCount; ++c) {
-                model->SetCellKind({r, c}, ctUranium);
+                model->SetCellKind({r, c}, CellType::Uranium);
                 model->SetCellPopulation({r, c}, true, 55.0);
             }
         model->ResizeLattice(k.PitchBefore);
@@ -394,7 +401,7 @@ TEST(LayoutLoad, StoredSizeDecidesWhichCellsAreTakenAndTheTrailerIsStillFound) {
             }
         EXPECT_TRUE(editing.Drawing);
         EXPECT_EQ(editing.SelectedCell, (CellPos{k.Rows - 1, k.Cols - 1}));
-        EXPECT_EQ(editing.PaintKind, ctDetector);
+        EXPECT_EQ(editing.PaintKind, CellType::Detector);
         EXPECT_FALSE(model->TemperatureFeedback);
         EXPECT_EQ(model->Parameters.Set, trailer.Parameters);
     }
@@ -431,10 +438,10 @@ TEST(LayoutLoad, StoredPresetIndexChoosesTheUraniumAndModeratorRows) {
                      std::to_string(k.Moderator));
         auto source = StartupLattice();
         ParameterSet& set = source->Parameters.Set;
-        set.FastProb[ctUranium] = storedRows[0];
-        set.SlowProb[ctUranium] = storedRows[1];
-        set.FastProb[ctModerator] = storedRows[2];
-        set.SlowProb[ctModerator] = storedRows[3];
+        set.FastProb[CellType::Uranium] = storedRows[0];
+        set.SlowProb[CellType::Uranium] = storedRows[1];
+        set.FastProb[CellType::Moderator] = storedRows[2];
+        set.SlowProb[CellType::Moderator] = storedRows[3];
         set.EnrichmentIndex = k.Enrichment;
         set.ModeratorIndex = k.Moderator;
 
@@ -447,12 +454,12 @@ TEST(LayoutLoad, StoredPresetIndexChoosesTheUraniumAndModeratorRows) {
 
         ParameterSet expected = set;
         if (k.Enrichment >= 0 && k.Enrichment < 4) {
-            expected.FastProb[ctUranium] = memory.EnrichmentPresets[k.Enrichment].Fast;
-            expected.SlowProb[ctUranium] = memory.EnrichmentPresets[k.Enrichment].Slow;
+            expected.FastProb[CellType::Uranium] = memory.EnrichmentPresets[k.Enrichment].Fast;
+            expected.SlowProb[CellType::Uranium] = memory.EnrichmentPresets[k.Enrichment].Slow;
         }
         if (k.Moderator >= 0 && k.Moderator < 4) {
-            expected.FastProb[ctModerator] = memory.ModeratorPresets[k.Moderator].Fast;
-            expected.SlowProb[ctModerator] = memory.ModeratorPresets[k.Moderator].Slow;
+            expected.FastProb[CellType::Moderator] = memory.ModeratorPresets[k.Moderator].Fast;
+            expected.SlowProb[CellType::Moderator] = memory.ModeratorPresets[k.Moderator].Slow;
         }
         EXPECT_EQ(target->Parameters.Set, expected);
     }
@@ -463,9 +470,9 @@ TEST(LayoutLoad, StoredPresetIndexChoosesTheUraniumAndModeratorRows) {
     source->Parameters.Set.EnrichmentIndex = 1;
     source->Parameters.Set.ModeratorIndex = 2;
     ASSERT_TRUE(LoadLayout(*target, SaveLayout(*source), "presets.mnt"));
-    EXPECT_EQ(target->Parameters.Set.FastProb[ctUranium], (ProbRow{9000, 20, 900, 80}));
-    EXPECT_EQ(target->Parameters.Set.SlowProb[ctUranium], (ProbRow{7000, 2500, 500, 0}));
-    EXPECT_EQ(target->Parameters.Set.SlowProb[ctModerator], (ProbRow{0, 0, 0, 0}));
+    EXPECT_EQ(target->Parameters.Set.FastProb[CellType::Uranium], (ProbRow{9000, 20, 900, 80}));
+    EXPECT_EQ(target->Parameters.Set.SlowProb[CellType::Uranium], (ProbRow{7000, 2500, 500, 0}));
+    EXPECT_EQ(target->Parameters.Set.SlowProb[CellType::Moderator], (ProbRow{0, 0, 0, 0}));
 }
 
 TEST_F(LayoutFiles, RefusedFileChangesNothingAndTheMessageNamesTheFile) {
@@ -571,7 +578,7 @@ TEST_F(LayoutFiles, RefusedFileChangesNothingAndTheMessageNamesTheFile) {
         {"pitch -7", pitched(-7)},
         {"heat scale 0", withParameters([](ParameterSet& p) { p.HeatScale = 0; })},
         {"moderator capacity 0",
-         withParameters([](ParameterSet& p) { p.HeatCapacity[ctModerator] = 0; })},
+         withParameters([](ParameterSet& p) { p.HeatCapacity[CellType::Moderator] = 0; })},
         {"fission yield 1001",
          withParameters([](ParameterSet& p) { p.FissionNeutronCount = 1001; })},
         {"source yield 1e308",
@@ -584,7 +591,7 @@ TEST_F(LayoutFiles, RefusedFileChangesNothingAndTheMessageNamesTheFile) {
     const LayoutEditing editingBefore = Furnish(*model);
     LayoutEditing editing = editingBefore;
     model->ResizeLattice(20); // the cells beyond pitch 30 come back as they were
-    model->SetCellKind({17, 26}, ctSource);
+    model->SetCellKind({17, 26}, CellType::Source);
     const auto before = std::make_unique<LatticeModel>(*model);
     const Bytes imageBefore = SaveLayout(*model, editing);
     {

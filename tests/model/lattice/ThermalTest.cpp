@@ -30,9 +30,9 @@ std::unique_ptr<LatticeModel> Uncooled() {
 
 TEST(Thermal, UraniumAndModeratorNeighboursExchangeThroughTheirConductance) {
     auto model = Uncooled();
-    model->SetCellKind({5, 5}, ctUranium);
+    model->SetCellKind({5, 5}, CellType::Uranium);
     model->SetCellEnergy({5, 5}, 100 * 0.7 / 0.001); // 100 degrees
-    model->SetCellKind({5, 6}, ctModerator);
+    model->SetCellKind({5, 6}, CellType::Moderator);
     RandomGenerator random(1);
     RunState run;
     model->GenerationStep(run, random);
@@ -50,7 +50,7 @@ TEST(Thermal, UraniumAndModeratorNeighboursExchangeThroughTheirConductance) {
 
 TEST(Thermal, NothingFlowsThroughTheLatticeEdge) {
     auto model = Uncooled();
-    model->SetCellKind({5, 0}, ctUranium);
+    model->SetCellKind({5, 0}, CellType::Uranium);
     model->SetCellEnergy({5, 0}, 100 * 0.7 / 0.001);
     RandomGenerator random(1);
     RunState run;
@@ -62,7 +62,7 @@ TEST(Thermal, NothingFlowsThroughTheLatticeEdge) {
 
 TEST(Thermal, AcrossTheOuterSeamOnlyHalfFlows) {
     auto model = Uncooled();
-    model->SetCellKind({18, 5}, ctUranium); // the outer row
+    model->SetCellKind({18, 5}, CellType::Uranium); // the outer row
     model->SetCellEnergy({18, 5}, 100 * 0.7 / 0.001);
     RandomGenerator random(1);
     RunState run;
@@ -76,9 +76,9 @@ TEST(Thermal, CoolingPullsModeratorAndEmptyCellsTowardsTwentyDegrees) {
     auto model = StartupLattice();
     for (auto& row : model->Parameters.Set.HeatTransfer)
         row.fill(0); // no exchange: cooling alone
-    model->SetCellKind({5, 5}, ctModerator);
+    model->SetCellKind({5, 5}, CellType::Moderator);
     model->SetCellEnergy({5, 5}, 120000); // 120 degrees
-    model->SetCellKind({6, 6}, ctUranium);
+    model->SetCellKind({6, 6}, CellType::Uranium);
     model->SetCellEnergy({6, 6}, 70000); // not cooled directly
     model->SetCellEnergy({2, 2}, 220);   // an empty cell at 220 degrees
     RandomGenerator random(1);
@@ -110,12 +110,12 @@ TEST(Thermal, ExtremesFollowTheMaterialAtTheStartOfTheGeneration) {
     auto model = Uncooled();
     for (auto& row : model->Parameters.Set.HeatTransfer)
         row.fill(0);
-    model->SetCellKind({2, 2}, ctUranium);
-    model->SetCellEnergy({2, 2}, 700000);  // 1000 degrees
-    model->SetCellKind({3, 3}, ctUranium); // 20 degrees
-    model->SetCellKind({4, 4}, ctModerator);
+    model->SetCellKind({2, 2}, CellType::Uranium);
+    model->SetCellEnergy({2, 2}, 700000);          // 1000 degrees
+    model->SetCellKind({3, 3}, CellType::Uranium); // 20 degrees
+    model->SetCellKind({4, 4}, CellType::Moderator);
     model->CoreLattice[4][4].Energy = model->NextLattice[4][4].Energy = 800000; // half boiled
-    model->SetCellKind({5, 5}, ctModerator);
+    model->SetCellKind({5, 5}, CellType::Moderator);
     model->CoreLattice[5][5].Energy = model->NextLattice[5][5].Energy = 10000; // 10 degrees
     RandomGenerator random(1);
     RunState run;
@@ -125,7 +125,7 @@ TEST(Thermal, ExtremesFollowTheMaterialAtTheStartOfTheGeneration) {
     EXPECT_NEAR(model->MaxModeratorTemperature, 300, 1e-9);
     EXPECT_NEAR(model->MinModeratorTemperature, 10, 1e-9);
     EXPECT_NEAR(model->MaxSteamFraction, 0.5, 1e-12);
-    EXPECT_EQ(model->CellKind({4, 4}), ctSteam);
+    EXPECT_EQ(model->CellKind({4, 4}), CellType::Steam);
 }
 
 // Uranium melts above 3000 degrees, not at them; moderator fails once it has boiled through
@@ -152,27 +152,30 @@ TEST(Thermal, MeltingAndBoilingThroughStartExactlyAtTheirLimits) {
     // and the moderator boils from 300 to 300 + 1000 (the boiling heat): the limits are met
     // exactly.
     const Case cases[] = {
-        {"uranium just below 3000 degrees", {{{3, 3}, ctUranium, step(3000, Below)}}, 0, {}},
-        {"uranium at exactly 3000 degrees", {{{3, 3}, ctUranium, 3000}}, 0, {}},
+        {"uranium just below 3000 degrees",
+         {{{3, 3}, CellType::Uranium, step(3000, Below)}},
+         0,
+         {}},
+        {"uranium at exactly 3000 degrees", {{{3, 3}, CellType::Uranium, 3000}}, 0, {}},
         {"uranium just above 3000 degrees",
-         {{{3, 3}, ctUranium, step(3000, Above)}},
+         {{{3, 3}, CellType::Uranium, step(3000, Above)}},
          FailureMelting,
          {3, 3}},
         {"two melting cells: the later in row order is named",
-         {{{3, 3}, ctUranium, 3100}, {{7, 2}, ctUranium, 3050}},
+         {{{3, 3}, CellType::Uranium, 3100}, {{7, 2}, CellType::Uranium, 3050}},
          FailureMelting,
          {7, 2}},
         {"moderator just short of boiling through",
-         {{{6, 8}, ctModerator, step(1300, Below)}},
+         {{{6, 8}, CellType::Moderator, step(1300, Below)}},
          0,
          {}},
         {"moderator boiled through exactly",
-         {{{6, 8}, ctModerator, 1300}},
+         {{{6, 8}, CellType::Moderator, 1300}},
          FailureBoiledThrough,
          {6, 8}},
-        {"superheated steam", {{{6, 8}, ctModerator, 1500}}, FailureBoiledThrough, {6, 8}},
+        {"superheated steam", {{{6, 8}, CellType::Moderator, 1500}}, FailureBoiledThrough, {6, 8}},
         {"a melting cell before a boiled-through one",
-         {{{3, 3}, ctUranium, 3100}, {{6, 8}, ctModerator, 1500}},
+         {{{3, 3}, CellType::Uranium, 3100}, {{6, 8}, CellType::Moderator, 1500}},
          FailureBoiledThrough,
          {6, 8}},
     };
@@ -190,7 +193,7 @@ TEST(Thermal, MeltingAndBoilingThroughStartExactlyAtTheirLimits) {
             model->NextLattice[cell.Pos.Row][cell.Pos.Col] =
                 model->CoreLattice[cell.Pos.Row][cell.Pos.Col];
         }
-        model->SetCellKind({9, 9}, ctSource);
+        model->SetCellKind({9, 9}, CellType::Source);
         RandomGenerator random(1);
         RunState run;
         run.SimTime = 12.4;
@@ -198,7 +201,7 @@ TEST(Thermal, MeltingAndBoilingThroughStartExactlyAtTheirLimits) {
         EXPECT_EQ(model->GenerationStep(run, random), c.Failure == 0);
         // The readings the limits are compared with.
         const Heated& last = c.Cells.back();
-        if (last.Kind == ctUranium) {
+        if (last.Kind == CellType::Uranium) {
             EXPECT_EQ(model->CellTemperature(last.Pos), last.HeatContent);
         } else if (last.HeatContent <= 1300) {
             EXPECT_EQ(model->CellSteam(last.Pos), (last.HeatContent - 300) / 1000);
@@ -233,7 +236,7 @@ TEST(Thermal, NumbersOutOfRangeStopTheRunAtTheFirstCellAndUndoTheGeneration) {
     constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
     const auto slowNeutrons = [](CellPos pos, double n) {
         return [=](LatticeModel& m) {
-            m.SetCellKind(pos, ctUranium);
+            m.SetCellKind(pos, CellType::Uranium);
             m.SetCellPopulation(pos, false, n);
         };
     };
@@ -260,19 +263,19 @@ TEST(Thermal, NumbersOutOfRangeStopTheRunAtTheFirstCellAndUndoTheGeneration) {
          },
          {5, 20}},
         {"1e297 stays in range", slowNeutrons({5, 6}, 1e297), {-1, 0}},
-        {"infinite heat content", heat({4, 4}, ctAbsorber, Inf), {4, 4}},
-        {"NaN heat content", heat({8, 8}, ctEmpty, NaN), {8, 8}},
-        {"heat content below -1e300", heat({2, 11}, ctModerator, -2e300), {2, 11}},
+        {"infinite heat content", heat({4, 4}, CellType::Absorber, Inf), {4, 4}},
+        {"NaN heat content", heat({8, 8}, CellType::Empty, NaN), {8, 8}},
+        {"heat content below -1e300", heat({2, 11}, CellType::Moderator, -2e300), {2, 11}},
         {"past the range beside a melting uranium cell",
          [&](LatticeModel& m) {
-             heat({2, 2}, ctUranium, 3100 * 0.7 / 0.001)(m);
-             heat({10, 10}, ctEmpty, 2e300)(m);
+             heat({2, 2}, CellType::Uranium, 3100 * 0.7 / 0.001)(m);
+             heat({10, 10}, CellType::Empty, 2e300)(m);
          },
          {10, 10}},
         {"a temperature past 1e300 from a heat content within it",
          [&](LatticeModel& m) {
-             m.Parameters.Set.HeatCapacity[ctDetector] = 1e-300;
-             heat({6, 1}, ctDetector, 1e10)(m);
+             m.Parameters.Set.HeatCapacity[CellType::Detector] = 1e-300;
+             heat({6, 1}, CellType::Detector, 1e10)(m);
          },
          {6, 1}},
     };

@@ -172,7 +172,7 @@ TEST(ParameterFile, IntegerFieldsThatLookLikeNaNBitsAreNotRefused) {
     // also the pattern of a NaN when eight of their bytes are read together.
     TempFolder folder;
     ParameterSet set = PhysicsParameters().Set;
-    set.FastProb[ctEmpty] = {1, 0, 5, 0x7FF8}; // bytes 0..7 read as a double: NaN
+    set.FastProb[CellType::Empty] = {1, 0, 5, 0x7FF8}; // bytes 0..7 read as a double: NaN
     set.RodPosition = 0;
     set.Padding = 0x7FF80000; // bytes 640..647 read as a double: NaN
     Bytes image = DefaultImage();

@@ -18,20 +18,20 @@ namespace {
 TEST(ParameterSet, DefaultsMatchTheTablesOfThePile) {
     const PhysicsParameters params;
     const ParameterSet& p = params.Set;
-    const ProbTable fast = {{{9993, 0, 5, 2},
-                             {9460, 10, 500, 30},
-                             {5400, 0, 100, 4500},
-                             {8000, 0, 1500, 500},
-                             {9980, 0, 10, 10},
-                             {9980, 0, 10, 10},
-                             {9980, 0, 10, 10}}};
-    const ProbTable slow = {{{9990, 0, 10, 0},
-                             {8295, 1205, 500, 0},
-                             {9000, 0, 1000, 0},
-                             {1000, 0, 9000, 0},
-                             {9950, 0, 50, 0},
-                             {9900, 0, 100, 0},
-                             {9995, 0, 5, 0}}};
+    const ProbTable fast = {{{{9993, 0, 5, 2},
+                              {9460, 10, 500, 30},
+                              {5400, 0, 100, 4500},
+                              {8000, 0, 1500, 500},
+                              {9980, 0, 10, 10},
+                              {9980, 0, 10, 10},
+                              {9980, 0, 10, 10}}}};
+    const ProbTable slow = {{{{9990, 0, 10, 0},
+                              {8295, 1205, 500, 0},
+                              {9000, 0, 1000, 0},
+                              {1000, 0, 9000, 0},
+                              {9950, 0, 50, 0},
+                              {9900, 0, 100, 0},
+                              {9995, 0, 5, 0}}}};
     EXPECT_EQ(p.FastProb, fast);
     EXPECT_EQ(p.SlowProb, slow);
     EXPECT_EQ(p.RodFastProb, (ProbRow{8000, 0, 1500, 500}));
@@ -77,8 +77,8 @@ TEST(ParameterSet, RodBlendsTheAbsorberBetweenEmptyAndFullRod) {
         PhysicsParameters params;
         params.SetRodPosition(c.Position);
         EXPECT_EQ(params.Set.RodPosition, c.Position);
-        EXPECT_EQ(params.Set.FastProb[ctAbsorber], c.Fast) << c.Position;
-        EXPECT_EQ(params.Set.SlowProb[ctAbsorber], c.Slow) << c.Position;
+        EXPECT_EQ(params.Set.FastProb[CellType::Absorber], c.Fast) << c.Position;
+        EXPECT_EQ(params.Set.SlowProb[CellType::Absorber], c.Slow) << c.Position;
         EXPECT_EQ(params.CurrentRodPosition(), c.Position);
     }
 }
@@ -88,11 +88,12 @@ TEST(ParameterSet, CurrentRodPositionIsLimitedAndSafeWithoutADivisor) {
     EXPECT_EQ(params.CurrentRodPosition(), 100);
     params.SetRodPosition(37);
     EXPECT_EQ(params.CurrentRodPosition(), 37);
-    params.Set.SlowProb[ctAbsorber][opAbsorb] = 9900; // more than the full rod absorbs
+    params.Set.SlowProb[CellType::Absorber][Outcome::Absorb] =
+        9900; // more than the full rod absorbs
     EXPECT_EQ(params.CurrentRodPosition(), 100);
-    params.Set.SlowProb[ctAbsorber][opAbsorb] = 0; // less than an empty cell
+    params.Set.SlowProb[CellType::Absorber][Outcome::Absorb] = 0; // less than an empty cell
     EXPECT_EQ(params.CurrentRodPosition(), 0);
-    params.Set.RodSlowProb[opAbsorb] = params.Set.SlowProb[ctEmpty][opAbsorb];
+    params.Set.RodSlowProb[Outcome::Absorb] = params.Set.SlowProb[CellType::Empty][Outcome::Absorb];
     EXPECT_EQ(params.CurrentRodPosition(), 0);
 }
 
@@ -101,25 +102,25 @@ TEST(ParameterSet, PresetsReplaceOnlyTheirOwnRows) {
     ParameterSet expected = params.Set;
     params.ApplyEnrichmentPreset(2);
     expected.EnrichmentIndex = 2;
-    expected.FastProb[ctUranium] = {8970, 500, 500, 30};
-    expected.SlowProb[ctUranium] = {7800, 1700, 500, 0};
+    expected.FastProb[CellType::Uranium] = {8970, 500, 500, 30};
+    expected.SlowProb[CellType::Uranium] = {7800, 1700, 500, 0};
     EXPECT_EQ(params.Set, expected);
 
     params.ApplyModeratorPreset(1);
     expected.ModeratorIndex = 1;
-    expected.SlowProb[ctModerator] = {9500, 0, 500, 0};
+    expected.SlowProb[CellType::Moderator] = {9500, 0, 500, 0};
     EXPECT_EQ(params.Set, expected);
 
     // A slot nothing was stored into holds zeros.
     params.ApplyModeratorPreset(2);
-    EXPECT_EQ(params.Set.FastProb[ctModerator], (ProbRow{0, 0, 0, 0}));
-    EXPECT_EQ(params.Set.SlowProb[ctModerator], (ProbRow{0, 0, 0, 0}));
+    EXPECT_EQ(params.Set.FastProb[CellType::Moderator], (ProbRow{0, 0, 0, 0}));
+    EXPECT_EQ(params.Set.SlowProb[CellType::Moderator], (ProbRow{0, 0, 0, 0}));
 }
 
 TEST(ParameterSet, IndicesOutsideThePresetTablesApplyNothing) {
     for (int index : {-1, 4, 1000}) {
         PhysicsParameters params;
-        params.Set.FastProb[ctUranium] = {1, 2, 3, 4};
+        params.Set.FastProb[CellType::Uranium] = {1, 2, 3, 4};
         params.Set.EnrichmentIndex = index;
         params.Set.ModeratorIndex = index;
         const ParameterSet before = params.Set;
@@ -150,9 +151,9 @@ TEST(PhysicsCheck, NamesTheFirstValueThatBreaksItsRule) {
          "HeatScale is NaN; it must be greater than 0"},
         {"HeatScale infinite", [](ParameterSet& s) { s.HeatScale = Inf; },
          "HeatScale is Inf; it must be a finite number"},
-        {"steam capacity negative", [](ParameterSet& s) { s.HeatCapacity[ctSteam] = -0.5; },
+        {"steam capacity negative", [](ParameterSet& s) { s.HeatCapacity[CellType::Steam] = -0.5; },
          "the heat capacity of Steam is -0.5; it must be greater than 0"},
-        {"empty capacity 0", [](ParameterSet& s) { s.HeatCapacity[ctEmpty] = 0; },
+        {"empty capacity 0", [](ParameterSet& s) { s.HeatCapacity[CellType::Empty] = 0; },
          "the heat capacity of Empty is 0; it must be greater than 0"},
         {"fission yield at the limit", [](ParameterSet& s) { s.FissionNeutronCount = 1000; },
          std::nullopt},
@@ -176,19 +177,19 @@ TEST(PhysicsCheck, NamesTheFirstValueThatBreaksItsRule) {
              s.FissionHeat = 0;
              s.SourceNeutronCount = 0;
              s.HeatTransfer[0][1] = -0.5;
-             s.FastProb[ctUranium] = {65535, 65535, 0, 0};
+             s.FastProb[CellType::Uranium] = {65535, 65535, 0, 0};
          },
          std::nullopt},
         // Two offences: the one the editor reaches first is named.
         {"HeatScale before the capacities",
          [](ParameterSet& s) {
-             s.HeatCapacity[ctUranium] = 0;
+             s.HeatCapacity[CellType::Uranium] = 0;
              s.HeatScale = 0;
          },
          "HeatScale is 0; it must be greater than 0"},
         {"yields before the capacities",
          [](ParameterSet& s) {
-             s.HeatCapacity[ctUranium] = 0;
+             s.HeatCapacity[CellType::Uranium] = 0;
              s.SourceNeutronCount = 2000;
          },
          "the source neutron yield is 2000; it must be at most 1000"},
@@ -206,18 +207,21 @@ TEST(PhysicsCheck, NamesTheFirstValueThatBreaksItsRule) {
 TEST(PhysicsCheck, ProblemIsToldInTheCataloguesWords) {
     Catalog hungarian(std::string(LATTISIM_DATA_DIR) + "/lang/hu/Lattisim.ini");
     ParameterSet set = PhysicsParameters().Set;
-    set.HeatCapacity[ctSteam] = -0.5;
+    set.HeatCapacity[CellType::Steam] = -0.5;
     const std::optional<PhysicsProblem> problem = FindPhysicsProblem(set);
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->Slot.Field, RealField::HeatCapacity);
-    EXPECT_EQ(problem->Slot.First, ctSteam);
+    EXPECT_EQ(problem->Slot.First, static_cast<int>(CellType::Steam));
     EXPECT_EQ(problem->Value, -0.5);
     EXPECT_EQ(problem->Rule, PhysicsRule::GreaterThanZero);
     EXPECT_EQ(PhysicsProblemText(*problem, CatalogWords(hungarian)),
               "the heat capacity of Gőz is -0.5; it must be greater than 0");
 
-    const PhysicsProblem heatTransfer{
-        {RealField::HeatTransfer, ctModerator, ctDetector}, 7, PhysicsRule::Finite};
+    const PhysicsProblem heatTransfer{{RealField::HeatTransfer,
+                                       static_cast<int>(CellType::Moderator),
+                                       static_cast<int>(CellType::Detector)},
+                                      7,
+                                      PhysicsRule::Finite};
     EXPECT_EQ(PhysicsProblemText(heatTransfer, CatalogWords(hungarian)),
               "the heat transfer factor in column Moderátor, row Detektor is 7; it must be a "
               "finite number");

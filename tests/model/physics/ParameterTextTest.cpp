@@ -190,9 +190,9 @@ TEST_F(ParameterTextWithDefaults, RefusedConversionNamesTheTextAndStoresNothing)
         {HeatPlace(3, 5), "0,5", "'0,5' is not a valid floating point value"},
         {SourceNeutronPlace, "nan", "'nan' is not a valid floating point value"},
         {CoolingFactorPlace, "inf", "'inf' is not a valid floating point value"},
-        {CapacityPlace(ctModerator), "0",
+        {CapacityPlace(static_cast<int>(CellType::Moderator)), "0",
          "'0' is not a valid heat capacity of Moderator: it must be greater than 0"},
-        {CapacityPlace(ctSteam), "-1",
+        {CapacityPlace(static_cast<int>(CellType::Steam)), "-1",
          "'-1' is not a valid heat capacity of Steam: it must be greater than 0"},
         {FissionNeutronPlace, "1000.5",
          "'1000.5' is not a valid fission neutron yield: it must be at most 1000"},
@@ -231,20 +231,20 @@ TEST_F(ParameterTextWithDefaults, ProbabilityGridsAndPresetsUseTheirColumns) {
     Type(EditorControl::HeatGrid, 1, 1, "what"); // not read by these
     ParameterSet set = Parameters.Set;
     ASSERT_TRUE(TakeProbabilityTexts(View, set, Words));
-    EXPECT_EQ(set.SlowProb[ctUranium][opPass], 8000);
-    EXPECT_EQ(set.FastProb[ctSteam][opSlowDown], 11);
+    EXPECT_EQ(set.SlowProb[CellType::Uranium][Outcome::Pass], 8000);
+    EXPECT_EQ(set.FastProb[CellType::Steam][Outcome::SlowDown], 11);
 
     // A preset takes the material's column of both grids, fast row and slow row.
     PresetSlot slot;
-    ASSERT_TRUE(TakePresetSlot(View, ctUranium, slot, Words));
+    ASSERT_TRUE(TakePresetSlot(View, CellType::Uranium, slot, Words));
     EXPECT_EQ(slot.Fast, (ProbRow{9460, 10, 500, 30}));
     EXPECT_EQ(slot.Slow, (ProbRow{8000, 1205, 500, 0}));
     Type(EditorControl::SlowGrid, 2, 4, "x");
-    EXPECT_FALSE(TakePresetSlot(View, ctUranium, slot, Words));
+    EXPECT_FALSE(TakePresetSlot(View, CellType::Uranium, slot, Words));
     EXPECT_EQ(slot.Slow, (ProbRow{8000, 1205, 500, 0}));
     EXPECT_FALSE(TakeProbabilityTexts(View, set, Words));
 
-    ShowPresetSlot({{1, 2, 3, 4}, {5, 6, 7, 8}}, ctModerator, View);
+    ShowPresetSlot({{1, 2, 3, 4}, {5, 6, 7, 8}}, CellType::Moderator, View);
     EXPECT_EQ(View.Text({EditorControl::FastGrid, 3, 1}), "1");
     EXPECT_EQ(View.Text({EditorControl::FastGrid, 3, 4}), "4");
     EXPECT_EQ(View.Text({EditorControl::SlowGrid, 3, 2}), "6");
@@ -359,7 +359,8 @@ TEST_F(ParameterTextWithDefaults, FirstBadTextInCheckOrderFails) {
          {EditorControl::FastGrid, 3, 2},
          invalid + "12a"},
         {"slow grid before the thermal grid",
-         {{CapacityPlace(ctUranium), "x"}, {{EditorControl::SlowGrid, 7, 1}, "y"}},
+         {{CapacityPlace(static_cast<int>(CellType::Uranium)), "x"},
+          {{EditorControl::SlowGrid, 7, 1}, "y"}},
          {EditorControl::SlowGrid, 7, 1},
          invalid + "y"},
         {"probability out of range",
@@ -376,8 +377,8 @@ TEST_F(ParameterTextWithDefaults, FirstBadTextInCheckOrderFails) {
          FissionNeutronPlace,
          invalid + "inf"},
         {"moderator capacity 0",
-         {{CapacityPlace(ctModerator), "0"}},
-         CapacityPlace(ctModerator),
+         {{CapacityPlace(static_cast<int>(CellType::Moderator)), "0"}},
+         CapacityPlace(static_cast<int>(CellType::Moderator)),
          invalid + "0\nThe heat capacity of Moderator must be greater than 0."},
         {"bad boiling heat", {{BoilingHeatPlace, "1e999"}}, BoilingHeatPlace, invalid + "1e999"},
         {"fission yield over the limit",

@@ -15,39 +15,41 @@ using namespace catalog;
 TEST(PlotAxes, NamesFollowTheModeAndWhatItShows) {
     struct Case {
         const char* Name;
-        int Mode, Quantity, View;
+        PlotModeKind Mode;
+        PlotQuantityKind Quantity;
+        SectionViewKind View;
         PlotNames Expected;
     } cases[] = {
         {"neutrons in time",
-         pmTimeFunctions,
-         pqNeutrons,
-         svTemperature,
+         PlotModeKind::TimeFunctions,
+         PlotQuantityKind::Neutrons,
+         SectionViewKind::Temperature,
          {PlotTimeAxis, PlotNeutronAxis, PlotFastLegend, PlotSlowLegend, 0}},
         {"power in time",
-         pmTimeFunctions,
-         pqPower,
-         svNeutrons,
+         PlotModeKind::TimeFunctions,
+         PlotQuantityKind::Power,
+         SectionViewKind::Neutrons,
          {PlotTimeAxis, PlotPowerAxis, PlotProducedLegend, PlotRemovedLegend, 0}},
         {"moderator in time",
-         pmTimeFunctions,
-         pqModerator,
-         svNeutrons,
+         PlotModeKind::TimeFunctions,
+         PlotQuantityKind::Moderator,
+         SectionViewKind::Neutrons,
          {PlotTimeAxis, PlotModeratorAxis, PlotModeratorTempLegend, PlotSteamLegend, 0}},
         {"a quantity past the last",
-         pmTimeFunctions,
-         9,
-         svNeutrons,
+         PlotModeKind::TimeFunctions,
+         static_cast<PlotQuantityKind>(9),
+         SectionViewKind::Neutrons,
          {PlotTimeAxis, PlotDetectorAxis, PlotFastLegend, PlotSlowLegend, 0}},
         // A column's section runs along its rows.
         {"neutrons along a column",
-         pmXSection,
-         pqPower,
-         svNeutrons,
+         PlotModeKind::XSection,
+         PlotQuantityKind::Power,
+         SectionViewKind::Neutrons,
          {PlotRowAxis, PlotNeutronAxis, PlotFastLegend, PlotSlowLegend, ColumnSelector}},
         {"temperature along a row",
-         pmYSection,
-         pqNeutrons,
-         svTemperature,
+         PlotModeKind::YSection,
+         PlotQuantityKind::Neutrons,
+         SectionViewKind::Temperature,
          {PlotColumnAxis, PlotTemperatureAxis, PlotTemperatureAxis, PlotSteamLegend, RowSelector}},
     };
     for (const Case& c : cases) {
@@ -66,18 +68,18 @@ TEST(PlotAxes, NamesFollowTheModeAndWhatItShows) {
 
 TEST(PlotAxes, TimeIsLabelledInMillisecondsAndPowerInMegawatts) {
     PlotSeries series;
-    series.Quantity = pqPower;
+    series.Quantity = PlotQuantityKind::Power;
     PlotAxis horizontal, vertical;
     SetLabelFactors(series, horizontal, vertical);
     // The 6th record is 100 generations of 0.2 ms after the first.
     EXPECT_DOUBLE_EQ(5 * horizontal.LabelFactor, 20.0);
     EXPECT_DOUBLE_EQ(1234 * vertical.LabelFactor, SimulationDriver::Megawatts(1234));
-    series.Quantity = pqUranium;
+    series.Quantity = PlotQuantityKind::Uranium;
     SetLabelFactors(series, horizontal, vertical);
     EXPECT_EQ(vertical.LabelFactor, 1.0);
     // A section labels rows or columns and the values as they are, whatever came before.
-    series.Quantity = pqPower;
-    series.PlotMode = pmYSection;
+    series.Quantity = PlotQuantityKind::Power;
+    series.PlotMode = PlotModeKind::YSection;
     SetLabelFactors(series, horizontal, vertical);
     EXPECT_EQ(horizontal.LabelFactor, 1.0);
     EXPECT_EQ(vertical.LabelFactor, 1.0);
@@ -96,7 +98,7 @@ TEST(PlotAxes, OnlyTheTimeAxisKeepsAnEndSetByHand) {
     EXPECT_EQ(vertical.AxisMax, 80);
 
     // A section's horizontal axis counts the rows or columns, labelled every second one.
-    series.PlotMode = pmXSection;
+    series.PlotMode = PlotModeKind::XSection;
     ScaleAxes(series, handUpperEnds, horizontal, vertical);
     EXPECT_EQ(horizontal.AxisMin, 0);
     EXPECT_EQ(horizontal.AxisMax, 30);

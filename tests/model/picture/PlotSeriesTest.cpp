@@ -60,14 +60,18 @@ TEST_F(PlotSeriesTest, HorizontalExtentIsTenOrTheNumberOfRecords) {
 
 TEST_F(PlotSeriesTest, QuantityChoosesTheTwoValuesOfEachRecord) {
     WriteHistory(4);
-    const std::pair<int, PlotPoint> cases[] = {
-        {0, {301, 302}}, {1, {303, 304}}, {2, {305, 306}}, {3, {307, 308}}, {4, {309, 310}}};
+    const std::pair<PlotQuantityKind, PlotPoint> cases[] = {
+        {PlotQuantityKind::Neutrons, {301, 302}},
+        {PlotQuantityKind::Power, {303, 304}},
+        {PlotQuantityKind::Uranium, {305, 306}},
+        {PlotQuantityKind::Moderator, {307, 308}},
+        {PlotQuantityKind::Detectors, {309, 310}}};
     for (const auto& [quantity, last] : cases) {
         Series.Quantity = quantity;
         ASSERT_TRUE(Series.BuildPlotData(*Model, History));
         // The whole curve is rebuilt from the file, not only what came after the switch.
         ASSERT_EQ(Series.PlotData.size(), 4u);
-        EXPECT_EQ(Series.PlotData.back(), last) << quantity;
+        EXPECT_EQ(Series.PlotData.back(), last) << static_cast<int>(quantity);
         EXPECT_EQ(Series.DataYMin, last.Value1 - 300);
         EXPECT_EQ(Series.DataYMax, last.Value2);
     }
@@ -83,7 +87,7 @@ TEST_F(PlotSeriesTest, ValuesCloserThanTenGetTheMinimumSpan) {
         records.push_back(r);
     }
     ASSERT_TRUE(WriteHistoryFile(History, records));
-    Series.Quantity = 2;
+    Series.Quantity = PlotQuantityKind::Uranium;
     ASSERT_TRUE(Series.BuildPlotData(*Model, History));
     EXPECT_EQ(Series.DataYMin, 20);
     EXPECT_EQ(Series.DataYMax, 30);
@@ -104,7 +108,7 @@ TEST_F(PlotSeriesTest, AppendsOnlyToVisibleTimeFunctionsAndExtentsOnlyGrow) {
     EXPECT_EQ(Series.DataYMin, -49);
     EXPECT_EQ(Series.DataYMax, 5002);
 
-    Series.PlotMode = pmXSection;
+    Series.PlotMode = PlotModeKind::XSection;
     Series.AppendHistoryPoint(Record(7), true);
     EXPECT_EQ(Series.PointCount, 14);
 }
@@ -135,7 +139,7 @@ TEST_F(PlotSeriesTest, UnreadableHistoryGivesAnEmptySeriesAndTheReason) {
 TEST_F(PlotSeriesTest, LongHistoryIsReadChunkByChunkIntoEveryPoint) {
     const int records = 2 * static_cast<int>(HistoryChunkRecords) + 5;
     WriteHistory(records, 1);
-    Series.Quantity = pqUranium;
+    Series.Quantity = PlotQuantityKind::Uranium;
     ASSERT_TRUE(Series.BuildPlotData(*Model, History));
     ASSERT_EQ(Series.PlotData.size(), static_cast<std::size_t>(records));
     for (int k : {0, static_cast<int>(HistoryChunkRecords) - 1,
@@ -167,7 +171,7 @@ TEST(PlotSeriesSections, XSectionTakesEveryRowOfTheColumnIncludingTheOuterOne) {
         model.SetCellPopulation({r, 4}, true, 10.0 * r);
     model.SetCellPopulation({3, 4}, false, 7);
     PlotSeries series;
-    series.PlotMode = pmXSection;
+    series.PlotMode = PlotModeKind::XSection;
     series.SectionPosition = 4;
     ASSERT_TRUE(series.BuildPlotData(model, "unused"));
     ASSERT_EQ(series.PlotData.size(), 11u);
@@ -182,12 +186,12 @@ TEST(PlotSeriesSections, YSectionShowsTemperatureAndSteamAndKeepsTheSelectorInsi
     LatticeModel model(540, 365);
     model.ResizeLattice(30); // 13 rows, 19 columns
     ASSERT_EQ(model.RowCount, 13);
-    model.SetCellKind({11, 2}, ctModerator);
+    model.SetCellKind({11, 2}, CellType::Moderator);
     model.CoreLattice[11][2].SteamFraction = 0.25;
     model.CoreLattice[11][2].Temperature = 300;
     PlotSeries series;
-    series.PlotMode = pmYSection;
-    series.SectionView = 1;
+    series.PlotMode = PlotModeKind::YSection;
+    series.SectionView = SectionViewKind::Temperature;
     series.SectionPosition = 20; // a column number left over from the x-section
     ASSERT_TRUE(series.BuildPlotData(model, "unused"));
     ASSERT_EQ(series.PlotData.size(), 19u);
@@ -196,7 +200,7 @@ TEST(PlotSeriesSections, YSectionShowsTemperatureAndSteamAndKeepsTheSelectorInsi
     EXPECT_EQ(series.DataXMax, 18);
     // The selector offers every row but the outer one, and every column but the outer one.
     EXPECT_EQ(series.LastSectionPosition(model), 11);
-    series.PlotMode = pmXSection;
+    series.PlotMode = PlotModeKind::XSection;
     EXPECT_EQ(series.LastSectionPosition(model), 17);
 }
 

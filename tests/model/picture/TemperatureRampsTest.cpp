@@ -13,7 +13,7 @@ TEST(TemperatureRamps, ShippedTableHasTheThreeRampsWithTheirTops) {
     const struct {
         CellType Material;
         double Top;
-    } expected[] = {{ctEmpty, 81}, {ctUranium, 1857}, {ctModerator, 387}};
+    } expected[] = {{CellType::Empty, 81}, {CellType::Uranium, 1857}, {CellType::Moderator, 387}};
     const std::vector<TemperatureRamp> ramps = TemperatureRamps(BuildColourTable());
     ASSERT_EQ(ramps.size(), std::size(expected));
     for (std::size_t i = 0; i < ramps.size(); ++i) {
@@ -31,16 +31,16 @@ TEST(TemperatureRamps, ShippedTableHasTheThreeRampsWithTheirTops) {
 // A row of one colour has no ramp to key; a row that changes colour has, whatever material.
 TEST(TemperatureRamps, FollowTheTable) {
     ColourTableArray table = BuildColourTable();
-    table[ctUranium].fill(Rgb(200, 0, 0));
-    table[ctAbsorber][ColourRampLength - 1] = Rgb(90, 90, 90);
+    table[CellType::Uranium].fill(Rgb(200, 0, 0));
+    table[CellType::Absorber][ColourRampLength - 1] = Rgb(90, 90, 90);
     const std::vector<TemperatureRamp> ramps = TemperatureRamps(table);
     ASSERT_EQ(ramps.size(), 3u);
-    EXPECT_EQ(ramps[0].Material, ctEmpty);
-    EXPECT_EQ(ramps[1].Material, ctModerator);
-    EXPECT_EQ(ramps[2].Material, ctAbsorber);
+    EXPECT_EQ(ramps[0].Material, CellType::Empty);
+    EXPECT_EQ(ramps[1].Material, CellType::Moderator);
+    EXPECT_EQ(ramps[2].Material, CellType::Absorber);
     EXPECT_EQ(ramps[2].TopTemperature, 3694); // 19 + 3000 * sqrt(1.5) = 3693.2
-    EXPECT_EQ(TemperatureColour(table, ctAbsorber, 3694), Rgb(90, 90, 90));
-    EXPECT_EQ(TemperatureColour(table, ctAbsorber, 3693), Rgb(0, 0, 0));
+    EXPECT_EQ(TemperatureColour(table, CellType::Absorber, 3694), Rgb(90, 90, 90));
+    EXPECT_EQ(TemperatureColour(table, CellType::Absorber, 3693), Rgb(0, 0, 0));
 }
 
 } // namespace

@@ -67,15 +67,16 @@ struct WorkedSimulation {
         LatticeModel& model = Model();
         for (int r = 3; r < 12; ++r)
             for (int c = 3; c < 14; ++c)
-                model.SetCellKind({r, c}, (r + c) % 3 == 0 ? ctUranium : ctModerator);
-        model.SetCellKind({7, 8}, ctSource);
-        model.SetCellKind({9, 12}, ctDetector);
+                model.SetCellKind({r, c},
+                                  (r + c) % 3 == 0 ? CellType::Uranium : CellType::Moderator);
+        model.SetCellKind({7, 8}, CellType::Source);
+        model.SetCellKind({9, 12}, CellType::Detector);
         model.SetCellPopulation({6, 6}, true, 5000);
         RandomGenerator random(12345);
         RunState run;
         for (int i = 0; i < 8; ++i)
             model.GenerationStep(run, random);
-        model.SetCellKind({22, 35}, ctUranium);
+        model.SetCellKind({22, 35}, CellType::Uranium);
         Sim.SelectCell({4, 5});
         Sim.EditRecorded = [this](LatticeEdit edit) { Steps.push_back(std::move(edit)); };
     }
@@ -87,9 +88,9 @@ struct WorkedSimulation {
         Simulation other("");
         LatticeModel& model = other.Model();
         model.ResizeLattice(pitch);
-        model.SetCellKind({1, 2}, ctAbsorber);
+        model.SetCellKind({1, 2}, CellType::Absorber);
         model.SetCellPopulation({1, 2}, false, 77);
-        other.ChoosePaintKind(ctDetector);
+        other.ChoosePaintKind(CellType::Detector);
         model.TemperatureFeedback = false;
         model.Parameters.Set.CoolingFactor *= 2;
         model.Parameters.Set.EnrichmentIndex = 2;
@@ -147,7 +148,7 @@ TEST_F(EditFixture, LoadTakesTheLayoutsPhysicsAndUndoTakesThemBack) {
     Sim.Undo(Steps.at(0));
     EXPECT_EQ(Model().Parameters.Set, before.Set);
     EXPECT_TRUE(Model().TemperatureFeedback);
-    EXPECT_EQ(Sim.PaintKind(), ctEmpty);
+    EXPECT_EQ(Sim.PaintKind(), CellType::Empty);
     EXPECT_EQ(Model().Pitch, MinPitch);
     // Only the outline taken back is red.
     EXPECT_EQ(Model().CoreLattice[4][5].BorderColor, Rgb(255, 0, 0));
@@ -159,13 +160,13 @@ TEST_F(EditFixture, UndoLeavesWhatTheStepDidNotChange) {
     Sim.ResizeLattice(30, false);
     Model().Parameters.SetRodPosition(60);
     Model().TemperatureFeedback = false;
-    Sim.ChoosePaintKind(ctSource);
+    Sim.ChoosePaintKind(CellType::Source);
     const PhysicsParameters withRod = Model().Parameters;
     Sim.Undo(Steps.at(0));
     EXPECT_EQ(Model().Pitch, MinPitch);
     EXPECT_EQ(Model().Parameters.Set, withRod.Set);
     EXPECT_FALSE(Model().TemperatureFeedback);
-    EXPECT_EQ(Sim.PaintKind(), ctSource);
+    EXPECT_EQ(Sim.PaintKind(), CellType::Source);
 }
 
 TEST_F(EditFixture, RefusedLoadAndStepsThatChangeNothingAreNoSteps) {
@@ -176,7 +177,7 @@ TEST_F(EditFixture, RefusedLoadAndStepsThatChangeNothingAreNoSteps) {
     Sim.BeginGesture();
     Sim.EndGesture();
     // Repainting a cell with the material it has changes nothing.
-    Sim.ChoosePaintKind(ctUranium);
+    Sim.ChoosePaintKind(CellType::Uranium);
     Sim.PaintCell({2, 2});
     ASSERT_EQ(Steps.size(), 1u);
     Sim.BeginGesture();
@@ -194,7 +195,7 @@ TEST_F(EditFixture, ClearEmptiesEveryCellInUseAtTwentyDegreesAndKeepsSizeAndOutl
         for (int c = 0; c < Model().ColCount; ++c) {
             SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
             const Cell& cell = Model().CoreLattice[r][c];
-            ASSERT_EQ(cell.Kind, ctEmpty);
+            ASSERT_EQ(cell.Kind, CellType::Empty);
             ASSERT_EQ(cell.Temperature, CoolantTemperature);
             ASSERT_EQ(cell.FastCount + cell.SlowCount, 0);
             ASSERT_EQ(cell.SteamFraction, 0);
@@ -207,7 +208,7 @@ TEST_F(EditFixture, ClearEmptiesEveryCellInUseAtTwentyDegreesAndKeepsSizeAndOutl
 // as it last left them; what a run changed meanwhile, and where the pointer is, stay.
 TEST_F(EditFixture, GestureIsOneStepOfTheCellsItPainted) {
     const ModelState before(Sim);
-    Sim.ChoosePaintKind(ctAbsorber);
+    Sim.ChoosePaintKind(CellType::Absorber);
     Sim.BeginGesture();
     Sim.PaintCell({5, 5});
     Sim.SelectCell({5, 6});
@@ -235,11 +236,11 @@ TEST_F(EditFixture, GestureIsOneStepOfTheCellsItPainted) {
     EXPECT_EQ(Model().CoreLattice[8][9].BorderColor, Rgb(255, 0, 0));
     Sim.Redo(Steps[0]);
     EXPECT_EQ(Model().CoreLattice[5][5], painted);
-    EXPECT_EQ(Model().CellKind({5, 6}), ctAbsorber);
+    EXPECT_EQ(Model().CellKind({5, 6}), CellType::Absorber);
 }
 
 TEST_F(EditFixture, RectangleFillPaintsTheCellsInUseBetweenTheCornersInOneStep) {
-    Sim.ChoosePaintKind(ctDetector);
+    Sim.ChoosePaintKind(CellType::Detector);
     for (const auto& [corner, opposite] :
          {std::pair{CellPos{2, 3}, CellPos{4, 6}}, std::pair{CellPos{4, 6}, CellPos{2, 3}}}) {
         const ModelState before(Sim);
@@ -250,7 +251,7 @@ TEST_F(EditFixture, RectangleFillPaintsTheCellsInUseBetweenTheCornersInOneStep) 
             for (int c = 0; c < MaxLatticeCols; ++c) {
                 SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
                 if (r >= 2 && r <= 4 && c >= 3 && c <= 6)
-                    ASSERT_EQ(Model().CellKind({r, c}), ctDetector);
+                    ASSERT_EQ(Model().CellKind({r, c}), CellType::Detector);
                 else
                     ASSERT_EQ(Model().CoreLattice[r][c], (*before.Core)[r][c]);
             }
@@ -259,8 +260,8 @@ TEST_F(EditFixture, RectangleFillPaintsTheCellsInUseBetweenTheCornersInOneStep) 
     }
     // Corners beyond the size in use reach only its cells.
     Sim.FillRectangle({Model().RowCount - 2, Model().ColCount - 2}, {40, 60});
-    EXPECT_EQ(Model().CellKind({Model().RowCount - 1, Model().ColCount - 1}), ctDetector);
-    EXPECT_EQ(Model().CellKind({22, 35}), ctUranium);
+    EXPECT_EQ(Model().CellKind({Model().RowCount - 1, Model().ColCount - 1}), CellType::Detector);
+    EXPECT_EQ(Model().CellKind({22, 35}), CellType::Uranium);
 }
 
 } // namespace

@@ -58,8 +58,8 @@ TEST_F(DriverFixture, EveryGenerationLastsTwoTenthsOfAMillisecond) {
 }
 
 TEST_F(DriverFixture, RecordShowsTheStateBeforeTheStepOfTheSamePass) {
-    Model->SetCellKind({9, 9}, ctSource);
-    Model->SetCellKind({9, 10}, ctDetector);
+    Model->SetCellKind({9, 9}, CellType::Source);
+    Model->SetCellKind({9, 10}, CellType::Detector);
     Driver.StepsPerTick = 4;
     Driver.RunGenerations();
     ASSERT_EQ(Seen.Shown.size(), 4u);
@@ -76,7 +76,7 @@ TEST_F(DriverFixture, RecordShowsTheStateBeforeTheStepOfTheSamePass) {
 }
 
 TEST_F(DriverFixture, RatioIsOneForFiveGenerationsThenZeroWithoutDetectors) {
-    Model->SetCellKind({9, 9}, ctSource);
+    Model->SetCellKind({9, 9}, CellType::Source);
     Driver.StepsPerTick = 8;
     Driver.RunGenerations();
     const std::vector<double> expected = {1, 1, 1, 1, 1, 0, 0, 0};
@@ -133,7 +133,7 @@ TEST_F(DriverFixture, HistoryFileTakesTheRecordsWhileOpen) {
     const std::string path = folder.File("Ndata.dta");
     HistoryFile history(path);
     Driver.History = &history;
-    Model->SetCellKind({9, 9}, ctSource);
+    Model->SetCellKind({9, 9}, CellType::Source);
     Driver.StepsPerTick = 30; // closed: nothing is written
     Driver.RunGenerations();
     ASSERT_TRUE(history.Open());
@@ -161,9 +161,9 @@ TEST_F(DriverFixture, HistoryWriteErrorAbandonsTheBatch) {
 
 TEST_F(DriverFixture, FailureEndsTheBatchAfterItsGeneration) {
     Model->Parameters.Set.CoolingFactor = 0;
-    Model->SetCellKind({6, 8}, ctModerator);
+    Model->SetCellKind({6, 8}, CellType::Moderator);
     Model->CoreLattice[6][8].Energy = Model->NextLattice[6][8].Energy = 1250000;
-    Model->SetCellKind({6, 9}, ctUranium);
+    Model->SetCellKind({6, 9}, CellType::Uranium);
     Model->SetCellEnergy({6, 9}, 2000 * 0.7 / 0.001); // boils its neighbour through
     const BatchResult result = Driver.RunGenerations();
     EXPECT_TRUE(result.Failed);
@@ -177,7 +177,7 @@ TEST_F(DriverFixture, FailureEndsTheBatchAfterItsGeneration) {
 }
 
 TEST_F(DriverFixture, StartResetsClockPopulationsHeatAndRatio) {
-    Model->SetCellKind({9, 9}, ctSource);
+    Model->SetCellKind({9, 9}, CellType::Source);
     Driver.StepsPerTick = 7;
     Driver.RunGenerations();
     Driver.ResetForStart();
@@ -185,7 +185,7 @@ TEST_F(DriverFixture, StartResetsClockPopulationsHeatAndRatio) {
     EXPECT_EQ(Model->NeutronTotal(true), 0);
     EXPECT_EQ(Driver.Ratio.DetectorFillCount, 0);
     EXPECT_EQ(Model->DetectedTotal, 0);
-    EXPECT_EQ(Model->CellKind({9, 9}), ctSource);
+    EXPECT_EQ(Model->CellKind({9, 9}), CellType::Source);
     EXPECT_EQ(Model->CellTemperature({9, 9}), 20);
 }
 

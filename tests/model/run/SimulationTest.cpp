@@ -23,16 +23,16 @@ TEST(Simulation, StartsWithTheStartupLatticeAndADriverBoundToItAndToTheHistory) 
 
 TEST(Simulation, PaintingPutsTheChosenMaterialAndSteamCannotBeChosen) {
     Simulation simulation("");
-    simulation.ChoosePaintKind(ctUranium);
-    simulation.ChoosePaintKind(ctSteam);
-    EXPECT_EQ(simulation.PaintKind(), ctUranium);
+    simulation.ChoosePaintKind(CellType::Uranium);
+    simulation.ChoosePaintKind(CellType::Steam);
+    EXPECT_EQ(simulation.PaintKind(), CellType::Uranium);
     simulation.BeginGesture();
     EXPECT_TRUE(simulation.InGesture());
     simulation.PaintCell({3, 4});
     simulation.EndGesture();
     EXPECT_FALSE(simulation.InGesture());
-    EXPECT_EQ(simulation.Model().CellKind({3, 4}), ctUranium);
-    EXPECT_EQ(simulation.Model().NextLattice[3][4].Kind, ctUranium);
+    EXPECT_EQ(simulation.Model().CellKind({3, 4}), CellType::Uranium);
+    EXPECT_EQ(simulation.Model().NextLattice[3][4].Kind, CellType::Uranium);
 }
 
 TEST(Simulation, SelectingACellMovesTheRedOutlineAndNamesTheCellToRedraw) {
@@ -62,10 +62,12 @@ TEST(Simulation, SelectingACellMovesTheRedOutlineAndNamesTheCellToRedraw) {
 TEST(Simulation, ResizingKeepsTheCellsUnlessTheyAreToBeCleared) {
     for (const bool clear : {false, true}) {
         Simulation simulation("");
-        simulation.Model().SetCellKind({2, 2}, ctModerator);
+        simulation.Model().SetCellKind({2, 2}, CellType::Moderator);
         simulation.ResizeLattice(40, clear);
         EXPECT_EQ(simulation.Model().Pitch, 40);
-        EXPECT_EQ(simulation.Model().CellKind({2, 2}), clear ? ctEmpty : ctModerator) << clear;
+        EXPECT_EQ(simulation.Model().CellKind({2, 2}),
+                  clear ? CellType::Empty : CellType::Moderator)
+            << clear;
     }
 }
 
