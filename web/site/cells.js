@@ -12,7 +12,6 @@ const LatticeDrawing = (() => {
     const SmallestTextPixelSize = 7;
     const TextIndent = 2;
     const WholeDegreesUpTo = 9999;
-    const ReadableContrast = 4.5;
     const FontFamily = '"DejaVu Sans", Verdana, sans-serif';
     // Letter of each material while temperatures are shown, and its preferred colour.
     const Letters = [[' ', [255, 255, 255]], ['U', [255, 208, 208]], ['M', [0, 255, 255]],
@@ -25,33 +24,8 @@ const LatticeDrawing = (() => {
     // A model colour 0x00BBGGRR as red, green and blue.
     const Channels = (colour) => [colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff];
     const Css = ([r, g, b]) => `rgb(${r},${g},${b})`;
-
-    function Linear(channel) {
-        const c = channel / 255;
-        return c <= 0.04045 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
-    }
-    function Luminance([r, g, b]) {
-        return 0.2126 * Linear(r) + 0.7152 * Linear(g) + 0.0722 * Linear(b);
-    }
-    function ContrastRatio(a, b) {
-        const la = Luminance(a);
-        const lb = Luminance(b);
-        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
-    }
-    // The preferred colour where it reads on the fill, else black or white; as a CSS colour,
-    // remembered for the few pairs a lattice shows.
-    const readable = new Map();
-    function ReadableOn(fill, preferred) {
-        const key = fill.join() + '/' + preferred.join();
-        let colour = readable.get(key);
-        if (colour === undefined) {
-            colour = ContrastRatio(fill, preferred) >= ReadableContrast ? preferred
-                : ContrastRatio(fill, [0, 0, 0]) >= ContrastRatio(fill, White) ? [0, 0, 0] : White;
-            colour = Css(colour);
-            readable.set(key, colour);
-        }
-        return colour;
-    }
+    // Red, green and blue as a model colour.
+    const ModelColour = ([r, g, b]) => r | (g << 8) | (b << 16);
 
     // "3.01k", "624k", "1.2M": the compact form with the given significant digits.
     function CompactNumber(value, significantDigits, wholeText) {
@@ -81,10 +55,12 @@ const LatticeDrawing = (() => {
     }
 
     class View {
-        constructor(canvas, sim, wholeText) {
+        constructor(canvas, sim, wholeText, readableColour) {
             this.canvas = canvas;
             this.sim = sim;
             this.wholeText = wholeText; // the model's whole-number text
+            this.readableColour = readableColour; // the model's text colour on a fill
+            this.readable = new Map(); // its CSS colours for the few pairs a lattice shows
             this.context = canvas.getContext('2d');
             this.drawn = null; // the frame as drawn, to find what changed
             this.drawnState = '';
@@ -152,6 +128,18 @@ const LatticeDrawing = (() => {
             return [CompactNumber(value, 1, this.wholeText), SmallestTextPixelSize];
         }
 
+        // The model's colour for text of the preferred colour on the fill, as a CSS colour.
+        ReadableOn(fill, preferred) {
+            const key = fill.join() + '/' + preferred.join();
+            let colour = this.readable.get(key);
+            if (colour === undefined) {
+                const chosen = this.readableColour(ModelColour(fill), ModelColour(preferred));
+                colour = Css(Channels(chosen));
+                this.readable.set(key, colour);
+            }
+            return colour;
+        }
+
         DrawCell(frame, i, showTemperatures) {
             const g = this.context;
             const at = i * Field.Count;
@@ -191,7 +179,7 @@ const LatticeDrawing = (() => {
                     g.font = `${size}px ${FontFamily}`;
                     this.fontSize = size;
                 }
-                g.fillStyle = ReadableOn(fill, colour);
+                g.fillStyle = this.ReadableOn(fill, colour);
                 g.fillText(text, left + TextIndent, baseline);
             };
             if (first[0].trim() !== '') draw(first, firstColour, top + 1 + ascent);

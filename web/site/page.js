@@ -47,7 +47,8 @@ class Page {
         };
         this.$ = (id) => document.getElementById(id);
 
-        this.view = new LatticeDrawing.View(this.$('lattice'), this.sim, module.integerText);
+        this.view = new LatticeDrawing.View(this.$('lattice'), this.sim, module.integerText,
+            module.readableColour);
         this.plot = new TimePlot.Plot(this.$('plot'), (name) => this.Text(name), module.megawatts);
         this.BuildPalette();
         this.BuildLanguages();

@@ -1,6 +1,7 @@
 #include "desktop/latticeview/CellText.h"
 
 #include "desktop/DisplayText.h"
+#include "picture/ReadableColour.h"
 
 #include <QFontMetrics>
 
@@ -60,16 +61,6 @@ int FittingSize(const QString& text, int width) {
         if (TextWidth(text, size) <= width)
             return size;
     return 0;
-}
-
-double Linear(double channel) {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(const QColor& colour) {
-    return 0.2126 * Linear(colour.red()) + 0.7152 * Linear(colour.green()) +
-           0.0722 * Linear(colour.blue());
 }
 
 } // namespace
@@ -137,18 +128,12 @@ CellNumber FitCellNumber(double value, bool temperature, int width) {
     return {CompactNumber(value, 1), SmallestCellTextPixelSize};
 }
 
-double ContrastRatio(const QColor& a, const QColor& b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 QColor ReadableOn(const QColor& fill, const QColor& preferred) {
-    if (ContrastRatio(fill, preferred) >= ReadableContrast)
-        return preferred;
-    const QColor black(0, 0, 0);
-    const QColor white(255, 255, 255);
-    return ContrastRatio(fill, black) >= ContrastRatio(fill, white) ? black : white;
+    const auto modelColour = [](const QColor& c) {
+        return Rgb(static_cast<unsigned>(c.red()), static_cast<unsigned>(c.green()),
+                   static_cast<unsigned>(c.blue()));
+    };
+    return ToQColor(lattisim::ReadableOn(modelColour(fill), modelColour(preferred)));
 }
 
 } // namespace lattisim

@@ -41,13 +41,8 @@ CellNumber FitCellNumber(double value, bool temperature, int width);
 // The compact form of a number with the given significant digits: "3.01k", "624k", "1.2M".
 QString CompactNumber(double value, int significantDigits);
 
-// The contrast ratio of two colours, 1 to 21, by the relative luminance of the web's
-// accessibility guidelines.
-double ContrastRatio(const QColor& a, const QColor& b);
-// The contrast text on a fill needs to be read comfortably.
-inline constexpr double ReadableContrast = 4.5;
-// The preferred colour when it reads well on the fill, else black or white, whichever reads
-// better.
+// The model's colour for text on a fill (picture/ReadableColour.h), for Qt's colours: the
+// preferred one when it reads well, else black or white.
 QColor ReadableOn(const QColor& fill, const QColor& preferred);
 
 } // namespace lattisim
