@@ -127,9 +127,13 @@ IoResult SaveLayoutFile(const std::string& path, const LatticeModel& model,
     return WriteFileAtomically(path, SaveLayout(model, editing));
 }
 
+IoResult ReadLayoutFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    return ReadWholeFile(path, MaxSize, bytes);
+}
+
 IoResult LoadLayoutFile(const std::string& path, LatticeModel& model, LayoutEditing& editing) {
     std::vector<std::uint8_t> bytes;
-    if (IoResult read = ReadWholeFile(path, MaxSize, bytes); !read)
+    if (IoResult read = ReadLayoutFile(path, bytes); !read)
         return read;
     return LoadLayout(model, editing, bytes, path);
 }

@@ -60,6 +60,8 @@ IoResult SaveLayoutFile(const std::string& path, const LatticeModel& model,
 IoResult LoadLayout(LatticeModel& model, LayoutEditing& editing,
                     std::span<const std::uint8_t> bytes, const std::string& name);
 IoResult LoadLayoutFile(const std::string& path, LatticeModel& model, LayoutEditing& editing);
+// The bytes of a layout file; a file larger than the largest layout is refused unread.
+IoResult ReadLayoutFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 // The same for a reader that keeps only the lattice and its physics.
 IoResult LoadLayout(LatticeModel& model, std::span<const std::uint8_t> bytes,
                     const std::string& name);

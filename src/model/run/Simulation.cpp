@@ -73,7 +73,7 @@ std::optional<CellPos> Simulation::SelectCell(const CellPos& pos) {
 
 IoResult Simulation::LoadLayout(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    if (IoResult read = ReadWholeFile(path, layoutfile::MaxSize, bytes); !read)
+    if (IoResult read = ReadLayoutFile(path, bytes); !read)
         return read;
     return LoadLayout(bytes, path);
 }
