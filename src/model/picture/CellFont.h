@@ -29,4 +29,8 @@ inline constexpr int CellTextSqueezes[] = {100, 85, 70};
 // The width in pixels of a text set at a pixel size and squeeze.
 double CellTextWidth(std::string_view text, int pixelSize, int squeezePercent);
 
+// Every front end draws a text glyph by glyph, each from an image of it made once per size and
+// squeeze: the glyph of text[i] starts at the text's X plus the width of text[0..i) (in device
+// pixels, rounded to the nearest: floor(x * scale + 0.5)), on the text's baseline.
+
 } // namespace lattisim
