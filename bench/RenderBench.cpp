@@ -1,4 +1,6 @@
-// A full repaint of the largest lattice, with five-digit neutron numbers in every cell.
+// A full repaint of the largest lattice, with five-digit neutron numbers in every cell: the
+// same picture again, new numbers in every cell (as during a run), and every cell drawn anew
+// (the display switching between neutrons and temperatures at each repaint).
 
 #include "desktop/latticeview/LatticeView.h"
 
@@ -28,7 +30,10 @@ void BM_FullRepaintOfTheLattice(benchmark::State& state) {
     QImage image(grid.size(), QImage::Format_RGB32);
     // With changing numbers every repaint shows new neutron numbers, as during a run.
     const bool changing = state.range(1) == 1;
+    const bool anew = state.range(1) == 2;
     for (auto _ : state) {
+        if (anew)
+            grid.Options.ShowTemperatures = !grid.Options.ShowTemperatures;
         if (changing) {
             state.PauseTiming();
             for (int r = 0; r < model.RowCount; ++r)
@@ -41,13 +46,15 @@ void BM_FullRepaintOfTheLattice(benchmark::State& state) {
         QPainter painter(&image);
         grid.render(&painter);
     }
-    state.SetLabel(std::string(grid.Options.ShowTemperatures ? "temperatures" : "neutron") +
-                   (changing ? ", changing numbers" : ""));
+    state.SetLabel(anew ? "every cell anew"
+                        : std::string(grid.Options.ShowTemperatures ? "temperatures" : "neutron") +
+                              (changing ? ", changing numbers" : ""));
 }
 BENCHMARK(BM_FullRepaintOfTheLattice)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({0, 1})
+    ->Args({0, 2})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

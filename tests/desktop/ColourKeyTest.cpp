@@ -3,7 +3,7 @@
 #include "desktop/latticeview/ColourKey.h"
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
-#include "desktop/latticeview/CellText.h"
+#include "desktop/DisplayColours.h"
 #include "desktop/latticeview/LatticeView.h"
 #include "desktop/mainwindow/ClickableLabel.h"
 #include "desktop/mainwindow/FloatingPanels.h"

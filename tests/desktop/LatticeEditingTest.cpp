@@ -3,6 +3,7 @@
 
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
+#include "desktop/DisplayColours.h"
 #include "desktop/latticeview/LatticeView.h"
 #include "desktop/mainwindow/LatticeUndo.h"
 #include "desktop/mainwindow/LayoutMenus.h"
@@ -194,9 +195,9 @@ TEST_F(LatticeEditingTest, ShiftDragFillsTheRectangleItOutlines) {
         const int left = 3 * 20, top = 2 * 20, right = 8 * 20, bottom = 6 * 20;
         for (const QPoint edge : {QPoint(left + 1, top + 30), QPoint(right - 1, top + 30),
                                   QPoint(left + 50, top + 1), QPoint(left + 50, bottom - 1)})
-            EXPECT_EQ(dragging.pixelColor(edge), RectangleMarkColour)
+            EXPECT_EQ(dragging.pixelColor(edge), ToQColor(RectangleMarkColour))
                 << edge.x() << "," << edge.y();
-        EXPECT_NE(dragging.pixelColor(left - 5, top + 30), RectangleMarkColour);
+        EXPECT_NE(dragging.pixelColor(left - 5, top + 30), ToQColor(RectangleMarkColour));
         EXPECT_EQ(Cells(), before);
 
         QTest::mouseRelease(&Lattice(), Qt::LeftButton, Qt::ShiftModifier,
@@ -208,7 +209,7 @@ TEST_F(LatticeEditingTest, ShiftDragFillsTheRectangleItOutlines) {
                 ASSERT_EQ(Model().CellKind({r, col}), inside ? CellType::Absorber : CellType::Empty)
                     << r << "," << col;
             }
-        EXPECT_NE(Lattice().grab().toImage().pixelColor(left + 1, top + 30), RectangleMarkColour);
+        EXPECT_NE(Lattice().grab().toImage().pixelColor(left + 1, top + 30), ToQColor(RectangleMarkColour));
         Undo();
         EXPECT_EQ(Cells(), before);
     }
@@ -218,7 +219,7 @@ TEST(RectangleMark, NoMaterialIsFilledWithItsColour) {
     const auto model = StartupLattice();
     for (int kind = 0; kind < CellTypeCount; ++kind)
         for (int i = 0; i < ColourRampLength; ++i)
-            ASSERT_NE(ToQColor(CellColourTable()[kind][i]), RectangleMarkColour)
+            ASSERT_NE(CellColourTable()[kind][i], RectangleMarkColour)
                 << kind << " " << i;
 }
 

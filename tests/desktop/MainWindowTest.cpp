@@ -6,6 +6,7 @@
 #include "desktop/dialogs/AboutDialog.h"
 #include "desktop/dialogs/DescriptionDialog.h"
 #include "desktop/dialogs/FailureDialog.h"
+#include "desktop/DisplayColours.h"
 #include "desktop/latticeview/LatticeView.h"
 #include "desktop/mainwindow/ClickableLabel.h"
 #include "desktop/mainwindow/FloatingPanels.h"
@@ -274,15 +275,15 @@ TEST_F(MainWindowTest, FailureStopsTheRunAndIsReported) {
     EXPECT_TRUE(Window->StartButton()->isVisible());
     EXPECT_EQ(Window->Driver().Run.FailureCode, 0); // acknowledged
     // The failed cell was marked while the report was up, and is no longer.
-    EXPECT_EQ(markWhileShown, FailureMarkColour);
-    EXPECT_NE(edgeOfFailedCell(), FailureMarkColour);
+    EXPECT_EQ(markWhileShown, ToQColor(FailureMarkColour));
+    EXPECT_NE(edgeOfFailedCell(), ToQColor(FailureMarkColour));
 }
 
 TEST(FailureMark, NoMaterialIsFilledWithItsColour) {
     const auto model = StartupLattice();
     for (int kind = 0; kind < CellTypeCount; ++kind)
         for (int i = 0; i < ColourRampLength; ++i)
-            ASSERT_NE(ToQColor(CellColourTable()[kind][i]), FailureMarkColour) << kind << " " << i;
+            ASSERT_NE(CellColourTable()[kind][i], FailureMarkColour) << kind << " " << i;
 }
 
 TEST_F(MainWindowTest, ControlShiftPOpensTheParameterEditor) {

@@ -1,7 +1,7 @@
 #include "desktop/latticeview/ColourKey.h"
 
 #include "desktop/DisplayText.h"
-#include "desktop/latticeview/CellText.h"
+#include "desktop/DisplayColours.h"
 #include "text/CatalogEntries.h"
 
 #include <QEvent>

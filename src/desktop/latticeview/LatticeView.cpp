@@ -1,47 +1,19 @@
 #include "desktop/latticeview/LatticeView.h"
 
-#include "picture/TemperatureRamps.h"
-
-#include <QFontMetrics>
-#include <QHash>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
 
 namespace lattisim {
 
-namespace {
-
-// Letter and its colour for each material while temperatures are shown.
-struct Letter {
-    const char* Text;
-    QColor Colour; // preferred; another is taken where it does not read on the fill
-};
-const ByMaterial<Letter> Letters = {{{
-    {" ", QColor(255, 255, 255)},
-    {"U", QColor(255, 208, 208)},
-    {"M", QColor(0, 255, 255)},
-    {"A", QColor(255, 255, 0)},
-    {"N", QColor(255, 0, 255)},
-    {"D", QColor(255, 255, 255)},
-    {"G", QColor(0, 0, 0)},
-}}};
-
-} // namespace
-
 LatticeView::LatticeView(Simulation& simulation, QWidget* parent)
     : QWidget(parent), Simulation_(simulation) {
     setMouseTracking(true);
-    // The paint event fills the background itself, in the empty cell's base colour.
+    // The paint event covers every pixel with the canvas.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, ToQColor(CellColourTable()[CellType::Empty][0]));
-    setPalette(background);
-    setFont(CellFont());
     FitToLattice();
 }
 
@@ -49,163 +21,54 @@ void LatticeView::FitToLattice() {
     setFixedSize(Model().Width, Model().Height);
 }
 
-namespace {
-
-// A cell text laid out once, and how far its top lies above its baseline.
-struct LaidOutText {
-    QStaticText Text;
-    int Ascent = 0;
-};
-
-// Laid-out cell texts by size and text. A lattice shows a few hundred distinct texts at a time;
-// when the cache grows far beyond that, it starts again rather than keep every number a long
-// run ever showed.
-const LaidOutText& LaidOut(const QString& text, int pixelSize) {
-    constexpr qsizetype MostTexts = 8192;
-    static QHash<QPair<int, QString>, LaidOutText> cache;
-    const QPair<int, QString> key(pixelSize, text);
-    if (const auto found = cache.constFind(key); found != cache.cend())
-        return *found;
-    if (cache.size() >= MostTexts)
-        cache.clear();
-    const QFont font = CellFont(pixelSize);
-    LaidOutText laidOut{QStaticText(text), QFontMetrics(font).ascent()};
-    laidOut.Text.setTextFormat(Qt::PlainText);
-    laidOut.Text.prepare(QTransform(), font);
-    return *cache.insert(key, laidOut);
+QRegion LatticeView::Refresh() {
+    LatticeMarks marks;
+    marks.Selected = Simulation_.SelectedCell();
+    const RunState& run = Simulation_.Driver().Run;
+    if (run.FailureCode != 0)
+        marks.Failed = CellPos{run.FailureRow, run.FailureCol};
+    marks.RectangleFrom = RectangleCorner_;
+    marks.RectangleTo = RectangleEnd_;
+    Picture_.Refresh(Model(), Options, marks);
+    return Canvas_.Paint(Picture_, devicePixelRatioF());
 }
 
-} // namespace
-
-void LatticeView::PaintCell(QPainter& painter, const LatticeViewOptions& options,
-                            const Cell& cell) {
-    // A byte beyond the materials is drawn as steam.
-    const CellType kind = IsMaterial(cell.Kind) ? cell.Kind : CellType::Steam;
-    QPen pen(ToQColor(cell.BorderColor));
-    pen.setStyle(cell.BorderStyle == 0 ? Qt::SolidLine : Qt::DashLine);
-    painter.setPen(pen);
-    // The same lookup draws the colour key, so the key always matches the cells.
-    const QColor fill = options.FillByTemperature
-                            ? ToQColor(TemperatureColour(CellColourTable(), kind, cell.Temperature))
-                            : ToQColor(cell.FillColor);
-    painter.setBrush(fill);
-    const QPoint corners[4] = {
-        {cell.Corners[0].x, cell.Corners[0].y},
-        {cell.Corners[1].x, cell.Corners[1].y},
-        {cell.Corners[2].x, cell.Corners[2].y},
-        {cell.Corners[3].x, cell.Corners[3].y},
-    };
-    painter.drawPolygon(corners, 4);
-
-    // Two lines on the cell's fill, each fitted to the cell's width and in a colour that
-    // reads on the fill.
-    const int width = corners[1].x() - corners[0].x() - CellTextIndent;
-    CellNumber first;
-    CellNumber second;
-    QColor firstColour;
-    if (options.ShowTemperatures) {
-        first = {Letters[kind].Text};
-        firstColour = Letters[kind].Colour;
-        second = FitCellNumber(cell.Temperature, true, width);
-    } else {
-        first = FitCellNumber(cell.FastCount, false, width);
-        firstColour = QColor(0, 255, 0);
-        second = FitCellNumber(cell.SlowCount, false, width);
-    }
-    const auto draw = [&](const CellNumber& text, const QColor& colour, int baselineFromTop) {
-        // Most texts keep the size of the one before; changing the font costs more than the
-        // drawing.
-        if (painter.font().pixelSize() != text.PixelSize)
-            painter.setFont(CellFont(text.PixelSize));
-        painter.setPen(ReadableOn(fill, colour));
-        // The same few texts come back cell after cell and repaint after repaint ("20", the
-        // letters, numbers that change slowly): laid out once, they are only drawn again.
-        const LaidOutText& laidOut = LaidOut(text.Text, text.PixelSize);
-        painter.drawStaticText(corners[0].x() + CellTextIndent, baselineFromTop - laidOut.Ascent,
-                               laidOut.Text);
-    };
-    const int ascent = CellTextAscent();
-    if (!first.Text.trimmed().isEmpty())
-        draw(first, firstColour, corners[0].y() + 1 + ascent);
-    draw(second, Qt::white, corners[3].y() - 10 + ascent);
+void LatticeView::ShowChanges() {
+    const QRegion changed = Refresh();
+    if (!changed.isEmpty())
+        update(changed);
 }
 
 void LatticeView::paintEvent(QPaintEvent* event) {
+    const QRegion changed = Refresh();
     QPainter painter(this);
-    painter.fillRect(event->rect(), palette().color(QPalette::Window));
-    painter.setFont(font());
-    const LatticeModel& model = Model();
-    const QRect dirty = event->rect();
-    for (int r = 0; r < model.RowCount; ++r)
-        for (int c = 0; c < model.ColCount; ++c)
-            if (CellRect({r, c}).intersects(dirty))
-                PaintCell(painter, Options, model.CoreLattice[r][c]);
-    // The red outline of the cell under the pointer comes last: the right and lower
-    // neighbours drew their own edges over two of its sides.
-    const CellPos selected = Simulation_.SelectedCell();
-    if (selected.Row >= 0 && selected.Row < model.RowCount && selected.Col >= 0 &&
-        selected.Col < model.ColCount && CellRect(selected).intersects(dirty)) {
-        const Cell& cell = model.CoreLattice[selected.Row][selected.Col];
-        QPolygon outline;
-        for (const Point& corner : cell.Corners)
-            outline << QPoint(corner.x, corner.y);
-        painter.setPen(ToQColor(cell.BorderColor));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPolygon(outline);
+    const QImage& canvas = Canvas_.Image();
+    const double scale = canvas.devicePixelRatio();
+    for (const QRect& area : event->region()) {
+        const QRect device(static_cast<int>(area.left() * scale), static_cast<int>(area.top() * scale),
+                           static_cast<int>(std::ceil(area.width() * scale)),
+                           static_cast<int>(std::ceil(area.height() * scale)));
+        painter.drawImage(area.topLeft(), canvas, device);
     }
-    if (RectangleCorner_) {
-        painter.setPen(QPen(RectangleMarkColour, RectangleMarkWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(RectangleSquares().adjusted(1, 1, -1, -1));
-    }
-    // The cell where the run failed, until the failure is acknowledged.
-    const RunState& run = Simulation_.Driver().Run;
-    if (run.FailureCode != 0 && run.FailureRow >= 0 && run.FailureRow < model.RowCount &&
-        run.FailureCol >= 0 && run.FailureCol < model.ColCount) {
-        const Cell& cell = model.CoreLattice[run.FailureRow][run.FailureCol];
-        const QRect square(QPoint(cell.Corners[0].x, cell.Corners[0].y),
-                           QPoint(cell.Corners[2].x, cell.Corners[2].y));
-        painter.setPen(QPen(FailureMarkColour, FailureMarkWidth));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(square.adjusted(1, 1, -1, -1));
-    }
-}
-
-QRect LatticeView::CellRect(const CellPos& pos) const {
-    const Cell& cell = Model().CoreLattice[pos.Row][pos.Col];
-    // The outline and the texts may reach a pixel beyond the square.
-    return QRect(QPoint(cell.Corners[0].x, cell.Corners[0].y),
-                 QPoint(cell.Corners[2].x, cell.Corners[2].y))
-        .adjusted(-1, -1, 1, 1);
-}
-
-QRect LatticeView::RectangleSquares() const {
-    const LatticeModel& model = Model();
-    const CellPos corner = *RectangleCorner_;
-    const Cell& first = model.CoreLattice[std::min(corner.Row, RectangleEnd_.Row)]
-                                         [std::min(corner.Col, RectangleEnd_.Col)];
-    const Cell& last = model.CoreLattice[std::max(corner.Row, RectangleEnd_.Row)]
-                                        [std::max(corner.Col, RectangleEnd_.Col)];
-    return QRect(QPoint(first.Corners[0].x, first.Corners[0].y),
-                 QPoint(last.Corners[2].x, last.Corners[2].y));
+    // What changed beyond the area asked for (the model moved on since the request) follows.
+    if (const QRegion rest = changed - event->region(); !rest.isEmpty())
+        update(rest);
 }
 
 void LatticeView::StretchRectangle(const CellPos& pos) {
     if (pos == RectangleEnd_)
         return;
-    // The outline and the texts may reach a pixel beyond the squares.
-    update(RectangleSquares().adjusted(-1, -1, 1, 1));
     RectangleEnd_ = pos;
-    update(RectangleSquares().adjusted(-1, -1, 1, 1));
+    ShowChanges();
 }
 
 void LatticeView::DropRectangle() {
-    update(RectangleSquares().adjusted(-1, -1, 1, 1));
     RectangleCorner_.reset();
+    ShowChanges();
 }
 
-void LatticeView::DrawCell(const CellPos& pos) {
-    update(CellRect(pos));
+void LatticeView::DrawCell(const CellPos&) {
+    ShowChanges();
 }
 
 std::optional<CellPos> LatticeView::CellAtPixel(int x, int y) const {
@@ -239,7 +102,7 @@ void LatticeView::mousePressEvent(QMouseEvent* event) {
         const auto pos = CellAtPixel(p.x(), p.y());
         if (pos && event->modifiers().testFlag(Qt::ShiftModifier)) {
             RectangleCorner_ = RectangleEnd_ = *pos;
-            update(RectangleSquares().adjusted(-1, -1, 1, 1));
+            ShowChanges();
         } else if (pos) {
             Paint(*pos);
         }

@@ -1,12 +1,13 @@
 #pragma once
 
-// The lattice on screen: draws the core model cell by cell and forwards the mouse to the
-// simulation's editing operations. The left button paints the chosen material; with Shift held
+// The lattice on screen: paints the model's picture of the lattice (only the cells that changed
+// since the last paint) and forwards the mouse to the simulation's editing operations. The left button paints the chosen material; with Shift held
 // at the press, a drag outlines a rectangle that the release fills with it. The right button
 // shows the cell inspector while no run is going on, and the pointer outlines the cell under
 // it in red.
 
-#include "desktop/latticeview/CellText.h"
+#include "desktop/latticeview/LatticeCanvas.h"
+#include "picture/LatticePicture.h"
 #include "picture/LatticeViewOptions.h"
 #include "run/Simulation.h"
 
@@ -17,14 +18,6 @@
 
 namespace lattisim {
 
-// The thick outline of the cell where the run failed, shown until the failure is
-// acknowledged; no material's fill has this colour.
-inline const QColor FailureMarkColour{255, 140, 0};
-inline constexpr int FailureMarkWidth = 3;
-// The outline of the rectangle a Shift drag will fill; no material's fill has this colour.
-inline const QColor RectangleMarkColour{255, 255, 0};
-inline constexpr int RectangleMarkWidth = 2;
-
 class LatticeView : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +27,8 @@ public:
 
     // What the cells show; repaint after a change.
     LatticeViewOptions Options;
+    // The picture as last painted.
+    const LatticePicture& Picture() const { return Picture_; }
     // The cell under the pointer at its last move.
     std::optional<CellPos> HoverCell;
 
@@ -49,11 +44,11 @@ public:
     void SelectCell(const CellPos& pos);
     // Repaints one cell.
     void DrawCell(const CellPos& pos);
+    // Brings the picture up to the model and repaints what changed: after a generation, only
+    // the cells whose fill or texts differ.
+    void ShowChanges();
     // Fits the widget to the lattice after its pitch changed.
     void FitToLattice();
-
-    // Paints one cell on a painter: the filled square with its outline and the two text lines.
-    static void PaintCell(QPainter& painter, const LatticeViewOptions& options, const Cell& cell);
 
 signals:
     // The pointer moved onto another cell of the lattice.
@@ -66,10 +61,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QRect CellRect(const CellPos& pos) const;
     void Paint(const CellPos& pos);
-    // The squares of the cells between the rectangle's two corners, in pixels.
-    QRect RectangleSquares() const;
+    // Refreshes the picture from the model and paints what changed into the canvas; returns the
+    // changed area.
+    QRegion Refresh();
     // Moves the rectangle's far corner, redrawing where its outline was and where it goes.
     void StretchRectangle(const CellPos& pos);
     void DropRectangle();
@@ -78,6 +73,8 @@ private:
     // The cell where a Shift drag began, and the cell it has reached.
     std::optional<CellPos> RectangleCorner_;
     CellPos RectangleEnd_;
+    LatticePicture Picture_;
+    LatticeCanvas Canvas_;
 };
 
 } // namespace lattisim

@@ -3,6 +3,7 @@
 
 #include "desktop/mainwindow/MainWindow.h"
 
+#include "desktop/DisplayColours.h"
 #include "desktop/DisplayText.h"
 #include "desktop/dialogs/AboutDialog.h"
 #include "desktop/dialogs/CriticalRodDialog.h"

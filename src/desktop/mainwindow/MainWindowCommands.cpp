@@ -196,7 +196,7 @@ void MainWindow::RefreshPlotView() {
 }
 
 void MainWindow::LatticeChanged() {
-    Lattice_->update();
+    Lattice_->ShowChanges();
 }
 
 void MainWindow::ShowGeneration(const HistoryRecord& record, double ratio) {

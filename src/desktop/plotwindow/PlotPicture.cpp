@@ -1,6 +1,6 @@
 #include "desktop/plotwindow/PlotPicture.h"
 
-#include "desktop/latticeview/CellText.h"
+#include "desktop/DisplayColours.h"
 #include "text/NumberText.h"
 
 #include <QPainter>
@@ -95,7 +95,7 @@ void PlotPicture::DrawCurves(QPainter& painter, const PlotSeries& series, const 
 
 void PlotPicture::DrawTicks(QPainter& painter, const PlotAxis& horizontal,
                             const PlotAxis& vertical) {
-    painter.setFont(CellFont());
+    painter.setFont(SmallFont());
     painter.setBackgroundMode(Qt::OpaqueMode);
     painter.setBackground(Qt::black);
     painter.setPen(Qt::white);

@@ -1,7 +1,7 @@
 #include "desktop/plotwindow/PlotWindow.h"
 
 #include "desktop/DisplayText.h"
-#include "desktop/latticeview/CellText.h"
+#include "desktop/DisplayColours.h"
 #include "picture/PlotAxes.h"
 #include "run/SimulationDriver.h"
 #include "text/CatalogEntries.h"
@@ -95,7 +95,7 @@ PlotWindow::PlotWindow(Catalog& texts, QWidget* parent)
         up->setText(horizontal ? "\u25B8" : "\u25B4");
         for (QToolButton* button : {down, up}) {
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            button->setFont(CellFont());
+            button->setFont(SmallFont());
         }
         const int w = horizontal ? place.width() / 2 : place.width();
         const int h = horizontal ? place.height() : place.height() / 2;

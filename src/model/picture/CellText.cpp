@@ -3,9 +3,9 @@
 #include "picture/CellFont.h"
 #include "physics/EnumArray.h"
 #include "text/NumberText.h"
-#include "text/PortableConversions.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace lattisim {
@@ -15,10 +15,96 @@ namespace {
 // Temperatures up to this are always written with all their degrees.
 constexpr double WholeDegreesUpTo = 9999;
 
-// The text at the first squeeze at which it fits, or nothing.
+// A short text being made, without the heap: a number has at most a few dozen characters.
+struct Characters {
+    std::array<char, 48> Chars{};
+    std::size_t Length = 0;
+    std::string_view View() const { return {Chars.data(), Length}; }
+    void Append(std::string_view text) {
+        const std::size_t n = std::min(text.size(), Chars.size() - Length);
+        std::copy_n(text.data(), n, Chars.data() + Length);
+        Length += n;
+    }
+    void Append(char c) { Append(std::string_view(&c, 1)); }
+};
+
+// Whole numbers up to this are written from an integer; beyond it by the general rule.
+constexpr double IntegerWritingLimit = 1e18;
+
+// The number rounded to a whole, halves to even, as IntegerText writes it.
+Characters WholeText(double value) {
+    Characters out;
+    const double rounded = std::nearbyint(value);
+    if (!std::isfinite(value) || std::fabs(rounded) >= IntegerWritingLimit) {
+        out.Append(IntegerText(value));
+        return out;
+    }
+    const auto end = std::to_chars(out.Chars.data(), out.Chars.data() + out.Chars.size(),
+                                   static_cast<long long>(rounded))
+                         .ptr;
+    out.Length = static_cast<std::size_t>(end - out.Chars.data());
+    return out;
+}
+
+Characters Compact(double value, int significantDigits) {
+    static const char Units[] = {'k', 'M', 'G', 'T', 'P', 'E'};
+    constexpr int UnitCount = static_cast<int>(sizeof Units);
+    double mantissa = std::fabs(value);
+    int unit = -1;
+    while (mantissa >= 1000 && unit + 1 < UnitCount) {
+        mantissa /= 1000;
+        ++unit;
+    }
+    if (unit < 0 || !std::isfinite(value))
+        return WholeText(value);
+    for (;;) {
+        int integerDigits = mantissa < 10 ? 1 : mantissa < 100 ? 2 : 3;
+        // Fewer digits than the whole part has: a fraction of the next unit (0.6G).
+        if (integerDigits > significantDigits && unit + 1 < UnitCount) {
+            mantissa /= 1000;
+            ++unit;
+            integerDigits = 0;
+        }
+        const int decimals = std::max(0, significantDigits - integerDigits);
+        long long scale = 1;
+        for (int i = 0; i < decimals; ++i)
+            scale *= 10;
+        const auto digits = static_cast<long long>(std::nearbyint(mantissa * scale));
+        // Rounding may carry into a fourth digit: 999.6k is 1.00M.
+        if (digits >= 1000 * scale && unit + 1 < UnitCount) {
+            mantissa /= 1000;
+            ++unit;
+            continue;
+        }
+        Characters out;
+        if (value < 0)
+            out.Append('-');
+        std::array<char, 24> whole{};
+        const auto end =
+            std::to_chars(whole.data(), whole.data() + whole.size(), digits / scale).ptr;
+        out.Append(std::string_view(whole.data(), static_cast<std::size_t>(end - whole.data())));
+        if (decimals > 0) {
+            out.Append('.');
+            long long fraction = digits % scale;
+            std::array<char, 20> tail{};
+            for (int i = decimals - 1; i >= 0; --i, fraction /= 10)
+                tail[static_cast<std::size_t>(i)] = static_cast<char>('0' + fraction % 10);
+            out.Append(std::string_view(tail.data(), static_cast<std::size_t>(decimals)));
+        }
+        out.Append(Units[unit]);
+        return out;
+    }
+}
+
+// The text at the first squeeze at which it fits, or nothing. Compared in whole font units, so
+// that no rounding decides.
 bool Fit(std::string_view text, int room, int pixelSize, PictureText& out) {
+    long units = 0;
+    for (const char c : text)
+        units += CellFontAdvance(c);
+    const long roomUnits = static_cast<long>(room) * 100 * CellFontUnitsPerEm;
     for (const int squeeze : CellTextSqueezes)
-        if (CellTextWidth(text, pixelSize, squeeze) <= room) {
+        if (units * pixelSize * squeeze <= roomUnits) {
             out.Squeeze = static_cast<std::uint8_t>(squeeze);
             return true;
         }
@@ -57,56 +143,23 @@ int CellTextRoom(int pitch) {
 }
 
 std::string CompactNumber(double value, int significantDigits) {
-    static const char Units[] = {'k', 'M', 'G', 'T', 'P', 'E'};
-    constexpr int UnitCount = static_cast<int>(sizeof Units);
-    double mantissa = std::fabs(value);
-    int unit = -1;
-    while (mantissa >= 1000 && unit + 1 < UnitCount) {
-        mantissa /= 1000;
-        ++unit;
-    }
-    if (unit < 0)
-        return IntegerText(value);
-    for (;;) {
-        int integerDigits = mantissa < 10 ? 1 : mantissa < 100 ? 2 : 3;
-        // Fewer digits than the whole part has: a fraction of the next unit (0.6G).
-        if (integerDigits > significantDigits && unit + 1 < UnitCount) {
-            mantissa /= 1000;
-            ++unit;
-            integerDigits = 0;
-        }
-        const int decimals = std::max(0, significantDigits - integerDigits);
-        char digits[48];
-        const auto end =
-            ToChars(digits, digits + sizeof digits, mantissa, std::chars_format::fixed, decimals)
-                .ptr;
-        std::string text(digits, end);
-        // Rounding may carry into a fourth digit: 999.6k is 1.00M.
-        double shown = 0;
-        FromChars(text.data(), text.data() + text.size(), shown);
-        if (shown >= 1000 && unit + 1 < UnitCount) {
-            mantissa /= 1000;
-            ++unit;
-            continue;
-        }
-        return (value < 0 ? "-" : "") + text + Units[unit];
-    }
+    return std::string(Compact(value, significantDigits).View());
 }
 
 PictureText FitCellNumber(double value, bool temperature, int room, int pixelSize) {
     PictureText out;
     out.PixelSize = static_cast<std::uint8_t>(pixelSize);
-    const std::string whole = IntegerText(value);
-    SetText(out, whole);
-    if (Fit(whole, room, pixelSize, out))
+    const Characters whole = WholeText(value);
+    SetText(out, whole.View());
+    if (Fit(whole.View(), room, pixelSize, out))
         return out;
     out.Squeeze = static_cast<std::uint8_t>(CellTextSqueezes[std::size(CellTextSqueezes) - 1]);
     if (temperature && std::fabs(value) <= WholeDegreesUpTo)
         return out;
     for (const int digits : {3, 2, 1}) {
-        const std::string compact = CompactNumber(value, digits);
-        SetText(out, compact);
-        if (Fit(compact, room, pixelSize, out))
+        const Characters compact = Compact(value, digits);
+        SetText(out, compact.View());
+        if (Fit(compact.View(), room, pixelSize, out))
             return out;
     }
     return out;
