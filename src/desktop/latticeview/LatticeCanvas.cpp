@@ -99,10 +99,15 @@ QRegion LatticeCanvas::Paint(const LatticePicture& picture, double scale) {
             squares.emplace_back(cell.Left, cell.Top, cell.Size, cell.Size);
         }
         if (squares.size() > MostSeparateCells) {
-            QRect around;
-            for (const QRect& square : squares)
-                around |= square;
-            changed = QRegion(around);
+            int left = squares[0].left(), top = squares[0].top();
+            int right = squares[0].right(), bottom = squares[0].bottom();
+            for (const QRect& square : squares) {
+                left = std::min(left, square.left());
+                top = std::min(top, square.top());
+                right = std::max(right, square.right());
+                bottom = std::max(bottom, square.bottom());
+            }
+            changed = QRegion(QRect(QPoint(left, top), QPoint(right, bottom)));
         } else {
             changed.setRects(squares.data(), static_cast<int>(squares.size()));
         }
