@@ -1,5 +1,7 @@
-// The main window running examples/pile.mnt: generations a second at the fastest speed, and
-// the processor time a run at the standard pace takes. Run it on a virtual screen to include
+// The main window running examples/pile.mnt with the control rod pulled out: generations a
+// second and per second of processor time at the fastest speed, and the processor time a run at
+// the standard pace takes. The runner's figure to set against it:
+//   lattisim-cli run --layout examples/pile.mnt --start --rod 0 --generations N Run it on a virtual screen to include
 // the real drawing: xvfb-run build/bin/lattisim_window_bench
 
 #include "desktop/mainwindow/MainWindow.h"
@@ -44,6 +46,7 @@ void RunPile(benchmark::State& state, RunSpeed speed) {
     };
     window.show();
     window.LoadLayoutFrom(programDir + "examples/pile.mnt");
+    window.Model().Parameters.SetRodPosition(0);
     window.SetSpeed(speed);
     double generations = 0;
     double processor = 0;
@@ -65,6 +68,7 @@ void RunPile(benchmark::State& state, RunSpeed speed) {
     }
     state.counters["generations/s"] = generations / wall;
     state.counters["processor %"] = 100 * processor / wall;
+    state.counters["generations/CPU s"] = generations / processor;
 }
 
 void BM_WindowAtFullSpeed(benchmark::State& state) {

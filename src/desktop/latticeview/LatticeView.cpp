@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,17 @@ QRegion LatticeView::Refresh() {
     return Canvas_.Paint(Picture_, devicePixelRatioF());
 }
 
+void LatticeView::ScheduleChanges() {
+    if (ChangesScheduled_)
+        return;
+    ChangesScheduled_ = true;
+    const qint64 since = SinceShown_.isValid() ? SinceShown_.elapsed() : FrameMs;
+    QTimer::singleShot(std::max<qint64>(0, FrameMs - since), this, &LatticeView::ShowChanges);
+}
+
 void LatticeView::ShowChanges() {
+    ChangesScheduled_ = false;
+    SinceShown_.start();
     const QRegion changed = Refresh();
     if (!changed.isEmpty())
         update(changed);

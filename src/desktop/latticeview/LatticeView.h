@@ -11,6 +11,7 @@
 #include "picture/LatticeViewOptions.h"
 #include "run/Simulation.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -47,6 +48,10 @@ public:
     // Brings the picture up to the model and repaints what changed: after a generation, only
     // the cells whose fill or texts differ.
     void ShowChanges();
+    // Asks for ShowChanges at the next frame: however many generations a run makes, the
+    // lattice is repainted at most once a frame.
+    void ScheduleChanges();
+    static constexpr int FrameMs = 16;
     // Fits the widget to the lattice after its pitch changed.
     void FitToLattice();
 
@@ -75,6 +80,8 @@ private:
     CellPos RectangleEnd_;
     LatticePicture Picture_;
     LatticeCanvas Canvas_;
+    bool ChangesScheduled_ = false;
+    QElapsedTimer SinceShown_;
 };
 
 } // namespace lattisim

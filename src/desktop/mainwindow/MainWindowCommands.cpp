@@ -196,7 +196,7 @@ void MainWindow::RefreshPlotView() {
 }
 
 void MainWindow::LatticeChanged() {
-    Lattice_->ShowChanges();
+    Lattice_->ScheduleChanges();
 }
 
 void MainWindow::ShowGeneration(const HistoryRecord& record, double ratio) {
