@@ -47,8 +47,8 @@ class Page {
         };
         this.$ = (id) => document.getElementById(id);
 
-        this.view = new LatticeDrawing.View(this.$('lattice'), this.sim, module.integerText,
-            module.readableColour);
+        this.view = new LatticeDrawing.View(this.$('lattice'), this.sim, module.cellFont(),
+            module.pictureFormat());
         this.plot = new TimePlot.Plot(this.$('plot'), (name) => this.Text(name), module.megawatts);
         this.BuildPalette();
         this.BuildLanguages();
@@ -228,15 +228,19 @@ class Page {
             pressed = true;
             this.sim.beginGesture();
             const cell = cellOf(event);
-            if (cell && event.shiftKey) rectangleCorner = cell;
-            else if (cell) this.sim.paintCell(cell[0], cell[1]);
+            if (cell && event.shiftKey) {
+                rectangleCorner = cell;
+                this.sim.setRectangle(cell[0], cell[1], cell[0], cell[1]);
+            } else if (cell) this.sim.paintCell(cell[0], cell[1]);
             this.view.Update();
         });
         canvas.addEventListener('pointermove', (event) => {
             const cell = cellOf(event);
             if (!cell) return;
             this.sim.selectCell(cell[0], cell[1]);
-            if (pressed && !rectangleCorner) this.sim.paintCell(cell[0], cell[1]);
+            if (rectangleCorner)
+                this.sim.setRectangle(rectangleCorner[0], rectangleCorner[1], cell[0], cell[1]);
+            else if (pressed) this.sim.paintCell(cell[0], cell[1]);
             this.view.Update();
         });
         const release = (event) => {
@@ -246,6 +250,7 @@ class Page {
             if (rectangleCorner && cell)
                 this.sim.fillRectangle(rectangleCorner[0], rectangleCorner[1], cell[0], cell[1]);
             rectangleCorner = null;
+            this.sim.clearRectangle();
             this.sim.endGesture();
             this.GuardEdits();
             this.view.Update();
@@ -334,19 +339,17 @@ class Page {
         this.$('failure-row').textContent = this.sim.failureRow();
         this.$('failure-col').textContent = this.sim.failureCol();
         this.$('failure-time').textContent = this.sim.failureTime();
-        this.view.failureMark = [this.sim.failureRow(), this.sim.failureCol()];
-        this.view.Invalidate();
+        this.view.Update(); // the failed cell's mark
         const dialog = this.$('failure');
         dialog.returnValue = '';
         if (!dialog.open) dialog.showModal();
     }
 
-    // OK acknowledges the failure and lets the run go on; Escape leaves it standing, and the
-    // next step reports it again.
+    // OK acknowledges the failure, takes its mark away and lets the run go on; Escape leaves
+    // it standing, and the next step reports it again.
     FailureClosed() {
         if (this.$('failure').returnValue === 'ok') this.sim.acknowledgeFailure();
-        this.view.failureMark = null;
-        this.view.Invalidate();
+        this.view.Update();
     }
 
     // Whether the layout may be replaced or cleared: it holds no edits since the last load,
@@ -474,8 +477,16 @@ class Page {
     }
 }
 
-LattisimModule().then(
-    (module) => {
+// The face of the cells' texts, from the data script: the page also works opened from a
+// folder, where a browser fetches no font beside it.
+async function LoadCellFont() {
+    const { family, data } = LattisimData.cellFont;
+    document.fonts.add(await new FontFace(family, Base64Bytes(data).buffer).load());
+}
+
+// The lattice is painted only once its font is there.
+Promise.all([LattisimModule(), LoadCellFont()]).then(
+    ([module]) => {
         window.lattisimPage = new Page(module);
     },
     (error) => {
