@@ -49,7 +49,7 @@ class Page {
 
         this.view = new LatticeDrawing.View(this.$('lattice'), this.sim, module.cellFont(),
             module.pictureFormat());
-        this.plot = new TimePlot.Plot(this.$('plot'), (name) => this.Text(name), module.megawatts);
+        this.plot = new TimePlot.Plot(this.$('plot'), (name) => this.Text(name));
         this.BuildPalette();
         this.BuildLanguages();
         this.Wire();

@@ -6,6 +6,8 @@
 #include "picture/CellFont.h"
 #include "picture/LatticePicture.h"
 #include "picture/LatticeViewOptions.h"
+#include "picture/PlotAxes.h"
+#include "picture/PlotSeries.h"
 #include "picture/TemperatureRamps.h"
 #include "run/HistoryRecord.h"
 #include "run/RunSpeed.h"
@@ -171,6 +173,24 @@ emscripten::val CellFont() {
     return font;
 }
 
+// An axis of the plot as the page draws it: its ends and tick step in data units, the count of
+// tick intervals, the factor from data to label units, and the label of each tick as the plot
+// window writes it.
+emscripten::val AxisOf(const PlotAxis& axis) {
+    emscripten::val result = emscripten::val::object();
+    result.set("min", axis.AxisMin);
+    result.set("max", axis.AxisMax);
+    result.set("step", axis.TickStep);
+    result.set("count", axis.TickCount);
+    result.set("factor", axis.LabelFactor);
+    emscripten::val labels = emscripten::val::array();
+    for (int i = 0; i <= axis.TickCount; ++i)
+        labels.call<void>("push",
+                          GeneralText((i * axis.TickStep + axis.AxisMin) * axis.LabelFactor));
+    result.set("labels", labels);
+    return result;
+}
+
 std::string Power(double heat) {
     return FixedPrecisionText(SimulationDriver::Megawatts(heat), 7, 3) + " MW";
 }
@@ -200,6 +220,7 @@ public:
         // Only edits of the layout count (painting, filling, clearing), as in the window's
         // undo stack; a run changing the populations is none.
         Simulation_.EditRecorded = [this](const LatticeEdit&) { Edited_ = true; };
+        Plot_.Reset();
     }
 
     void SetSeed(std::uint32_t seed) { Simulation_.Random().Seed = seed; }
@@ -209,6 +230,8 @@ public:
         Driver().ResetForStart();
         Records_.clear();
         Latest_.reset();
+        Plot_.Reset();
+        PlotTaken_ = 0;
     }
 
     // Runs up to the given generations; returns those run. A failure ends the batch.
@@ -439,6 +462,29 @@ public:
         return emscripten::val(emscripten::typed_memory_view(Values_.size(), Values_.data()));
     }
     int HistoryCount() const { return static_cast<int>(Records_.size()); }
+    // The time functions of a quantity (a statistics tab) as the plot window scales them: the
+    // points (two values each, in data units; the view stays valid until the next call), and
+    // the two axes with their tick labels.
+    emscripten::val TimePlot(int quantity) {
+        const auto kind = static_cast<PlotQuantityKind>(quantity);
+        if (kind != Plot_.Quantity) {
+            Plot_.Quantity = kind;
+            Plot_.Reset();
+            PlotTaken_ = 0;
+        }
+        for (; PlotTaken_ < Records_.size(); ++PlotTaken_)
+            Plot_.AppendHistoryPoint(Records_[PlotTaken_], true);
+        SetLabelFactors(Plot_, TimeAxis_, ValueAxis_);
+        ScaleAxes(Plot_, AutoEnds{}, TimeAxis_, ValueAxis_);
+        static_assert(sizeof(PlotPoint) == 2 * sizeof(double));
+        emscripten::val result = emscripten::val::object();
+        result.set("points", emscripten::val(emscripten::typed_memory_view(
+                                 2 * Plot_.PlotData.size(),
+                                 reinterpret_cast<const double*>(Plot_.PlotData.data()))));
+        result.set("x", AxisOf(TimeAxis_));
+        result.set("y", AxisOf(ValueAxis_));
+        return result;
+    }
     // The records as the history file holds them, and as the CSV export writes them.
     emscripten::val HistoryFileBytes() {
         Bytes_.assign(Records_.size() * HistoryRecord::Size, 0);
@@ -495,6 +541,10 @@ private:
     std::vector<std::int32_t> Packed_;
     std::vector<std::int32_t> Kinds_;
     std::optional<std::pair<CellPos, CellPos>> Rectangle_;
+    PlotSeries Plot_;
+    std::size_t PlotTaken_ = 0; // records taken into the series
+    PlotAxis TimeAxis_;
+    PlotAxis ValueAxis_;
     std::vector<double> Values_;
     std::vector<std::uint8_t> Bytes_;
 
@@ -565,6 +615,7 @@ EMSCRIPTEN_BINDINGS(lattisim) {
         .function("statusTexts", &WebSimulation::StatusTexts)
         .function("historyValues", &WebSimulation::HistoryValues)
         .function("historyCount", &WebSimulation::HistoryCount)
+        .function("timePlot", &WebSimulation::TimePlot)
         .function("historyFileBytes", &WebSimulation::HistoryFileBytes)
         .function("historyCsvText", &WebSimulation::HistoryCsvText)
         .function("saveLayout", &WebSimulation::SaveLayout)

@@ -1,5 +1,5 @@
 // The page in headless Chromium: it loads cleanly, the canvas shows the model's picture of the
-// lattice, painting with the mouse changes the cells (in the
+// lattice and the plot the model's axes, painting with the mouse changes the cells (in the
 // model and on the canvas), Start runs the clock, layouts saved from the page are byte for byte
 // what the runner saves for the same lattice, painted changes are not thrown away without
 // asking, and a file too large to be a layout is refused.
@@ -301,6 +301,29 @@ test('the lattice shows the model\'s picture: fills, texts in the cell font, ink
                 return window.lattisimPage.view.drawnCells;
             }), 0);
         });
+    await page.close();
+    assert.deepEqual(errors, []);
+});
+
+test('the plot\'s axes are the model\'s: a short run spans 0 to 40 ms in steps of 5', async () => {
+    const { page } = await OpenPage(browser, site.url + '?seed=3', errors);
+    await page.select('#examples', 'pile.mnt');
+    // Three history points: the time axis still shows the least span, ten points of 4 ms.
+    const labels = await page.evaluate(() => {
+        const p = window.lattisimPage;
+        for (let i = 0; i < 60; ++i) p.OneStep();
+        const g = p.plot.canvas.getContext('2d');
+        const drawn = [];
+        g.fillText = function (text, x, y) {
+            drawn.push(text);
+            return CanvasRenderingContext2D.prototype.fillText.call(this, text, x, y);
+        };
+        p.plot.Draw();
+        return drawn;
+    });
+    const time = ['0', '5', '10', '15', '20', '25', '30', '35', '40'];
+    const at = labels.indexOf('0', labels.indexOf('0') + 1); // the vertical axis starts at 0 too
+    assert.deepEqual(labels.slice(at, at + time.length), time, labels.join(' '));
     await page.close();
     assert.deepEqual(errors, []);
 });
