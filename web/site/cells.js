@@ -149,8 +149,16 @@ const LatticeDrawing = (() => {
             const y0 = Math.max(0, this.Device(top));
             const y1 = Math.min(this.rows, this.Device(bottom));
             if (x0 >= x1 || y0 >= y1) return;
-            for (let y = y0, at = y0 * this.stride; y < y1; ++y, at += this.stride)
-                this.pixels.fill(pixel, at + x0, at + x1);
+            const pixels = this.pixels;
+            const stride = this.stride;
+            if (x1 - x0 > 64) {
+                for (let at = y0 * stride; at < y1 * stride; at += stride)
+                    pixels.fill(pixel, at + x0, at + x1);
+            } else {
+                // A cell's rows are short: setting them costs less than a call for each.
+                for (let row = y0 * stride; row < y1 * stride; row += stride)
+                    for (let at = row + x0, end = row + x1; at < end; ++at) pixels[at] = pixel;
+            }
             this.Touch(x0, y0, x1, y1);
         }
 
