@@ -38,6 +38,13 @@ class Page {
         this.language = ChosenLanguage();
         this.running = false;
         this.timer = 0;
+        this.ticks = 0;
+        this.ticker = new MessageChannel();
+        this.ticker.port1.onmessage = () => {
+            const tick = this.nextTick;
+            this.nextTick = null;
+            if (tick) tick();
+        };
         this.layoutName = 'layout.mnt';
         // Leaving the page asks first while the layout holds edits, as closing the window does.
         this.unloadGuarded = false;
@@ -232,7 +239,7 @@ class Page {
                 rectangleCorner = cell;
                 this.sim.setRectangle(cell[0], cell[1], cell[0], cell[1]);
             } else if (cell) this.sim.paintCell(cell[0], cell[1]);
-            this.view.Update();
+            this.ShowEdit();
         });
         canvas.addEventListener('pointermove', (event) => {
             const cell = cellOf(event);
@@ -241,7 +248,7 @@ class Page {
             if (rectangleCorner)
                 this.sim.setRectangle(rectangleCorner[0], rectangleCorner[1], cell[0], cell[1]);
             else if (pressed) this.sim.paintCell(cell[0], cell[1]);
-            this.view.Update();
+            this.ShowEdit();
         });
         const release = (event) => {
             if (!pressed) return;
@@ -253,7 +260,7 @@ class Page {
             this.sim.clearRectangle();
             this.sim.endGesture();
             this.GuardEdits();
-            this.view.Update();
+            this.ShowEdit();
         };
         canvas.addEventListener('pointerup', release);
         canvas.addEventListener('pointercancel', release);
@@ -294,6 +301,7 @@ class Page {
 
     OneStep() {
         this.RunBatch(1);
+        this.ShowDisplays();
         this.canContinue = true;
         this.ShowRunState(this.running);
     }
@@ -301,6 +309,21 @@ class Page {
     StopTimer() {
         clearTimeout(this.timer);
         this.timer = 0;
+        ++this.ticks; // a tick already asked for is not run
+    }
+
+    // The next tick after wait milliseconds. Without a wait it comes as a message to the page
+    // itself, which the browser does not hold back as it holds back timers set one from another.
+    ScheduleTick(wait) {
+        const ticks = this.ticks;
+        const tick = () => {
+            if (ticks === this.ticks && this.running) this.Tick();
+        };
+        if (wait > 0) this.timer = setTimeout(tick, wait);
+        else {
+            this.nextTick = tick;
+            this.ticker.port2.postMessage(null);
+        }
     }
 
     Tick() {
@@ -312,17 +335,38 @@ class Page {
         if (fastest) this.sim.recordFastestBatch(run, performance.now() - began);
         if (!this.running) return;
         const wait = Math.max(0, pace.intervalMs - (performance.now() - began));
-        this.timer = setTimeout(() => this.Tick(), wait);
+        if (this.editShowing) {
+            // An edit is to be seen before the next batch: the batch waits for the frame.
+            this.editShowing = false;
+            const ticks = this.ticks;
+            requestAnimationFrame(() => {
+                if (ticks === this.ticks) this.ScheduleTick(wait);
+            });
+        } else this.ScheduleTick(wait);
     }
 
-    // Runs a batch and shows its outcome; returns the generations run.
+    // Repaints the lattice after an edit with the pointer, before the run goes on.
+    ShowEdit() {
+        this.editShowing = this.running;
+        this.view.Update();
+    }
+
+    // Runs a batch and asks for its outcome to be shown at the next frame; returns the
+    // generations run.
     RunBatch(generations) {
         const history = this.sim.historyCount();
         const run = this.sim.run(generations);
         this.generationsRun = (this.generationsRun || 0) + run;
-        this.ShowDisplays();
         this.view.Update();
         if (this.sim.historyCount() !== history) this.plot.Update(this.sim);
+        // The displays change in the same frame as the lattice.
+        if (!this.displaysRequested) {
+            this.displaysRequested = true;
+            requestAnimationFrame(() => {
+                this.displaysRequested = false;
+                this.ShowDisplays();
+            });
+        }
         if (this.sim.failed()) {
             if (this.running) this.Stop();
             this.ReportFailure();
@@ -442,13 +486,19 @@ class Page {
             ['MaxModeratorTempLabel', 'MaxSteamLabel'], ['DetectedFastLabel', 'DetectedSlowLabel']];
         const page = this.statisticsPage || 0;
         const texts = this.sim.statusTexts();
-        this.$('time').textContent = texts[0];
-        this.$('ratio').textContent = texts[1];
+        this.SetText('time', texts[0]);
+        this.SetText('ratio', texts[1]);
         for (let row = 0; row < 2; ++row) {
-            this.$('display-label-' + row).textContent = this.Text(labels[page][row]);
-            this.$('display-' + row).textContent = texts[2 + page * 2 + row];
+            this.SetText('display-label-' + row, this.Text(labels[page][row]));
+            this.SetText('display-' + row, texts[2 + page * 2 + row]);
         }
         this.ShowRod();
+    }
+
+    // An element's text, replaced only when it differs: a replaced text is laid out again.
+    SetText(id, text) {
+        const element = this.$(id);
+        if (element.textContent !== text) element.textContent = text;
     }
 
     ShowFeedback() {
@@ -470,10 +520,11 @@ class Page {
 
     ShowRod() {
         const percent = this.sim.rodPosition();
-        this.$('rod').value = percent;
-        if (document.activeElement !== this.$('rod-number')) this.$('rod-number').value = percent;
-        this.$('rod-state').textContent =
-            percent > 0 ? this.Text('RodStatus').replace('%1', percent) : '';
+        const value = String(percent);
+        if (this.$('rod').value !== value) this.$('rod').value = value;
+        if (document.activeElement !== this.$('rod-number') && this.$('rod-number').value !== value)
+            this.$('rod-number').value = value;
+        this.SetText('rod-state', percent > 0 ? this.Text('RodStatus').replace('%1', percent) : '');
     }
 }
 

@@ -15,6 +15,36 @@ const TimePlot = (() => {
     const Colours = ['#c00000', '#0000c0'];
     const Margin = { left: 64, right: 12, top: 24, bottom: 34 };
 
+    // Adds the curve through the points to the path. Where many points fall in one pixel column
+    // (a long run), the column gets its first, lowest, highest and last point only, in the order
+    // they came: the same pixels, from a path that stays as short as the plot is wide.
+    function TracePoints(g, count, value, x, y) {
+        let column = NaN;
+        let first = 0;
+        let low = 0;
+        let high = 0;
+        const to = (k) => g.lineTo(x(k), y(value(k)));
+        const flush = (last) => {
+            to(first);
+            to(Math.min(low, high));
+            to(Math.max(low, high));
+            to(last);
+        };
+        for (let k = 0; k < count; ++k) {
+            const at = Math.round(x(k));
+            if (at !== column) {
+                if (k === 0) g.moveTo(x(0), y(value(0)));
+                else flush(k - 1);
+                column = at;
+                first = low = high = k;
+            } else {
+                if (value(k) < value(low)) low = k;
+                if (value(k) > value(high)) high = k;
+            }
+        }
+        if (count) flush(count - 1);
+    }
+
     class Plot {
         constructor(canvas, text) {
             this.canvas = canvas;
@@ -83,11 +113,7 @@ const TimePlot = (() => {
                 g.fillStyle = Colours[line];
                 g.lineWidth = 1.5;
                 g.beginPath();
-                for (let k = 0; k < count; ++k) {
-                    const v = points[2 * k + line];
-                    if (k) g.lineTo(x(k), y(v));
-                    else g.moveTo(x(k), y(v));
-                }
+                TracePoints(g, count, (k) => points[2 * k + line], x, y);
                 g.stroke();
                 g.fillRect(legendX, 8, 14, 3);
                 g.fillText(this.text(legend), legendX + 18, 4);
