@@ -181,7 +181,16 @@ async function MeasureClicks(page, count) {
     return delays;
 }
 
-async function MeasureSite(site, layout, cliRate, chromium) {
+// Generations per second of the runner on the layout from cold.
+function RunnerRate(layout) {
+    const generations = 20000;
+    const began = process.hrtime.bigint();
+    execFileSync(paths.cli, ['run', '--layout', path.join(paths.examples, layout), '--start',
+        '--seed', '1', '--generations', String(generations)]);
+    return generations / (Number(process.hrtime.bigint() - began) / 1e9);
+}
+
+async function MeasureSite(site, layout, chromium) {
     const server = await ServeSite(site);
     const errors = [];
     const lines = [];
@@ -215,6 +224,8 @@ async function MeasureSite(site, layout, cliRate, chromium) {
         const browserPid = chromium.browser.process().pid;
         for (const [speed, name, seconds] of [['1', 'standard', 10], ['4', 'fastest', 10]]) {
             await page.select('#speed', speed);
+            // The runner just before the page, for a machine whose load comes and goes.
+            const cliRate = speed === '4' ? RunnerRate(layout) : 0;
             const before = await page.metrics();
             const generationsBefore =
                 await page.evaluate(() => window.lattisimPage.generationsRun || 0);
@@ -231,7 +242,8 @@ async function MeasureSite(site, layout, cliRate, chromium) {
             const busy = (after.TaskDuration - before.TaskDuration) / wall;
             const rate = run / wall;
             say(`${name}: ${rate.toFixed(0)} generations/s` +
-                (speed === '4' ? ` (${((100 * rate) / cliRate).toFixed(0)} % of the runner's)` : '') +
+                (speed === '4' ? ` (${((100 * rate) / cliRate).toFixed(0)} % of the runner's ` +
+                    `${cliRate.toFixed(0)} just before)` : '') +
                 `, page's main thread busy ${(100 * busy).toFixed(1)} %, ` +
                 `all of Chromium ${(100 * cpu).toFixed(1)} % of a core`);
         }
@@ -262,18 +274,13 @@ async function Main() {
                 `${zlib.brotliCompressSync(bytes).length} brotli`);
         }
 
-    const generations = 20000;
     const chromium = await LaunchChromium();
     try {
         for (let round = 1; round <= rounds; ++round) {
-            const began = process.hrtime.bigint();
-            execFileSync(paths.cli, ['run', '--layout', path.join(paths.examples, layout), '--start',
-                '--seed', '1', '--generations', String(generations)]);
-            const cliRate = generations / (Number(process.hrtime.bigint() - began) / 1e9);
-            console.log(`round ${round}: runner ${cliRate.toFixed(0)} generations/s on ${layout}`);
+            console.log(`round ${round} on ${layout}`);
             for (const site of sites) {
                 console.log(`${site}:`);
-                console.log((await MeasureSite(site, layout, cliRate, chromium)).join('\n'));
+                console.log((await MeasureSite(site, layout, chromium)).join('\n'));
             }
         }
     } finally {
