@@ -1,72 +1,105 @@
-// Draws the lattice on a canvas as the desktop view does: each cell filled with its
-// material's colour (or its temperature's), outlined, with two lines of text (fast and slow
-// neutron, or the material's letter and the temperature) fitted to the cell and in colours
-// that read on the fill. Only the cells whose values changed are drawn again.
+// Paints the model's picture of the lattice on a canvas: the cells the model says changed, each
+// a square of its fill with its outline and two texts, then the marks over them. What a cell
+// shows, and in which colours, is the model's; this only puts the pixels where the picture says.
+// The pixels are set in an image of the canvas, which goes to the canvas once per repaint.
 'use strict';
 
 const LatticeDrawing = (() => {
-    // The fields of a cell in the binding's frame.
-    const Field = { Left: 0, Top: 1, Right: 2, Bottom: 3, Fill: 4, Border: 5, BorderStyle: 6,
-        Kind: 7, Fast: 8, Slow: 9, Temperature: 10, Count: 11 };
-    const TextPixelSize = 9;
-    const SmallestTextPixelSize = 7;
-    const TextIndent = 2;
-    const WholeDegreesUpTo = 9999;
-    const FontFamily = '"DejaVu Sans", Verdana, sans-serif';
-    // Letter of each material while temperatures are shown, and its preferred colour.
-    const Letters = [[' ', [255, 255, 255]], ['U', [255, 208, 208]], ['M', [0, 255, 255]],
-        ['A', [255, 255, 0]], ['N', [255, 0, 255]], ['D', [255, 255, 255]], ['G', [0, 0, 0]]];
-    const NeutronColour = [0, 255, 0];
-    const White = [255, 255, 255];
-    const FailureMarkColour = 'rgb(255,140,0)';
-    const FailureMarkWidth = 3;
-
     // A model colour 0x00BBGGRR as red, green and blue.
     const Channels = (colour) => [colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff];
     const Css = ([r, g, b]) => `rgb(${r},${g},${b})`;
-    // Red, green and blue as a model colour.
-    const ModelColour = ([r, g, b]) => r | (g << 8) | (b << 16);
 
-    // "3.01k", "624k", "1.2M": the compact form with the given significant digits.
-    function CompactNumber(value, significantDigits, wholeText) {
-        const units = ['k', 'M', 'G', 'T', 'P', 'E'];
-        let mantissa = Math.abs(value);
-        let unit = -1;
-        while (mantissa >= 1000 && unit + 1 < units.length) {
-            mantissa /= 1000;
-            ++unit;
+    // The CSS colours of the model colours a lattice shows, made once each.
+    const cssColours = new Map();
+    function CssOf(colour) {
+        let css = cssColours.get(colour);
+        if (css === undefined) {
+            css = Css(Channels(colour));
+            cssColours.set(colour, css);
         }
-        if (unit < 0) return wholeText(value);
-        for (;;) {
-            let integerDigits = mantissa < 10 ? 1 : mantissa < 100 ? 2 : 3;
-            if (integerDigits > significantDigits && unit + 1 < units.length) {
-                mantissa /= 1000;
-                ++unit;
-                integerDigits = 0;
+        return css;
+    }
+
+    // Images of glyphs, each made once for its character, pixel size, squeeze and ink at the
+    // screen's scale with fillText, and kept as the coverage of its pixels: drawing a text is
+    // then laying its glyphs' ink over the pixels below.
+    class Glyphs {
+        constructor(family, scale) {
+            this.family = family;
+            this.scale = scale;
+            this.canvas = document.createElement('canvas');
+            this.context = this.canvas.getContext('2d', { willReadFrequently: true });
+            this.glyphs = new Map();
+        }
+
+        // The glyph of a character code: its coverage, and where its pen position is in it.
+        Glyph(code, pixelSize, squeeze, ink) {
+            const key = ((ink * 128 + squeeze) * 256 + pixelSize) * 256 + code;
+            let glyph = this.glyphs.get(key);
+            if (glyph === undefined) {
+                glyph = this.Make(code, pixelSize, squeeze, ink);
+                this.glyphs.set(key, glyph);
             }
-            const text = mantissa.toFixed(Math.max(0, significantDigits - integerDigits));
-            if (Number(text) >= 1000 && unit + 1 < units.length) {
-                mantissa /= 1000;
-                ++unit;
-                continue;
-            }
-            return (value < 0 ? '-' : '') + text + units[unit];
+            return glyph;
+        }
+
+        Make(code, pixelSize, squeeze, ink) {
+            const g = this.context;
+            const character = String.fromCharCode(code);
+            const narrow = squeeze / 100;
+            const font = `${pixelSize * this.scale}px "${this.family}"`;
+            g.font = font;
+            const box = g.measureText(character);
+            if (box.actualBoundingBoxRight + box.actualBoundingBoxLeft <= 0)
+                return { width: 0, height: 0, left: 0, ascent: 0, coverage: null };
+            // A pixel of room on each side for the edges' smoothing.
+            const left = Math.max(0, Math.ceil(box.actualBoundingBoxLeft * narrow)) + 1;
+            const right = Math.max(0, Math.ceil(box.actualBoundingBoxRight * narrow)) + 1;
+            const ascent = Math.max(0, Math.ceil(box.actualBoundingBoxAscent)) + 1;
+            const descent = Math.max(0, Math.ceil(box.actualBoundingBoxDescent)) + 1;
+            const width = left + right;
+            const height = ascent + descent;
+            this.canvas.width = width; // also clears it and forgets the font
+            this.canvas.height = height;
+            g.font = font;
+            g.fillStyle = CssOf(ink);
+            g.setTransform(narrow, 0, 0, 1, left, ascent);
+            g.fillText(character, 0, 0);
+            const pixels = g.getImageData(0, 0, width, height).data;
+            const coverage = new Uint8Array(width * height);
+            for (let i = 0; i < coverage.length; ++i) coverage[i] = pixels[4 * i + 3];
+            return { width, height, left, ascent, coverage };
         }
     }
 
+    // A model colour as a pixel of an ImageData read as 32-bit words (red in the lowest byte).
+    const Opaque = (colour) => (0xff000000 | colour) >>> 0;
+
     class View {
-        constructor(canvas, sim, wholeText, readableColour) {
+        // font: the module's cell font (its family and the advances of its characters);
+        // format: where the module's packed picture keeps each value.
+        constructor(canvas, sim, font, format) {
             this.canvas = canvas;
             this.sim = sim;
-            this.wholeText = wholeText; // the model's whole-number text
-            this.readableColour = readableColour; // the model's text colour on a fill
-            this.readable = new Map(); // its CSS colours for the few pairs a lattice shows
             this.context = canvas.getContext('2d');
-            this.drawn = null; // the frame as drawn, to find what changed
-            this.drawnState = '';
+            this.family = font.family;
+            this.advances = Int32Array.from(font.advances);
+            this.emUnits = font.unitsPerEm;
+            this.format = format;
+            this.scale = 0;
+            this.glyphs = null;
+            this.width = -1;
+            this.height = -1;
+            // The canvas's pixels as drawn, and the part of them the repaint changed.
+            this.image = null;
+            this.pixels = null;
+            this.stride = 0;
+            this.rows = 0;
+            this.dirty = [0, 0, 0, 0];
+            this.cells = new Int32Array(0); // left, top and size of each cell, row by row
+            this.cols = 0;
             this.frameRequested = false;
-            this.widths = new Map(); // measured text widths by size and text
-            this.failureMark = null; // [row, col] of a failure not yet acknowledged
+            this.drawnCells = 0; // cells the last repaint drew
             this.onDrawn = null;
         }
 
@@ -80,182 +113,203 @@ const LatticeDrawing = (() => {
             });
         }
 
-        // Fits the canvas to the lattice; its pixels follow the screen's for sharp texts.
+        // Fits the canvas to the lattice and its pixels to the screen's, for sharp texts.
         Fit() {
             const scale = window.devicePixelRatio || 1;
-            const width = this.sim.width();
-            const height = this.sim.height();
+            if (scale !== this.scale) {
+                this.scale = scale;
+                this.glyphs = new Glyphs(this.family, scale);
+            }
+            this.Resize(this.sim.width(), this.sim.height());
+            this.sim.invalidatePicture(); // a resized canvas is blank
+        }
+
+        Resize(width, height) {
+            this.width = width;
+            this.height = height;
             this.canvas.style.width = width + 'px';
             this.canvas.style.height = 'auto'; // keeps the shape where a narrow screen shrinks it
-            this.canvas.width = Math.round(width * scale);
-            this.canvas.height = Math.round(height * scale);
-            this.context.setTransform(scale, 0, 0, scale, 0, 0);
-            this.fontSize = 0; // a resized canvas forgets its font
-            this.drawn = null;
+            this.canvas.width = Math.max(1, Math.round(width * this.scale));
+            this.canvas.height = Math.max(1, Math.round(height * this.scale));
+            this.image = this.context.createImageData(this.canvas.width, this.canvas.height);
+            this.pixels = new Uint32Array(this.image.data.buffer);
+            this.stride = this.canvas.width;
+            this.rows = this.canvas.height;
         }
 
-        TextWidth(text, size) {
-            const key = size + ' ' + text;
-            let width = this.widths.get(key);
-            if (width === undefined) {
-                this.context.font = `${size}px ${FontFamily}`;
-                this.fontSize = size;
-                width = Math.ceil(this.context.measureText(text).width);
-                if (this.widths.size > 8192) this.widths.clear();
-                this.widths.set(key, width);
-            }
-            return width;
+        // A position of the lattice in the canvas's pixels.
+        Device(v) {
+            return Math.floor(v * this.scale + 0.5);
         }
 
-        FittingSize(text, width) {
-            for (let size = TextPixelSize; size >= SmallestTextPixelSize; --size)
-                if (this.TextWidth(text, size) <= width) return size;
-            return 0;
-        }
-
-        // A number fitted into width pixels: a smaller font first, then a compact form.
-        FitNumber(value, temperature, width) {
-            const whole = this.wholeText(value);
-            let size = this.FittingSize(whole, width);
-            if (size) return [whole, size];
-            if (temperature && Math.abs(value) <= WholeDegreesUpTo)
-                return [whole, SmallestTextPixelSize];
-            for (const digits of [3, 2, 1]) {
-                const compact = CompactNumber(value, digits, this.wholeText);
-                size = this.FittingSize(compact, width);
-                if (size) return [compact, size];
-            }
-            return [CompactNumber(value, 1, this.wholeText), SmallestTextPixelSize];
-        }
-
-        // The model's colour for text of the preferred colour on the fill, as a CSS colour.
-        ReadableOn(fill, preferred) {
-            const key = fill.join() + '/' + preferred.join();
-            let colour = this.readable.get(key);
-            if (colour === undefined) {
-                const chosen = this.readableColour(ModelColour(fill), ModelColour(preferred));
-                colour = Css(Channels(chosen));
-                this.readable.set(key, colour);
-            }
-            return colour;
-        }
-
-        DrawCell(frame, i, showTemperatures) {
-            const g = this.context;
-            const at = i * Field.Count;
-            const left = frame[at + Field.Left];
-            const top = frame[at + Field.Top];
-            const right = frame[at + Field.Right];
-            const bottom = frame[at + Field.Bottom];
-            const fill = Channels(frame[at + Field.Fill]);
-            g.fillStyle = Css(fill);
-            g.fillRect(left, top, right - left + 1, bottom - top + 1);
-            g.strokeStyle = Css(Channels(frame[at + Field.Border]));
-            g.lineWidth = 1;
-            g.setLineDash(frame[at + Field.BorderStyle] === 0 ? [] : [3, 2]);
-            g.strokeRect(left + 0.5, top + 0.5, right - left, bottom - top);
-            g.setLineDash([]);
-
-            const width = right - left - TextIndent;
-            let first;
-            let firstColour;
-            let second;
-            if (showTemperatures) {
-                const [letter, colour] = Letters[frame[at + Field.Kind]];
-                first = [letter, TextPixelSize];
-                firstColour = colour;
-                second = this.FitNumber(frame[at + Field.Temperature], true, width);
+        // Fills [left, right) x [top, bottom) of the lattice's pixels with a pixel value.
+        Rectangle(left, top, right, bottom, pixel) {
+            const x0 = Math.max(0, this.Device(left));
+            const x1 = Math.min(this.stride, this.Device(right));
+            const y0 = Math.max(0, this.Device(top));
+            const y1 = Math.min(this.rows, this.Device(bottom));
+            if (x0 >= x1 || y0 >= y1) return;
+            const pixels = this.pixels;
+            const stride = this.stride;
+            if (x1 - x0 > 64) {
+                for (let at = y0 * stride; at < y1 * stride; at += stride)
+                    pixels.fill(pixel, at + x0, at + x1);
             } else {
-                first = this.FitNumber(frame[at + Field.Fast], false, width);
-                firstColour = NeutronColour;
-                second = this.FitNumber(frame[at + Field.Slow], false, width);
+                // A cell's rows are short: setting them costs less than a call for each.
+                for (let row = y0 * stride; row < y1 * stride; row += stride)
+                    for (let at = row + x0, end = row + x1; at < end; ++at) pixels[at] = pixel;
             }
-            g.textBaseline = 'alphabetic';
-            const ascent = TextPixelSize; // the baselines of the standard font's lines
-            const draw = ([text, size], colour, baseline) => {
-                // Most texts keep the size of the one before; setting a font costs more than
-                // drawing the text.
-                if (this.fontSize !== size) {
-                    g.font = `${size}px ${FontFamily}`;
-                    this.fontSize = size;
-                }
-                g.fillStyle = this.ReadableOn(fill, colour);
-                g.fillText(text, left + TextIndent, baseline);
-            };
-            if (first[0].trim() !== '') draw(first, firstColour, top + 1 + ascent);
-            draw(second, White, bottom - 10 + ascent);
+            this.Touch(x0, y0, x1, y1);
+        }
+
+        // Widens the changed part of the canvas to a rectangle of its pixels.
+        Touch(x0, y0, x1, y1) {
+            const d = this.dirty;
+            if (x0 < d[0]) d[0] = x0;
+            if (y0 < d[1]) d[1] = y0;
+            if (x1 > d[2]) d[2] = x1;
+            if (y1 > d[3]) d[3] = y1;
         }
 
         Draw() {
-            const sim = this.sim;
-            const frame = sim.cellFrame();
-            const cells = frame.length / Field.Count;
-            const showTemperatures = sim.showTemperatures();
-            const state = [showTemperatures, cells, sim.width(), sim.height()].join();
-            const g = this.context;
-            let all = !this.drawn || this.drawn.length !== frame.length || state !== this.drawnState;
-            if (all) {
-                g.fillStyle = Css(Channels(sim.emptyColour()));
-                g.fillRect(0, 0, sim.width(), sim.height());
+            if (!this.glyphs) this.Fit();
+            const p = this.sim.picture();
+            const H = this.format.Header;
+            const whole = p[H.WholeChanged] !== 0;
+            const count = p[H.CellCount];
+            this.drawnCells = count;
+            if (!whole && count === 0) return; // nothing changed, marks included
+            this.dirty[0] = this.dirty[1] = Infinity;
+            this.dirty[2] = this.dirty[3] = -Infinity;
+            if (whole) {
+                if (p[H.Width] !== this.width || p[H.Height] !== this.height)
+                    this.Resize(p[H.Width], p[H.Height]);
+                this.cols = p[H.Cols];
+                if (this.cells.length !== 3 * p[H.Rows] * this.cols)
+                    this.cells = new Int32Array(3 * p[H.Rows] * this.cols);
+                this.pixels.fill(Opaque(p[H.Background]));
+                this.Touch(0, 0, this.stride, this.rows);
             }
-            let selected = -1;
-            let changed = 0;
-            for (let i = 0; i < cells; ++i) {
-                const at = i * Field.Count;
-                let same = !all;
-                for (let f = 0; same && f < Field.Count; ++f)
-                    same = Object.is(this.drawn[at + f], frame[at + f]);
-                if (!same) {
-                    this.DrawCell(frame, i, showTemperatures);
-                    ++changed;
+            const C = this.format.Cell;
+            let at = H.Words;
+            for (let k = 0; k < count; ++k, at += C.Words) this.DrawCell(p, at);
+            const M = this.format.Mark;
+            for (let k = 0; k < p[H.MarkCount]; ++k, at += M.Words) {
+                const left = p[at + M.Left];
+                const top = p[at + M.Top];
+                const right = p[at + M.Right];
+                const bottom = p[at + M.Bottom];
+                const t = p[at + M.Thickness];
+                const ink = Opaque(p[at + M.Ink]);
+                this.Rectangle(left, top, right, top + t, ink);
+                this.Rectangle(left, bottom - t, right, bottom, ink);
+                this.Rectangle(left, top + t, left + t, bottom - t, ink);
+                this.Rectangle(right - t, top + t, right, bottom - t, ink);
+            }
+            const d = this.dirty;
+            if (d[0] < d[2] && d[1] < d[3])
+                this.context.putImageData(this.image, 0, 0, d[0], d[1], d[2] - d[0], d[3] - d[1]);
+            if (this.onDrawn) this.onDrawn(count);
+        }
+
+        DrawCell(p, at) {
+            const C = this.format.Cell;
+            const index = p[at + C.Index];
+            const left = p[at + C.Left];
+            const top = p[at + C.Top];
+            const size = p[at + C.Size];
+            this.cells[3 * index] = left;
+            this.cells[3 * index + 1] = top;
+            this.cells[3 * index + 2] = size;
+            this.Rectangle(left, top, left + size, top + size, Opaque(p[at + C.Fill]));
+            const border = Opaque(p[at + C.Border]);
+            if (p[at + C.Dashed] === 0) {
+                this.Rectangle(left, top, left + size, top + 1, border);
+                this.Rectangle(left, top + 1, left + 1, top + size, border);
+            } else {
+                // Two pixels drawn, two left in the fill.
+                for (let along = 0; along < size; along += 4) {
+                    const end = Math.min(along + 2, size);
+                    this.Rectangle(left + along, top, left + end, top + 1, border);
+                    this.Rectangle(left, top + along, left + 1, top + end, border);
                 }
-                if (frame[at + Field.Border] !== 0) selected = i;
             }
-            // The red outline comes last: the right and lower neighbours drew their own edges
-            // over two of its sides.
-            if (selected >= 0 && changed) {
-                const at = selected * Field.Count;
-                g.strokeStyle = Css(Channels(frame[at + Field.Border]));
-                g.strokeRect(frame[at] + 0.5, frame[at + 1] + 0.5, frame[at + 2] - frame[at],
-                    frame[at + 3] - frame[at + 1]);
+            const L = this.format.Line;
+            for (let line = 0; line < 2; ++line) this.DrawText(p, at + C.Lines + line * L.Words);
+        }
+
+        // A line glyph by glyph, each where the model's widths of the characters before it end.
+        DrawText(p, at) {
+            const L = this.format.Line;
+            const length = p[at + L.Length];
+            if (length === 0) return;
+            const pixelSize = p[at + L.PixelSize];
+            const squeeze = p[at + L.Squeeze];
+            const ink = p[at + L.Ink];
+            const x = p[at + L.X];
+            const baseline = this.Device(p[at + L.Baseline]);
+            const perUnit = 100 * this.emUnits;
+            let units = 0;
+            for (let i = 0; i < length; ++i) {
+                const code = (p[at + L.Chars + (i >> 2)] >>> ((i & 3) * 8)) & 0xff;
+                const glyph = this.glyphs.Glyph(code, pixelSize, squeeze, ink);
+                if (glyph.coverage) {
+                    // As the model computes a text's width: units times size times squeeze.
+                    const start = this.Device(x + (units * pixelSize * squeeze) / perUnit);
+                    this.Lay(glyph, ink, start - glyph.left, baseline - glyph.ascent);
+                }
+                units += this.advances[code];
             }
-            if (this.failureMark) {
-                const [row, col] = this.failureMark;
-                const at = (row * sim.colCount() + col) * Field.Count;
-                if (row >= 0 && col >= 0 && at < frame.length) {
-                    g.strokeStyle = FailureMarkColour;
-                    g.lineWidth = FailureMarkWidth;
-                    g.strokeRect(frame[at] + 2.5, frame[at + 1] + 2.5,
-                        frame[at + 2] - frame[at] - 4, frame[at + 3] - frame[at + 1] - 4);
-                    g.lineWidth = 1;
+        }
+
+        // Lays a glyph's ink over the pixels with its top left corner at (x0, y0), each pixel
+        // taking the ink in the share the glyph covers it.
+        Lay(glyph, ink, x0, y0) {
+            const r = ink & 0xff;
+            const g = (ink >> 8) & 0xff;
+            const b = (ink >> 16) & 0xff;
+            const pixels = this.pixels;
+            const coverage = glyph.coverage;
+            const xs = Math.max(0, -x0);
+            const xe = Math.min(glyph.width, this.stride - x0);
+            const ys = Math.max(0, -y0);
+            const ye = Math.min(glyph.height, this.rows - y0);
+            for (let y = ys; y < ye; ++y) {
+                const row = (y0 + y) * this.stride + x0;
+                for (let x = xs, c = y * glyph.width + xs; x < xe; ++x, ++c) {
+                    const a = coverage[c];
+                    if (a === 0) continue;
+                    const below = pixels[row + x];
+                    const keep = 255 - a;
+                    // (v + 128) * 257 >> 16 is v / 255 rounded, for v up to 255 * 255.
+                    const red = ((r * a + (below & 0xff) * keep + 128) * 257) >>> 16;
+                    const green = ((g * a + ((below >>> 8) & 0xff) * keep + 128) * 257) >>> 16;
+                    const blue = ((b * a + ((below >>> 16) & 0xff) * keep + 128) * 257) >>> 16;
+                    pixels[row + x] = (0xff000000 | (blue << 16) | (green << 8) | red) >>> 0;
                 }
             }
-            this.drawn = Float64Array.from(frame);
-            this.drawnState = state;
-            if (this.onDrawn) this.onDrawn(changed);
+            if (xs < xe && ys < ye) this.Touch(x0 + xs, y0 + ys, x0 + xe, y0 + ye);
         }
 
         // Forgets what was drawn: the next repaint draws every cell.
         Invalidate() {
-            this.drawn = null;
+            this.sim.invalidatePicture();
             this.Update();
         }
 
         // The cell under a point of the canvas, in the lattice's pixels; null outside.
         CellAt(x, y) {
-            const frame = this.drawn || this.sim.cellFrame();
-            const cols = this.sim.colCount();
-            const rows = this.sim.rowCount();
-            if (x < 0 || y < 0 || x >= this.sim.width() || y >= this.sim.height()) return null;
-            for (let r = 0; r < rows; ++r)
-                for (let c = 0; c < cols; ++c) {
-                    const at = (r * cols + c) * Field.Count;
-                    if (x >= frame[at] && x < frame[at + 2] && y >= frame[at + 1] && y < frame[at + 3])
-                        return [r, c];
+            if (x < 0 || y < 0 || x >= this.width || y >= this.height) return null;
+            const cells = this.cells;
+            for (let i = 0; i < cells.length; i += 3)
+                if (x >= cells[i] && x < cells[i] + cells[i + 2] && y >= cells[i + 1] &&
+                    y < cells[i + 1] + cells[i + 2]) {
+                    const index = i / 3;
+                    return [Math.floor(index / this.cols), index % this.cols];
                 }
             return null;
         }
     }
 
-    return { View, Channels, Css, CompactNumber };
+    return { View, Channels, Css };
 })();

@@ -38,6 +38,13 @@ class Page {
         this.language = ChosenLanguage();
         this.running = false;
         this.timer = 0;
+        this.ticks = 0;
+        this.ticker = new MessageChannel();
+        this.ticker.port1.onmessage = () => {
+            const tick = this.nextTick;
+            this.nextTick = null;
+            if (tick) tick();
+        };
         this.layoutName = 'layout.mnt';
         // Leaving the page asks first while the layout holds edits, as closing the window does.
         this.unloadGuarded = false;
@@ -47,9 +54,9 @@ class Page {
         };
         this.$ = (id) => document.getElementById(id);
 
-        this.view = new LatticeDrawing.View(this.$('lattice'), this.sim, module.integerText,
-            module.readableColour);
-        this.plot = new TimePlot.Plot(this.$('plot'), (name) => this.Text(name), module.megawatts);
+        this.view = new LatticeDrawing.View(this.$('lattice'), this.sim, module.cellFont(),
+            module.pictureFormat());
+        this.plot = new TimePlot.Plot(this.$('plot'), (name) => this.Text(name));
         this.BuildPalette();
         this.BuildLanguages();
         this.Wire();
@@ -228,16 +235,20 @@ class Page {
             pressed = true;
             this.sim.beginGesture();
             const cell = cellOf(event);
-            if (cell && event.shiftKey) rectangleCorner = cell;
-            else if (cell) this.sim.paintCell(cell[0], cell[1]);
-            this.view.Update();
+            if (cell && event.shiftKey) {
+                rectangleCorner = cell;
+                this.sim.setRectangle(cell[0], cell[1], cell[0], cell[1]);
+            } else if (cell) this.sim.paintCell(cell[0], cell[1]);
+            this.ShowEdit();
         });
         canvas.addEventListener('pointermove', (event) => {
             const cell = cellOf(event);
             if (!cell) return;
             this.sim.selectCell(cell[0], cell[1]);
-            if (pressed && !rectangleCorner) this.sim.paintCell(cell[0], cell[1]);
-            this.view.Update();
+            if (rectangleCorner)
+                this.sim.setRectangle(rectangleCorner[0], rectangleCorner[1], cell[0], cell[1]);
+            else if (pressed) this.sim.paintCell(cell[0], cell[1]);
+            this.ShowEdit();
         });
         const release = (event) => {
             if (!pressed) return;
@@ -246,9 +257,10 @@ class Page {
             if (rectangleCorner && cell)
                 this.sim.fillRectangle(rectangleCorner[0], rectangleCorner[1], cell[0], cell[1]);
             rectangleCorner = null;
+            this.sim.clearRectangle();
             this.sim.endGesture();
             this.GuardEdits();
-            this.view.Update();
+            this.ShowEdit();
         };
         canvas.addEventListener('pointerup', release);
         canvas.addEventListener('pointercancel', release);
@@ -289,6 +301,7 @@ class Page {
 
     OneStep() {
         this.RunBatch(1);
+        this.ShowDisplays();
         this.canContinue = true;
         this.ShowRunState(this.running);
     }
@@ -296,6 +309,21 @@ class Page {
     StopTimer() {
         clearTimeout(this.timer);
         this.timer = 0;
+        ++this.ticks; // a tick already asked for is not run
+    }
+
+    // The next tick after wait milliseconds. Without a wait it comes as a message to the page
+    // itself, which the browser does not hold back as it holds back timers set one from another.
+    ScheduleTick(wait) {
+        const ticks = this.ticks;
+        const tick = () => {
+            if (ticks === this.ticks && this.running) this.Tick();
+        };
+        if (wait > 0) this.timer = setTimeout(tick, wait);
+        else {
+            this.nextTick = tick;
+            this.ticker.port2.postMessage(null);
+        }
     }
 
     Tick() {
@@ -307,17 +335,38 @@ class Page {
         if (fastest) this.sim.recordFastestBatch(run, performance.now() - began);
         if (!this.running) return;
         const wait = Math.max(0, pace.intervalMs - (performance.now() - began));
-        this.timer = setTimeout(() => this.Tick(), wait);
+        if (this.editShowing) {
+            // An edit is to be seen before the next batch: the batch waits for the frame.
+            this.editShowing = false;
+            const ticks = this.ticks;
+            requestAnimationFrame(() => {
+                if (ticks === this.ticks) this.ScheduleTick(wait);
+            });
+        } else this.ScheduleTick(wait);
     }
 
-    // Runs a batch and shows its outcome; returns the generations run.
+    // Repaints the lattice after an edit with the pointer, before the run goes on.
+    ShowEdit() {
+        this.editShowing = this.running;
+        this.view.Update();
+    }
+
+    // Runs a batch and asks for its outcome to be shown at the next frame; returns the
+    // generations run.
     RunBatch(generations) {
         const history = this.sim.historyCount();
         const run = this.sim.run(generations);
         this.generationsRun = (this.generationsRun || 0) + run;
-        this.ShowDisplays();
         this.view.Update();
         if (this.sim.historyCount() !== history) this.plot.Update(this.sim);
+        // The displays change in the same frame as the lattice.
+        if (!this.displaysRequested) {
+            this.displaysRequested = true;
+            requestAnimationFrame(() => {
+                this.displaysRequested = false;
+                this.ShowDisplays();
+            });
+        }
         if (this.sim.failed()) {
             if (this.running) this.Stop();
             this.ReportFailure();
@@ -334,19 +383,17 @@ class Page {
         this.$('failure-row').textContent = this.sim.failureRow();
         this.$('failure-col').textContent = this.sim.failureCol();
         this.$('failure-time').textContent = this.sim.failureTime();
-        this.view.failureMark = [this.sim.failureRow(), this.sim.failureCol()];
-        this.view.Invalidate();
+        this.view.Update(); // the failed cell's mark
         const dialog = this.$('failure');
         dialog.returnValue = '';
         if (!dialog.open) dialog.showModal();
     }
 
-    // OK acknowledges the failure and lets the run go on; Escape leaves it standing, and the
-    // next step reports it again.
+    // OK acknowledges the failure, takes its mark away and lets the run go on; Escape leaves
+    // it standing, and the next step reports it again.
     FailureClosed() {
         if (this.$('failure').returnValue === 'ok') this.sim.acknowledgeFailure();
-        this.view.failureMark = null;
-        this.view.Invalidate();
+        this.view.Update();
     }
 
     // Whether the layout may be replaced or cleared: it holds no edits since the last load,
@@ -439,13 +486,19 @@ class Page {
             ['MaxModeratorTempLabel', 'MaxSteamLabel'], ['DetectedFastLabel', 'DetectedSlowLabel']];
         const page = this.statisticsPage || 0;
         const texts = this.sim.statusTexts();
-        this.$('time').textContent = texts[0];
-        this.$('ratio').textContent = texts[1];
+        this.SetText('time', texts[0]);
+        this.SetText('ratio', texts[1]);
         for (let row = 0; row < 2; ++row) {
-            this.$('display-label-' + row).textContent = this.Text(labels[page][row]);
-            this.$('display-' + row).textContent = texts[2 + page * 2 + row];
+            this.SetText('display-label-' + row, this.Text(labels[page][row]));
+            this.SetText('display-' + row, texts[2 + page * 2 + row]);
         }
         this.ShowRod();
+    }
+
+    // An element's text, replaced only when it differs: a replaced text is laid out again.
+    SetText(id, text) {
+        const element = this.$(id);
+        if (element.textContent !== text) element.textContent = text;
     }
 
     ShowFeedback() {
@@ -467,15 +520,24 @@ class Page {
 
     ShowRod() {
         const percent = this.sim.rodPosition();
-        this.$('rod').value = percent;
-        if (document.activeElement !== this.$('rod-number')) this.$('rod-number').value = percent;
-        this.$('rod-state').textContent =
-            percent > 0 ? this.Text('RodStatus').replace('%1', percent) : '';
+        const value = String(percent);
+        if (this.$('rod').value !== value) this.$('rod').value = value;
+        if (document.activeElement !== this.$('rod-number') && this.$('rod-number').value !== value)
+            this.$('rod-number').value = value;
+        this.SetText('rod-state', percent > 0 ? this.Text('RodStatus').replace('%1', percent) : '');
     }
 }
 
-LattisimModule().then(
-    (module) => {
+// The face of the cells' texts, from the data script: the page also works opened from a
+// folder, where a browser fetches no font beside it.
+async function LoadCellFont() {
+    const { family, data } = LattisimData.cellFont;
+    document.fonts.add(await new FontFace(family, Base64Bytes(data).buffer).load());
+}
+
+// The lattice is painted only once its font is there.
+Promise.all([LattisimModule(), LoadCellFont()]).then(
+    ([module]) => {
         window.lattisimPage = new Page(module);
     },
     (error) => {

@@ -1,39 +1,52 @@
 // The time-function plot: two quantities of the chosen statistics page against the simulated
-// time, from the run's history points (every 20th generation), growing as the run goes.
+// time, from the run's history points (every 20th generation), growing as the run goes. The
+// model scales the axes and writes the tick labels, as it does for the plot window.
 'use strict';
 
 const TimePlot = (() => {
-    const FieldsPerRecord = 11;
-    // For each statistics page: the axis caption, and each line's legend, field and scaling.
+    // For each statistics page: the axis caption and the two lines' legends.
     const Pages = [
-        { axis: 'PlotNeutronAxis', lines: [['PlotFastLegend', 1], ['PlotSlowLegend', 2]] },
-        { axis: 'PlotPowerAxis', lines: [['PlotProducedLegend', 3, 'megawatts'],
-            ['PlotRemovedLegend', 4, 'megawatts']] },
-        { axis: 'PlotUraniumAxis', lines: [['PlotHighestLegend', 5], ['PlotLowestLegend', 6]] },
-        { axis: 'PlotModeratorAxis', lines: [['PlotModeratorTempLegend', 7], ['PlotSteamLegend', 8]] },
-        { axis: 'PlotDetectorAxis', lines: [['PlotFastLegend', 9], ['PlotSlowLegend', 10]] },
+        { axis: 'PlotNeutronAxis', legends: ['PlotFastLegend', 'PlotSlowLegend'] },
+        { axis: 'PlotPowerAxis', legends: ['PlotProducedLegend', 'PlotRemovedLegend'] },
+        { axis: 'PlotUraniumAxis', legends: ['PlotHighestLegend', 'PlotLowestLegend'] },
+        { axis: 'PlotModeratorAxis', legends: ['PlotModeratorTempLegend', 'PlotSteamLegend'] },
+        { axis: 'PlotDetectorAxis', legends: ['PlotFastLegend', 'PlotSlowLegend'] },
     ];
     const Colours = ['#c00000', '#0000c0'];
     const Margin = { left: 64, right: 12, top: 24, bottom: 34 };
 
-    // A round step for about five ticks between 0 and top.
-    function TickStep(top) {
-        const raw = top / 5;
-        const power = Math.pow(10, Math.floor(Math.log10(raw)));
-        const step = [1, 2, 5, 10].map((m) => m * power).find((s) => s >= raw);
-        return step || power * 10;
-    }
-
-    function TickText(value) {
-        const magnitude = Math.abs(value);
-        return magnitude !== 0 && (magnitude >= 1e6 || magnitude < 1e-3)
-            ? value.toExponential(1) : String(Number(value.toPrecision(6)));
+    // Adds the curve through the points to the path. Where many points fall in one pixel column
+    // (a long run), the column gets its first, lowest, highest and last point only, in the order
+    // they came: the same pixels, from a path that stays as short as the plot is wide.
+    function TracePoints(g, count, value, x, y) {
+        let column = NaN;
+        let first = 0;
+        let low = 0;
+        let high = 0;
+        const to = (k) => g.lineTo(x(k), y(value(k)));
+        const flush = (last) => {
+            to(first);
+            to(Math.min(low, high));
+            to(Math.max(low, high));
+            to(last);
+        };
+        for (let k = 0; k < count; ++k) {
+            const at = Math.round(x(k));
+            if (at !== column) {
+                if (k === 0) g.moveTo(x(0), y(value(0)));
+                else flush(k - 1);
+                column = at;
+                first = low = high = k;
+            } else {
+                if (value(k) < value(low)) low = k;
+                if (value(k) > value(high)) high = k;
+            }
+        }
+        if (count) flush(count - 1);
     }
 
     class Plot {
-        // megawatts: the model's power of a generation's heat, for the power page.
-        constructor(canvas, text, megawatts) {
-            this.megawatts = megawatts;
+        constructor(canvas, text) {
             this.canvas = canvas;
             this.text = text; // catalogue text by entry name
             this.page = 0;
@@ -50,42 +63,21 @@ const TimePlot = (() => {
             });
         }
 
+        // The points against the axes the model scales to them, as the plot window's: point k
+        // of the run at k along the time axis, the ticks and their labels where the model puts
+        // them.
         Draw() {
             const g = this.canvas.getContext('2d');
             const width = this.canvas.width;
             const height = this.canvas.height;
             g.fillStyle = '#fff';
             g.fillRect(0, 0, width, height);
-            const values = this.sim.historyValues();
-            const count = values.length / FieldsPerRecord;
+            const { points, x: along, y: up } = this.sim.timePlot(this.page);
             const page = Pages[this.page];
-            const series = page.lines.map(([legend, field, scale]) => {
-                const points = [];
-                for (let i = 0; i < count; ++i) {
-                    const v = values[i * FieldsPerRecord + field];
-                    points.push([values[i * FieldsPerRecord], scale ? this.megawatts(v) : v]);
-                }
-                return { legend, points };
-            });
-            let tMax = 0;
-            let yMin = 0;
-            let yMax = 0;
-            for (const { points } of series)
-                for (const [t, v] of points)
-                    if (Number.isFinite(v)) {
-                        tMax = Math.max(tMax, t);
-                        yMin = Math.min(yMin, v);
-                        yMax = Math.max(yMax, v);
-                    }
-            const tStep = TickStep(tMax > 0 ? tMax : 1);
-            const tTop = Math.max(tStep, Math.ceil(tMax / tStep) * tStep);
-            const yStep = TickStep(yMax - yMin > 0 ? yMax - yMin : 1);
-            const yTop = Math.max(yStep, Math.ceil(yMax / yStep) * yStep);
-            const yBottom = Math.floor(yMin / yStep) * yStep;
             const plotWidth = width - Margin.left - Margin.right;
             const plotHeight = height - Margin.top - Margin.bottom;
-            const x = (t) => Margin.left + (t / tTop) * plotWidth;
-            const y = (v) => Margin.top + plotHeight - ((v - yBottom) / (yTop - yBottom)) * plotHeight;
+            const x = (k) => Margin.left + ((k - along.min) / (along.max - along.min)) * plotWidth;
+            const y = (v) => Margin.top + plotHeight - ((v - up.min) / (up.max - up.min)) * plotHeight;
 
             g.strokeStyle = '#ccc';
             g.fillStyle = '#000';
@@ -93,32 +85,35 @@ const TimePlot = (() => {
             g.lineWidth = 1;
             g.textAlign = 'right';
             g.textBaseline = 'middle';
-            for (let v = yBottom; v <= yTop + yStep / 2; v += yStep) {
+            for (let i = 0; i <= up.count; ++i) {
+                const at = Math.round(y(up.min + i * up.step)) + 0.5;
                 g.beginPath();
-                g.moveTo(Margin.left, Math.round(y(v)) + 0.5);
-                g.lineTo(width - Margin.right, Math.round(y(v)) + 0.5);
+                g.moveTo(Margin.left, at);
+                g.lineTo(width - Margin.right, at);
                 g.stroke();
-                g.fillText(TickText(v), Margin.left - 4, y(v));
+                g.fillText(up.labels[i], Margin.left - 4, at);
             }
             g.textAlign = 'center';
             g.textBaseline = 'top';
-            for (let t = 0; t <= tTop + tStep / 2; t += tStep) {
+            for (let i = 0; i <= along.count; ++i) {
+                const at = Math.round(x(along.min + i * along.step)) + 0.5;
                 g.beginPath();
-                g.moveTo(Math.round(x(t)) + 0.5, Margin.top);
-                g.lineTo(Math.round(x(t)) + 0.5, Margin.top + plotHeight);
+                g.moveTo(at, Margin.top);
+                g.lineTo(at, Margin.top + plotHeight);
                 g.stroke();
-                g.fillText(TickText(t), x(t), Margin.top + plotHeight + 3);
+                g.fillText(along.labels[i], at, Margin.top + plotHeight + 3);
             }
             g.fillText(this.text('PlotTimeAxis'), Margin.left + plotWidth / 2, height - 14);
             g.textAlign = 'left';
             g.fillText(this.text(page.axis), 4, 4);
             let legendX = Margin.left + plotWidth / 2;
-            series.forEach(({ legend, points }, i) => {
-                g.strokeStyle = Colours[i];
-                g.fillStyle = Colours[i];
+            const count = points.length / 2;
+            page.legends.forEach((legend, line) => {
+                g.strokeStyle = Colours[line];
+                g.fillStyle = Colours[line];
                 g.lineWidth = 1.5;
                 g.beginPath();
-                points.forEach(([t, v], n) => (n ? g.lineTo(x(t), y(v)) : g.moveTo(x(t), y(v))));
+                TracePoints(g, count, (k) => points[2 * k + line], x, y);
                 g.stroke();
                 g.fillRect(legendX, 8, 14, 3);
                 g.fillText(this.text(legend), legendX + 18, 4);

@@ -1,8 +1,13 @@
 // The page's hold on the model: one simulation, run batch by batch from JavaScript, with the
-// lattice, the statistics and the files handed over as plain numbers, strings and bytes.
+// lattice's picture, the statistics and the files handed over as plain numbers, strings and
+// bytes.
 
 #include "lattice/LayoutFile.h"
+#include "picture/CellFont.h"
+#include "picture/LatticePicture.h"
 #include "picture/LatticeViewOptions.h"
+#include "picture/PlotAxes.h"
+#include "picture/PlotSeries.h"
 #include "picture/TemperatureRamps.h"
 #include "run/HistoryRecord.h"
 #include "run/RunSpeed.h"
@@ -16,6 +21,8 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,21 +32,164 @@ namespace lattisim::web {
 
 namespace {
 
-// Values of one cell in the frame handed to the page, in this order.
-enum FrameField {
-    FieldLeft,
-    FieldTop,
-    FieldRight,
-    FieldBottom,
-    FieldFill,
-    FieldBorder,
-    FieldBorderStyle,
-    FieldKind,
-    FieldFast,
-    FieldSlow,
-    FieldTemperature,
-    FrameFieldCount,
+// The packed picture of the lattice handed to the page: 32-bit integers, a header, then a record
+// for each cell to be drawn again, then a record for each mark. A page reads the offsets from
+// PictureFormat(), not from its own copy.
+enum PictureHeader {
+    HeaderWholeChanged, // 1: fill the lattice with the background and draw every cell
+    HeaderCellCount,    // records of cells that follow
+    HeaderWidth,
+    HeaderHeight,
+    HeaderBackground,
+    HeaderRows,
+    HeaderCols,
+    HeaderMarkCount, // records of marks after the cells'
+    HeaderWords,
 };
+// A cell's record: its row-major index, its square and colours, then its two lines.
+enum PictureCell {
+    CellIndex,
+    CellLeft,
+    CellTop,
+    CellSize,
+    CellFill,
+    CellBorder,
+    CellDashed,
+    CellLines,
+};
+// A line within a cell's record; its characters four to a word, the first in the lowest byte.
+enum PictureLine {
+    LineLength,
+    LinePixelSize,
+    LineSqueeze,
+    LineInk,
+    LineX,
+    LineBaseline,
+    LineChars,
+};
+constexpr int CharWords = (std::tuple_size_v<decltype(PictureText::Chars)> + 3) / 4;
+constexpr int LineWords = LineChars + CharWords;
+constexpr int CellWords = CellLines + 2 * LineWords;
+enum PictureMarkField {
+    MarkKindField,
+    MarkLeft,
+    MarkTop,
+    MarkRight,
+    MarkBottom,
+    MarkThickness,
+    MarkInk,
+    MarkWords,
+};
+
+void PackLine(const PictureText& line, std::int32_t* out) {
+    out[LineLength] = line.Length;
+    out[LinePixelSize] = line.PixelSize;
+    out[LineSqueeze] = line.Squeeze;
+    out[LineInk] = static_cast<std::int32_t>(line.Ink);
+    out[LineX] = line.X;
+    out[LineBaseline] = line.Baseline;
+    for (int w = 0; w < CharWords; ++w) {
+        std::uint32_t word = 0;
+        for (int b = 0; b < 4; ++b) {
+            const std::size_t i = static_cast<std::size_t>(4 * w + b);
+            if (i < line.Chars.size())
+                word |= std::uint32_t{static_cast<unsigned char>(line.Chars[i])} << (8 * b);
+        }
+        out[LineChars + w] = static_cast<std::int32_t>(word);
+    }
+}
+
+void PackCell(int index, const CellPicture& cell, std::int32_t* out) {
+    out[CellIndex] = index;
+    out[CellLeft] = cell.Left;
+    out[CellTop] = cell.Top;
+    out[CellSize] = cell.Size;
+    out[CellFill] = static_cast<std::int32_t>(cell.Fill);
+    out[CellBorder] = static_cast<std::int32_t>(cell.Border);
+    out[CellDashed] = cell.Dashed ? 1 : 0;
+    for (std::size_t l = 0; l < cell.Lines.size(); ++l)
+        PackLine(cell.Lines[l], out + CellLines + l * LineWords);
+}
+
+// Where the page finds each value of the packed picture.
+emscripten::val PictureFormat() {
+    using emscripten::val;
+    val header = val::object();
+    header.set("WholeChanged", +HeaderWholeChanged);
+    header.set("CellCount", +HeaderCellCount);
+    header.set("Width", +HeaderWidth);
+    header.set("Height", +HeaderHeight);
+    header.set("Background", +HeaderBackground);
+    header.set("Rows", +HeaderRows);
+    header.set("Cols", +HeaderCols);
+    header.set("MarkCount", +HeaderMarkCount);
+    header.set("Words", +HeaderWords);
+    val cell = val::object();
+    cell.set("Index", +CellIndex);
+    cell.set("Left", +CellLeft);
+    cell.set("Top", +CellTop);
+    cell.set("Size", +CellSize);
+    cell.set("Fill", +CellFill);
+    cell.set("Border", +CellBorder);
+    cell.set("Dashed", +CellDashed);
+    cell.set("Lines", +CellLines);
+    cell.set("Words", CellWords);
+    val line = val::object();
+    line.set("Length", +LineLength);
+    line.set("PixelSize", +LinePixelSize);
+    line.set("Squeeze", +LineSqueeze);
+    line.set("Ink", +LineInk);
+    line.set("X", +LineX);
+    line.set("Baseline", +LineBaseline);
+    line.set("Chars", +LineChars);
+    line.set("Words", LineWords);
+    val mark = val::object();
+    mark.set("Kind", +MarkKindField);
+    mark.set("Left", +MarkLeft);
+    mark.set("Top", +MarkTop);
+    mark.set("Right", +MarkRight);
+    mark.set("Bottom", +MarkBottom);
+    mark.set("Thickness", +MarkThickness);
+    mark.set("Ink", +MarkInk);
+    mark.set("Words", +MarkWords);
+    val format = val::object();
+    format.set("Header", header);
+    format.set("Cell", cell);
+    format.set("Line", line);
+    format.set("Mark", mark);
+    return format;
+}
+
+// The face of the cells' texts: its family, its units per em and the advance of every byte
+// value as the model counts it.
+emscripten::val CellFont() {
+    emscripten::val advances = emscripten::val::array();
+    for (int c = 0; c < 256; ++c)
+        advances.call<void>("push", CellFontAdvance(static_cast<char>(c)));
+    emscripten::val font = emscripten::val::object();
+    font.set("family", std::string(CellFontFamily));
+    font.set("unitsPerEm", CellFontUnitsPerEm);
+    font.set("advances", advances);
+    return font;
+}
+
+// An axis of the plot as the page draws it: its ends and tick step in data units, the count of
+// tick intervals, the factor from data to label units, and the label of each tick as the plot
+// window writes it.
+emscripten::val AxisOf(const PlotAxis& axis) {
+    emscripten::val result = emscripten::val::object();
+    result.set("min", axis.AxisMin);
+    result.set("max", axis.AxisMax);
+    result.set("step", axis.TickStep);
+    result.set("count", axis.TickCount);
+    result.set("factor", axis.LabelFactor);
+    emscripten::val labels = emscripten::val::array();
+    for (int i = 0; i <= axis.TickCount; ++i)
+        labels.call<void>("push",
+                          GeneralText((i * axis.TickStep + axis.AxisMin) * axis.LabelFactor));
+    result.set("labels", labels);
+    return result;
+}
 
 std::string Power(double heat) {
     return FixedPrecisionText(SimulationDriver::Megawatts(heat), 7, 3) + " MW";
@@ -70,6 +220,7 @@ public:
         // Only edits of the layout count (painting, filling, clearing), as in the window's
         // undo stack; a run changing the populations is none.
         Simulation_.EditRecorded = [this](const LatticeEdit&) { Edited_ = true; };
+        Plot_.Reset();
     }
 
     void SetSeed(std::uint32_t seed) { Simulation_.Random().Seed = seed; }
@@ -79,6 +230,8 @@ public:
         Driver().ResetForStart();
         Records_.clear();
         Latest_.reset();
+        Plot_.Reset();
+        PlotTaken_ = 0;
     }
 
     // Runs up to the given generations; returns those run. A failure ends the batch.
@@ -118,33 +271,96 @@ public:
     int Width() const { return Model().Width; }
     int Height() const { return Model().Height; }
 
-    // Every cell in use, FrameFieldCount numbers each, row by row. The view stays valid
-    // until the next call.
-    emscripten::val CellFrame() {
-        const LatticeModel& model = Model();
-        Frame_.assign(static_cast<std::size_t>(model.RowCount * model.ColCount) * FrameFieldCount,
-                      0.0);
-        double* out = Frame_.data();
-        for (int r = 0; r < model.RowCount; ++r)
-            for (int c = 0; c < model.ColCount; ++c, out += FrameFieldCount) {
-                const Cell& cell = model.CoreLattice[r][c];
-                const CellType kind = IsMaterial(cell.Kind) ? cell.Kind : CellType::Steam;
-                out[FieldLeft] = cell.Corners[0].x;
-                out[FieldTop] = cell.Corners[0].y;
-                out[FieldRight] = cell.Corners[2].x;
-                out[FieldBottom] = cell.Corners[2].y;
-                out[FieldFill] = View_.FillByTemperature
-                                     ? TemperatureColour(CellColourTable(), kind, cell.Temperature)
-                                     : cell.FillColor;
-                out[FieldBorder] = cell.BorderColor;
-                out[FieldBorderStyle] = cell.BorderStyle;
-                out[FieldKind] = static_cast<int>(kind);
-                out[FieldFast] = cell.FastCount;
-                out[FieldSlow] = cell.SlowCount;
-                out[FieldTemperature] = cell.Temperature;
-            }
-        return emscripten::val(emscripten::typed_memory_view(Frame_.size(), Frame_.data()));
+    // The picture of the lattice brought up to the model, packed (see PictureHeader): the cells
+    // to be drawn again and the marks. The view stays valid until the next call.
+    emscripten::val Picture() {
+        LatticeMarks marks;
+        marks.Selected = Simulation_.SelectedCell();
+        if (Driver().Run.FailureCode != 0)
+            marks.Failed = CellPos{Driver().Run.FailureRow, Driver().Run.FailureCol};
+        if (Rectangle_) {
+            marks.RectangleFrom = Rectangle_->first;
+            marks.RectangleTo = Rectangle_->second;
+        }
+        Picture_.Refresh(Model(), View_, marks);
+
+        const std::vector<CellPicture>& cells = Picture_.Cells();
+        const bool whole = Picture_.WholeChanged();
+        const std::size_t count = whole ? cells.size() : Picture_.ChangedCells().size();
+        const std::vector<PictureMark>& drawnMarks = Picture_.Marks();
+        Packed_.resize(HeaderWords + count * CellWords + drawnMarks.size() * MarkWords);
+        std::int32_t* out = Packed_.data();
+        out[HeaderWholeChanged] = whole ? 1 : 0;
+        out[HeaderCellCount] = static_cast<std::int32_t>(count);
+        out[HeaderWidth] = Picture_.Width();
+        out[HeaderHeight] = Picture_.Height();
+        out[HeaderBackground] = static_cast<std::int32_t>(Picture_.Background());
+        out[HeaderRows] = Picture_.RowCount();
+        out[HeaderCols] = Picture_.ColCount();
+        out[HeaderMarkCount] = static_cast<std::int32_t>(drawnMarks.size());
+        out += HeaderWords;
+        for (std::size_t k = 0; k < count; ++k, out += CellWords) {
+            const int index = whole ? static_cast<int>(k) : Picture_.ChangedCells()[k];
+            PackCell(index, cells[static_cast<std::size_t>(index)], out);
+        }
+        for (const PictureMark& mark : drawnMarks) {
+            out[MarkKindField] = static_cast<std::int32_t>(mark.Kind);
+            out[MarkLeft] = mark.Left;
+            out[MarkTop] = mark.Top;
+            out[MarkRight] = mark.Right;
+            out[MarkBottom] = mark.Bottom;
+            out[MarkThickness] = mark.Thickness;
+            out[MarkInk] = static_cast<std::int32_t>(mark.Ink);
+            out += MarkWords;
+        }
+        return emscripten::val(emscripten::typed_memory_view(Packed_.size(), Packed_.data()));
     }
+    // The next picture is the whole lattice again (the canvas was cleared).
+    void InvalidatePicture() { Picture_.Invalidate(); }
+    // A cell of the picture as last brought up to date, as an object; null outside it.
+    emscripten::val CellPictureAt(int row, int col) const {
+        if (row < 0 || row >= Picture_.RowCount() || col < 0 || col >= Picture_.ColCount())
+            return emscripten::val::null();
+        const CellPicture& cell = Picture_.CellAt(row, col);
+        emscripten::val result = emscripten::val::object();
+        result.set("left", cell.Left);
+        result.set("top", cell.Top);
+        result.set("size", cell.Size);
+        result.set("fill", cell.Fill);
+        result.set("border", cell.Border);
+        result.set("dashed", cell.Dashed);
+        emscripten::val lines = emscripten::val::array();
+        for (const PictureText& text : cell.Lines) {
+            emscripten::val line = emscripten::val::object();
+            line.set("text", std::string(text.Text()));
+            line.set("pixelSize", text.PixelSize);
+            line.set("squeeze", text.Squeeze);
+            line.set("ink", text.Ink);
+            line.set("x", text.X);
+            line.set("baseline", text.Baseline);
+            lines.call<void>("push", line);
+        }
+        result.set("lines", lines);
+        return result;
+    }
+    // The material of every cell in use, row by row (steam for a byte beyond the materials).
+    // The view stays valid until the next call.
+    emscripten::val CellKinds() {
+        Kinds_.clear();
+        for (int r = 0; r < Model().RowCount; ++r)
+            for (int c = 0; c < Model().ColCount; ++c) {
+                const CellType kind = Model().CoreLattice[r][c].Kind;
+                Kinds_.push_back(static_cast<std::int32_t>(IsMaterial(kind) ? kind
+                                                                            : CellType::Steam));
+            }
+        return emscripten::val(emscripten::typed_memory_view(Kinds_.size(), Kinds_.data()));
+    }
+    // The rectangle a Shift drag will fill, outlined until it is cleared.
+    void SetRectangle(int row, int col, int toRow, int toCol) {
+        Rectangle_.emplace(CellPos{row, col}, CellPos{toRow, toCol});
+    }
+    void ClearRectangle() { Rectangle_.reset(); }
+
     // The colour ramps of the temperature fill for a key: per material that changes colour, its
     // kind, its lowest and top temperatures, and the colours of rows evenly spaced from the
     // lowest temperature to the top one.
@@ -246,6 +462,29 @@ public:
         return emscripten::val(emscripten::typed_memory_view(Values_.size(), Values_.data()));
     }
     int HistoryCount() const { return static_cast<int>(Records_.size()); }
+    // The time functions of a quantity (a statistics tab) as the plot window scales them: the
+    // points (two values each, in data units; the view stays valid until the next call), and
+    // the two axes with their tick labels.
+    emscripten::val TimePlot(int quantity) {
+        const auto kind = static_cast<PlotQuantityKind>(quantity);
+        if (kind != Plot_.Quantity) {
+            Plot_.Quantity = kind;
+            Plot_.Reset();
+            PlotTaken_ = 0;
+        }
+        for (; PlotTaken_ < Records_.size(); ++PlotTaken_)
+            Plot_.AppendHistoryPoint(Records_[PlotTaken_], true);
+        SetLabelFactors(Plot_, TimeAxis_, ValueAxis_);
+        ScaleAxes(Plot_, AutoEnds{}, TimeAxis_, ValueAxis_);
+        static_assert(sizeof(PlotPoint) == 2 * sizeof(double));
+        emscripten::val result = emscripten::val::object();
+        result.set("points", emscripten::val(emscripten::typed_memory_view(
+                                 2 * Plot_.PlotData.size(),
+                                 reinterpret_cast<const double*>(Plot_.PlotData.data()))));
+        result.set("x", AxisOf(TimeAxis_));
+        result.set("y", AxisOf(ValueAxis_));
+        return result;
+    }
     // The records as the history file holds them, and as the CSV export writes them.
     emscripten::val HistoryFileBytes() {
         Bytes_.assign(Records_.size() * HistoryRecord::Size, 0);
@@ -298,7 +537,14 @@ private:
     FastestBatchSizer Sizer_;
     bool Failed_ = false;
     bool Edited_ = false;
-    std::vector<double> Frame_;
+    LatticePicture Picture_;
+    std::vector<std::int32_t> Packed_;
+    std::vector<std::int32_t> Kinds_;
+    std::optional<std::pair<CellPos, CellPos>> Rectangle_;
+    PlotSeries Plot_;
+    std::size_t PlotTaken_ = 0; // records taken into the series
+    PlotAxis TimeAxis_;
+    PlotAxis ValueAxis_;
     std::vector<double> Values_;
     std::vector<std::uint8_t> Bytes_;
 
@@ -338,7 +584,12 @@ EMSCRIPTEN_BINDINGS(lattisim) {
         .function("colCount", &WebSimulation::ColCount)
         .function("width", &WebSimulation::Width)
         .function("height", &WebSimulation::Height)
-        .function("cellFrame", &WebSimulation::CellFrame)
+        .function("picture", &WebSimulation::Picture)
+        .function("invalidatePicture", &WebSimulation::InvalidatePicture)
+        .function("cellPicture", &WebSimulation::CellPictureAt)
+        .function("cellKinds", &WebSimulation::CellKinds)
+        .function("setRectangle", &WebSimulation::SetRectangle)
+        .function("clearRectangle", &WebSimulation::ClearRectangle)
         .function("emptyColour", &WebSimulation::EmptyColour)
         .function("materialColour", &WebSimulation::MaterialColour)
         .function("temperatureKey", &WebSimulation::TemperatureKey)
@@ -364,6 +615,7 @@ EMSCRIPTEN_BINDINGS(lattisim) {
         .function("statusTexts", &WebSimulation::StatusTexts)
         .function("historyValues", &WebSimulation::HistoryValues)
         .function("historyCount", &WebSimulation::HistoryCount)
+        .function("timePlot", &WebSimulation::TimePlot)
         .function("historyFileBytes", &WebSimulation::HistoryFileBytes)
         .function("historyCsvText", &WebSimulation::HistoryCsvText)
         .function("saveLayout", &WebSimulation::SaveLayout)
@@ -371,4 +623,6 @@ EMSCRIPTEN_BINDINGS(lattisim) {
         .function("summary", &WebSimulation::Summary);
     function("megawatts", &lattisim::SimulationDriver::Megawatts);
     function("layoutSizeProblem", &lattisim::web::LayoutSizeProblem);
+    function("pictureFormat", &lattisim::web::PictureFormat);
+    function("cellFont", &lattisim::web::CellFont);
 }

@@ -2,7 +2,6 @@
 // page shows, read by the model's own readers and formatters.
 
 #include "documents/RtfReader.h"
-#include "picture/ReadableColour.h"
 #include "text/Catalog.h"
 #include "text/CatalogEntries.h"
 #include "text/ExampleIndex.h"
@@ -165,5 +164,4 @@ EMSCRIPTEN_BINDINGS(lattisim_texts) {
     function("pageEntries", &lattisim::web::PageEntries);
     function("descriptionHtml", &lattisim::web::DescriptionHtml);
     function("integerText", &lattisim::IntegerText);
-    function("readableColour", &lattisim::ReadableOn);
 }

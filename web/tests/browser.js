@@ -11,12 +11,13 @@ const paths = require('./paths');
 const Types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
     '.png': 'image/png', '.wasm': 'application/wasm' };
 
-// Serves the site folder on a free port of this machine; resolves to the server and its address.
-function ServeSite() {
+// Serves a site folder (the build's, unless another is named) on a free port of this machine;
+// resolves to the server and its address.
+function ServeSite(folder = paths.site) {
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-        const file = path.join(paths.site, name === '/' ? 'index.html' : name);
-        if (!file.startsWith(paths.site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+        const file = path.join(folder, name === '/' ? 'index.html' : name);
+        if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
             response.writeHead(404);
             return response.end();
         }

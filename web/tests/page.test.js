@@ -1,7 +1,8 @@
-// The page in headless Chromium: it loads cleanly, painting with the mouse changes the cells
-// (in the model and on the canvas), Start runs the clock, layouts saved from the page are
-// byte for byte what the runner saves for the same lattice, painted changes are not thrown
-// away without asking, and a file too large to be a layout is refused.
+// The page in headless Chromium: it loads cleanly, the canvas shows the model's picture of the
+// lattice and the plot the model's axes, painting with the mouse changes the cells (in the
+// model and on the canvas), Start runs the clock, layouts saved from the page are byte for byte
+// what the runner saves for the same lattice, painted changes are not thrown away without
+// asking, and a file too large to be a layout is refused.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -33,24 +34,31 @@ test.after(async () => {
 // The centre of a cell's right part (the texts are at its left) in page coordinates, and the
 // cell's kind in the model and its colour on the canvas.
 async function CellProbe(page, row, col) {
+    await Drawn(page);
     return page.evaluate((row, col) => {
         const view = window.lattisimPage.view;
         const sim = window.lattisimPage.sim;
-        const frame = sim.cellFrame();
-        const at = (row * sim.colCount() + col) * 11;
-        const [left, top, right, bottom] = [frame[at], frame[at + 1], frame[at + 2], frame[at + 3]];
+        const cell = sim.cellPicture(row, col);
+        const [left, top, right, bottom] =
+            [cell.left, cell.top, cell.left + cell.size, cell.top + cell.size];
         const canvas = view.canvas;
         const box = canvas.getBoundingClientRect();
         const scale = canvas.width / sim.width();
         const px = Math.round((right - 3) * scale);
         const py = Math.round(((top + bottom) / 2) * scale);
         const pixel = Array.from(canvas.getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3));
-        const fill = frame[at + 4];
+        const fill = cell.fill;
         return {
             x: box.left + (left + right) / 2, y: box.top + (top + bottom) / 2,
-            kind: frame[at + 7], pixel, fill: [fill & 255, (fill >> 8) & 255, (fill >> 16) & 255],
+            kind: sim.cellKinds()[row * sim.colCount() + col], pixel,
+            fill: [fill & 255, (fill >> 8) & 255, (fill >> 16) & 255],
         };
     }, row, col);
+}
+
+// Waits until the lattice's last requested repaint is done.
+async function Drawn(page) {
+    await page.waitForFunction(() => !window.lattisimPage.view.frameRequested);
 }
 
 // The kinds of the cells in use, row by row: in the page's model, or in a fresh model of the
@@ -60,9 +68,7 @@ async function CellKinds(page, example) {
         const sim = example ? new window.lattisimPage.module.WebSimulation()
             : window.lattisimPage.sim;
         if (example) sim.loadLayout(Base64Bytes(LattisimData.examples[example]), example);
-        const frame = sim.cellFrame();
-        const kinds = [];
-        for (let at = 7; at < frame.length; at += 11) kinds.push(frame[at]);
+        const kinds = Array.from(sim.cellKinds());
         if (example) sim.delete();
         return kinds;
     }, example);
@@ -165,6 +171,159 @@ test('the page loads without console errors and shows its captions', async () =>
     const { page } = await OpenPage(browser, site.url, errors);
     assert.equal(await page.$eval('#start', (b) => b.textContent), 'Start');
     assert.equal(await page.$eval('#time', (t) => t.textContent.trim()), '0.0 ms');
+    await page.close();
+    assert.deepEqual(errors, []);
+});
+
+// Sets up a cell's picture as the drawing rules say, glyph by glyph with fillText in the cell
+// font (not from the page's glyph images), and compares the page's canvas with it. Runs in the
+// page; returns per cell what disagrees.
+function CompareCells(cells) {
+    const { view, sim, module } = window.lattisimPage;
+    const font = module.cellFont();
+    const scale = view.canvas.width / sim.width();
+    const device = (v) => Math.floor(v * scale + 0.5);
+    const rgb = (c) => [c & 255, (c >> 8) & 255, (c >> 16) & 255];
+    const css = (c) => `rgb(${rgb(c).join()})`;
+    const scratch = document.createElement('canvas');
+    const out = [];
+    for (const [row, col] of cells) {
+        const cell = sim.cellPicture(row, col);
+        // The inside of the square: its outline and the marks are left out.
+        const x0 = device(cell.left + 1);
+        const y0 = device(cell.top + 1);
+        const w = device(cell.left + cell.size) - x0;
+        const h = device(cell.top + cell.size) - y0;
+        const shown = view.context.getImageData(x0, y0, w, h).data;
+        scratch.width = w;
+        scratch.height = h;
+        const g = scratch.getContext('2d');
+        g.fillStyle = css(cell.fill);
+        g.fillRect(0, 0, w, h);
+        for (const line of cell.lines) {
+            let units = 0;
+            g.font = `${line.pixelSize * scale}px "${font.family}"`;
+            g.fillStyle = css(line.ink);
+            for (const character of line.text) {
+                const x = line.x + (units * line.pixelSize * line.squeeze) / (100 * font.unitsPerEm);
+                g.setTransform(line.squeeze / 100, 0, 0, 1, device(x) - x0,
+                    device(line.baseline) - y0);
+                g.fillText(character, 0, 0);
+                units += font.advances[character.charCodeAt(0)];
+            }
+            g.setTransform(1, 0, 0, 1, 0, 0);
+        }
+        const expected = g.getImageData(0, 0, w, h).data;
+        // The fill is what most of the inside shows; every other pixel lies between the fill
+        // and the ink of a line.
+        const counts = new Map();
+        let worst = 0;
+        let offInk = 0;
+        let inked = 0;
+        const fill = rgb(cell.fill);
+        const inks = cell.lines.filter((l) => l.text.length).map((l) => rgb(l.ink));
+        for (let i = 0; i < shown.length; i += 4) {
+            const pixel = [shown[i], shown[i + 1], shown[i + 2]];
+            const key = pixel.join();
+            counts.set(key, (counts.get(key) || 0) + 1);
+            for (let k = 0; k < 3; ++k) worst = Math.max(worst, Math.abs(pixel[k] - expected[i + k]));
+            if (key === fill.join()) continue;
+            ++inked;
+            const between = inks.some((ink) => {
+                const span = ink.map((v, k) => v - fill[k]);
+                const longest = span.reduce((m, v, k) => (Math.abs(v) > Math.abs(span[m]) ? k : m), 0);
+                const t = (pixel[longest] - fill[longest]) / span[longest];
+                return t >= -0.02 && t <= 1.02 &&
+                    pixel.every((v, k) => Math.abs(v - (fill[k] + t * span[k])) <= 3);
+            });
+            if (!between) ++offInk;
+        }
+        const common = [...counts.entries()].sort((a, b) => b[1] - a[1])[0][0];
+        out.push({
+            cell: [row, col], texts: cell.lines.map((l) => l.text), fill: fill.join(), common,
+            inked, offInk, worst,
+        });
+    }
+    return out;
+}
+
+test('the lattice shows the model\'s picture: fills, texts in the cell font, inks', async (t) => {
+    const { page } = await OpenPage(browser, site.url + '?seed=3', errors);
+    await page.select('#examples', 'pile.mnt');
+    await page.evaluate(() => {
+        for (let i = 0; i < 60; ++i) window.lattisimPage.OneStep();
+    });
+    await Drawn(page);
+
+    await t.test('the cell font is the one whose widths the model knows', async () => {
+        const off = await page.evaluate(() => {
+            const font = window.lattisimPage.module.cellFont();
+            const g = document.createElement('canvas').getContext('2d');
+            g.font = `100px "${font.family}"`;
+            const wrong = [];
+            for (let code = 32; code < 127; ++code) {
+                const model = (100 * font.advances[code]) / font.unitsPerEm;
+                const measured = g.measureText(String.fromCharCode(code)).width;
+                if (Math.abs(measured - model) > 0.05) wrong.push([String.fromCharCode(code), measured, model]);
+            }
+            return wrong;
+        });
+        assert.deepEqual(off, []);
+    });
+
+    // Cells of every material the pile has, and the empty space around it.
+    const cells = await page.evaluate(() => {
+        const sim = window.lattisimPage.sim;
+        const kinds = sim.cellKinds();
+        const chosen = new Map();
+        kinds.forEach((kind, i) => {
+            if (!chosen.has(kind)) chosen.set(kind, [Math.floor(i / sim.colCount()) + 1,
+                i % sim.colCount() + 1]);
+        });
+        return [...chosen.values()].slice(0, 5);
+    });
+    assert.equal(cells.length, 5);
+    for (const colouring of ['0', '1'])
+        await t.test(colouring === '1' ? 'temperatures' : 'neutrons', async () => {
+            await page.click(`#colouring-tabs button[data-colouring="${colouring}"]`);
+            await page.evaluate(() => window.lattisimPage.view.Update());
+            await Drawn(page);
+            for (const c of await page.evaluate(CompareCells, cells)) {
+                const what = `cell ${c.cell} showing ${JSON.stringify(c.texts)}`;
+                assert.equal(c.common, c.fill, `${what}: the fill`);
+                assert.ok(c.inked > 0, `${what}: no text drawn`);
+                assert.equal(c.offInk, 0, `${what}: pixels neither fill nor ink`);
+                assert.ok(c.worst <= 2, `${what}: differs from its texts set by the rules by ${c.worst}`);
+            }
+            // Nothing changed since: a repaint draws nothing.
+            assert.equal(await page.evaluate(() => {
+                window.lattisimPage.view.Draw();
+                return window.lattisimPage.view.drawnCells;
+            }), 0);
+        });
+    await page.close();
+    assert.deepEqual(errors, []);
+});
+
+test('the plot\'s axes are the model\'s: a short run spans 0 to 40 ms in steps of 5', async () => {
+    const { page } = await OpenPage(browser, site.url + '?seed=3', errors);
+    await page.select('#examples', 'pile.mnt');
+    // Three history points: the time axis still shows the least span, ten points of 4 ms.
+    const labels = await page.evaluate(() => {
+        const p = window.lattisimPage;
+        for (let i = 0; i < 60; ++i) p.OneStep();
+        const g = p.plot.canvas.getContext('2d');
+        const drawn = [];
+        g.fillText = function (text, x, y) {
+            drawn.push(text);
+            return CanvasRenderingContext2D.prototype.fillText.call(this, text, x, y);
+        };
+        p.plot.Draw();
+        return drawn;
+    });
+    const time = ['0', '5', '10', '15', '20', '25', '30', '35', '40'];
+    const at = labels.indexOf('0', labels.indexOf('0') + 1); // the vertical axis starts at 0 too
+    assert.deepEqual(labels.slice(at, at + time.length), time, labels.join(' '));
     await page.close();
     assert.deepEqual(errors, []);
 });

@@ -1,6 +1,6 @@
-// Build step of the site: packs the catalogues and the example layouts into data.js (so that
-// the page needs no request beside its scripts, and works opened from a folder too) and turns
-// the descriptions into HTML pages with the model's own RTF reader.
+// Build step of the site: packs the catalogues, the example layouts and the cells' font into
+// data.js (so that the page needs no request beside its scripts, and works opened from a folder
+// too) and turns the descriptions into HTML pages with the model's own RTF reader.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -10,8 +10,13 @@ const LattisimModule = require(path.join(site, 'lattisim.js'));
 
 const languages = { en: 'data', hu: 'data/lang/hu' };
 
-function packData() {
+function packData(module) {
     const data = { catalogs: {}, examplesIndex: '', examples: {} };
+    // Under the family name the model gives its widths for.
+    data.cellFont = {
+        family: module.cellFont().family,
+        data: fs.readFileSync(path.join(root, 'data', 'fonts', 'LattisimCell.ttf'), 'base64'),
+    };
     for (const [language, folder] of Object.entries(languages))
         data.catalogs[language] = fs.readFileSync(path.join(root, folder, 'Lattisim.ini'), 'base64');
     const examples = path.join(root, 'examples');
@@ -20,12 +25,11 @@ function packData() {
         if (name.endsWith('.mnt'))
             data.examples[name] = fs.readFileSync(path.join(examples, name), 'base64');
     fs.writeFileSync(path.join(site, 'data.js'),
-        '// Written by the build: catalogues (base64) and example layouts.\n' +
+        '// Written by the build: catalogues, example layouts and the cells\' font (base64).\n' +
         'var LattisimData = ' + JSON.stringify(data) + ';\n');
 }
 
-async function writeDescriptions() {
-    const module = await LattisimModule();
+async function writeDescriptions(module) {
     for (const [language, folder] of Object.entries(languages)) {
         const rtf = fs.readFileSync(path.join(root, folder, 'Lattisim.rtf'));
         const catalog = fs.readFileSync(path.join(root, folder, 'Lattisim.ini'));
@@ -38,8 +42,10 @@ async function writeDescriptions() {
     }
 }
 
-packData();
-writeDescriptions().catch((error) => {
+LattisimModule().then((module) => {
+    packData(module);
+    return writeDescriptions(module);
+}).catch((error) => {
     console.error(error);
     process.exit(1);
 });

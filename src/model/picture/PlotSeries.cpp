@@ -4,7 +4,6 @@
 #include "text/LittleEndian.h"
 
 #include <algorithm>
-#include <charconv>
 #include <span>
 
 namespace lattisim {
@@ -52,12 +51,16 @@ void PlotSeries::ApplyMinimumSpan() {
         DataYMax = DataYMin + MinimumSpan;
 }
 
-IoResult PlotSeries::BuildPlotData(const LatticeModel& model, const std::string& historyPath) {
+void PlotSeries::Reset() {
     DataXMin = 0.0;
     DataXMax = 10.0;
     DataYMin = NoDataMin;
     DataYMax = NoDataMax;
     ClearPlotData();
+}
+
+IoResult PlotSeries::BuildPlotData(const LatticeModel& model, const std::string& historyPath) {
+    Reset();
     IoResult result;
     if (PlotMode == PlotModeKind::TimeFunctions) {
         // The history is appended to with every record flushed, so it reads whole while a
@@ -106,39 +109,6 @@ void PlotSeries::AppendHistoryPoint(const HistoryRecord& record, bool windowVisi
 int PlotSeries::LastSectionPosition(const LatticeModel& model) const {
     const int across = PlotMode == PlotModeKind::XSection ? model.ColCount : model.RowCount;
     return std::max(0, across - 2);
-}
-
-namespace {
-
-std::string ShortestText(double v) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, v);
-    return error == std::errc() ? std::string(text, end) : std::string("nan");
-}
-
-// A field that holds a comma or a quote is quoted.
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (char c : text)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
-} // namespace
-
-std::string PlotCsv(const PlotSeries& series, double xFactor, double yFactor,
-                    const std::string& xName, const std::string& firstName,
-                    const std::string& secondName) {
-    std::string csv =
-        CsvField(xName) + "," + CsvField(firstName) + "," + CsvField(secondName) + "\n";
-    for (std::size_t k = 0; k < series.PlotData.size(); ++k) {
-        const PlotPoint& point = series.PlotData[k];
-        csv += ShortestText(k * xFactor) + "," + ShortestText(point.Value1 * yFactor) + "," +
-               ShortestText(point.Value2 * yFactor) + "\n";
-    }
-    return csv;
 }
 
 } // namespace lattisim

@@ -71,6 +71,8 @@ public:
     std::int32_t SectionPosition = 0; // the column (x-section) or row (y-section) shown
 
     void ClearPlotData();
+    // Forgets the points and the extents: no value taken in yet, and at least 10 points along.
+    void Reset();
     // Rebuilds the points and the extents for the current mode: the time functions from the
     // whole history file, read a chunk of records at a time; a section from the lattice. An
     // unreadable history leaves an empty series and says why.
@@ -91,8 +93,8 @@ private:
     void ApplyMinimumSpan();
 };
 
-// The points as CSV, in the units of the axis labels: a header of the three names, then
-// x, first value, second value per point.
+// The points as CSV, in the units of the axis labels: a header of the three names, then x, first
+// value, second value per point. Not in the web build (PlotCsv.cpp).
 std::string PlotCsv(const PlotSeries& series, double xFactor, double yFactor,
                     const std::string& xName, const std::string& firstName,
                     const std::string& secondName);
