@@ -496,9 +496,18 @@ class Page {
     }
 
     // An element's text, replaced only when it differs: a replaced text is laid out again.
+    // The element keeps one text node whose characters change, so that a new text makes no
+    // new node for the browser to style and attach. The nodes are looked up once.
     SetText(id, text) {
-        const element = this.$(id);
-        if (element.textContent !== text) element.textContent = text;
+        if (!this.textNodes) this.textNodes = new Map();
+        let node = this.textNodes.get(id);
+        if (node === undefined || node.parentNode === null) {
+            const element = this.$(id);
+            node = document.createTextNode(text);
+            element.replaceChildren(node);
+            this.textNodes.set(id, node);
+        }
+        if (node.data !== text) node.data = text;
     }
 
     ShowFeedback() {
