@@ -452,15 +452,6 @@ public:
         return result;
     }
 
-    // The history points of this run (every 20th generation), eleven numbers each in the
-    // history file's order.
-    emscripten::val HistoryValues() {
-        Values_.clear();
-        for (const HistoryRecord& record : Records_)
-            for (double value : record.Values())
-                Values_.push_back(value);
-        return emscripten::val(emscripten::typed_memory_view(Values_.size(), Values_.data()));
-    }
     int HistoryCount() const { return static_cast<int>(Records_.size()); }
     // The time functions of a quantity (a statistics tab) as the plot window scales them: the
     // points (two values each, in data units; the view stays valid until the next call), and
@@ -545,7 +536,6 @@ private:
     std::size_t PlotTaken_ = 0; // records taken into the series
     PlotAxis TimeAxis_;
     PlotAxis ValueAxis_;
-    std::vector<double> Values_;
     std::vector<std::uint8_t> Bytes_;
 
     LatticeModel& Model() { return Simulation_.Model(); }
@@ -613,7 +603,6 @@ EMSCRIPTEN_BINDINGS(lattisim) {
         .function("applyEnrichment", &WebSimulation::ApplyEnrichment)
         .function("applyModerator", &WebSimulation::ApplyModerator)
         .function("statusTexts", &WebSimulation::StatusTexts)
-        .function("historyValues", &WebSimulation::HistoryValues)
         .function("historyCount", &WebSimulation::HistoryCount)
         .function("timePlot", &WebSimulation::TimePlot)
         .function("historyFileBytes", &WebSimulation::HistoryFileBytes)
@@ -621,7 +610,6 @@ EMSCRIPTEN_BINDINGS(lattisim) {
         .function("saveLayout", &WebSimulation::SaveLayout)
         .function("loadLayout", &WebSimulation::LoadLayout)
         .function("summary", &WebSimulation::Summary);
-    function("megawatts", &lattisim::SimulationDriver::Megawatts);
     function("layoutSizeProblem", &lattisim::web::LayoutSizeProblem);
     function("pictureFormat", &lattisim::web::PictureFormat);
     function("cellFont", &lattisim::web::CellFont);
