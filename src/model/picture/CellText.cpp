@@ -57,6 +57,12 @@ Characters Compact(double value, int significantDigits) {
     }
     if (unit < 0 || !std::isfinite(value))
         return WholeText(value);
+    // Beyond the largest unit a number is only said to be that large.
+    if (mantissa >= 1000) {
+        Characters out;
+        out.Append(value < 0 ? "<-999E" : ">999E");
+        return out;
+    }
     for (;;) {
         int integerDigits = mantissa < 10 ? 1 : mantissa < 100 ? 2 : 3;
         // Fewer digits than the whole part has: a fraction of the next unit (0.6G).

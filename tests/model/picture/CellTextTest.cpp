@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace lattisim {
@@ -21,7 +22,7 @@ TEST(CellText, NumbersAlwaysFitTheCellAtItsTextSize) {
     for (int pitch = MinPitch; pitch <= MaxPitch; ++pitch) {
         const int size = CellTextPixelSize(pitch);
         const int room = CellTextRoom(pitch);
-        for (double exponent = 0; exponent <= 18; exponent += 0.125)
+        for (double exponent = 0; exponent <= 24; exponent += 0.125)
             for (const double sign : {1.0, -1.0})
                 for (const bool temperature : {false, true}) {
                     const double value = sign * std::pow(10.0, exponent);
@@ -60,6 +61,10 @@ TEST(CellText, TooWideNumbersGoNarrowerThenCompact) {
         {999600, false, 20, "1.0M", 80},  // the carry moves to the next unit
         {2.5, false, 20, "2", 100},       // whole numbers, halves to even
         {-0.4, false, 20, "0", 100},      //
+        {1e300, false, 20, ">999E", 70},  // beyond the units (a damaged file's value)
+        {-1e300, false, 60, "<-999E", 70}, //
+        {std::numeric_limits<double>::infinity(), false, 20, "Inf", 100},
+        {std::numeric_limits<double>::quiet_NaN(), true, 20, "NaN", 80},
     };
     for (const auto& c : cases) {
         const PictureText text =
