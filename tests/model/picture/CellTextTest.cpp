@@ -22,7 +22,8 @@ TEST(CellText, NumbersAlwaysFitTheCellAtItsTextSize) {
     for (int pitch = MinPitch; pitch <= MaxPitch; ++pitch) {
         const int size = CellTextPixelSize(pitch);
         const int room = CellTextRoom(pitch);
-        for (double exponent = 0; exponent <= 24; exponent += 0.125)
+        // Up to the largest unit; beyond it see the table below.
+        for (double exponent = 0; exponent < 21; exponent += 0.125)
             for (const double sign : {1.0, -1.0})
                 for (const bool temperature : {false, true}) {
                     const double value = sign * std::pow(10.0, exponent);
