@@ -222,6 +222,16 @@ async function MeasureSite(site, layout, chromium) {
         ({ page } = await OpenPage(chromium.browser, server.url + '?seed=1', errors));
         await page.select('#examples', layout);
         const browserPid = chromium.browser.process().pid;
+        // A page just loaded keeps Chromium busy for a second or two; its tail would be counted
+        // to the run. The page open and at rest is the floor the runs stand on.
+        await sleep(5000);
+        {
+            const cpuBefore = TreeCpuSeconds(browserPid);
+            const began = process.hrtime.bigint();
+            await sleep(5000);
+            const wall = Number(process.hrtime.bigint() - began) / 1e9;
+            say(`at rest: all of Chromium ${((100 * (TreeCpuSeconds(browserPid) - cpuBefore)) / wall).toFixed(1)} % of a core`);
+        }
         for (const [speed, name, seconds] of [['1', 'standard', 10], ['4', 'fastest', 10]]) {
             await page.select('#speed', speed);
             // The runner just before the page, for a machine whose load comes and goes.
