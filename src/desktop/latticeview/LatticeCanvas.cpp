@@ -118,10 +118,16 @@ QRegion LatticeCanvas::Paint(const LatticePicture& picture, double scale) {
     return changed;
 }
 
-QRect LatticeCanvas::TextBox(const PictureText& text) {
+LatticeCanvas::DeviceSquare LatticeCanvas::SquareOf(const CellPicture& cell) const {
+    const int left = Device(cell.Left);
+    return {left, Device(cell.Top), Device(cell.Left + cell.Size), Device(cell.Top + cell.Size),
+            std::max(1, Device(cell.Left + 1) - left)};
+}
+
+LatticeCanvas::PlacedText LatticeCanvas::Place(const PictureText& text) {
     const CellGlyphs::Glyph& shape = Glyphs_.Text(text, Scale_);
-    return QRect(static_cast<int>(std::floor(text.X * Scale_)) + shape.Left,
-                 Device(int{text.Baseline}) + shape.Top, shape.Width, shape.Height);
+    return {&shape, static_cast<int>(std::floor(text.X * Scale_)) + shape.Left,
+            Device(int{text.Baseline}) + shape.Top};
 }
 
 void LatticeCanvas::PaintCell(std::size_t index, const CellPicture& cell) {
@@ -136,33 +142,27 @@ void LatticeCanvas::PaintCell(std::size_t index, const CellPicture& cell) {
         return;
     }
     // The same square: the old text is wiped out with the fill and the new one drawn.
-    const int left = Device(cell.Left);
-    const int top = Device(cell.Top);
-    const int right = Device(cell.Left + cell.Size);
-    const int bottom = Device(cell.Top + cell.Size);
-    const int line = std::max(1, Device(cell.Left + 1) - left);
+    const DeviceSquare square = SquareOf(cell);
     const std::uint32_t fill = Pixel(cell.Fill);
     for (std::size_t k = 0; k < cell.Lines.size(); ++k) {
         if (painted.Lines[k] == cell.Lines[k])
             continue;
         if (painted.Lines[k].Length) {
-            const QRect old = TextBox(painted.Lines[k]);
-            FillDevice(std::max(old.left(), left + line), std::max(old.top(), top + line),
-                       std::min(old.left() + old.width(), right),
-                       std::min(old.top() + old.height(), bottom), fill);
+            const PlacedText old = Place(painted.Lines[k]);
+            FillDevice(std::max(old.Left, square.Left + square.Line),
+                       std::max(old.Top, square.Top + square.Line),
+                       std::min(old.Left + old.Shape->Width, square.Right),
+                       std::min(old.Top + old.Shape->Height, square.Bottom), fill);
         }
         if (cell.Lines[k].Length)
-            PaintText(cell.Lines[k], fill, left + line, top + line, right, bottom);
+            PaintText(cell.Lines[k], fill, square);
     }
     painted = cell;
 }
 
 void LatticeCanvas::PaintWholeCell(const CellPicture& cell) {
-    const int left = Device(cell.Left);
-    const int top = Device(cell.Top);
-    const int right = Device(cell.Left + cell.Size);
-    const int bottom = Device(cell.Top + cell.Size);
-    const int line = std::max(1, Device(cell.Left + 1) - left);
+    const DeviceSquare square = SquareOf(cell);
+    const auto [left, top, right, bottom, line] = square;
     const std::uint32_t fill = Pixel(cell.Fill);
     const std::uint32_t border = Pixel(cell.Border);
     if (!cell.Dashed) {
@@ -194,21 +194,22 @@ void LatticeCanvas::PaintWholeCell(const CellPicture& cell) {
     }
     for (const PictureText& text : cell.Lines)
         if (text.Length)
-            PaintText(text, fill, left + line, top + line, right, bottom);
+            PaintText(text, fill, square);
 }
 
-void LatticeCanvas::PaintText(const PictureText& text, std::uint32_t fill, int clipLeft,
-                              int clipTop, int clipRight, int clipBottom) {
-    const CellGlyphs::Glyph& shape = Glyphs_.Text(text, Scale_);
+void LatticeCanvas::PaintText(const PictureText& text, std::uint32_t fill,
+                              const DeviceSquare& square) {
+    const PlacedText placed = Place(text);
+    const CellGlyphs::Glyph& shape = *placed.Shape;
     if (shape.Width == 0)
         return;
     const ShadeRow& shades = Shades(Pixel(text.Ink), fill);
-    const int x0 = static_cast<int>(std::floor(text.X * Scale_)) + shape.Left;
-    const int y0 = Device(int{text.Baseline}) + shape.Top;
-    const int left = std::max(x0, clipLeft);
-    const int right = std::min({x0 + shape.Width, clipRight, Width_});
-    const int top = std::max(y0, clipTop);
-    const int bottom = std::min({y0 + shape.Height, clipBottom, Height_});
+    const int x0 = placed.Left;
+    const int y0 = placed.Top;
+    const int left = std::max(x0, square.Left + square.Line);
+    const int right = std::min({x0 + shape.Width, square.Right, Width_});
+    const int top = std::max(y0, square.Top + square.Line);
+    const int bottom = std::min({y0 + shape.Height, square.Bottom, Height_});
     if (left >= right)
         return;
     // Under the text's box lies only the cell's fill, which no coverage leaves as it is.

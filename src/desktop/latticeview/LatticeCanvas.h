@@ -31,14 +31,23 @@ public:
     const QImage& Image() const { return Image_; }
 
 private:
+    // A cell's square in device pixels, and how thick its outline is there; the texts stay in
+    // [Left + Line, Right) x [Top + Line, Bottom).
+    struct DeviceSquare {
+        int Left, Top, Right, Bottom, Line;
+    };
+    DeviceSquare SquareOf(const CellPicture& cell) const;
+    // A text's composed coverage and the device pixel its box starts at.
+    struct PlacedText {
+        const CellGlyphs::Glyph* Shape;
+        int Left, Top;
+    };
+    PlacedText Place(const PictureText& text);
     // Paints a cell; where the canvas already shows it with the same square, fill and outline,
     // only the lines whose text differs.
     void PaintCell(std::size_t index, const CellPicture& cell);
     void PaintWholeCell(const CellPicture& cell);
-    // The device pixels a text covers.
-    QRect TextBox(const PictureText& text);
-    void PaintText(const PictureText& text, std::uint32_t fill, int clipLeft, int clipTop,
-                   int clipRight, int clipBottom);
+    void PaintText(const PictureText& text, std::uint32_t fill, const DeviceSquare& square);
     void PaintMark(const PictureMark& mark);
     void FillDevice(int left, int top, int right, int bottom, std::uint32_t pixel);
     int Device(double logical) const {

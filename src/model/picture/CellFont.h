@@ -45,6 +45,14 @@ inline int CellFontAdvance(char c) {
 // width, from the face's own width to the narrowest. A number takes the first that fits.
 inline constexpr int CellTextSqueezes[] = {100, 80, 70};
 
+// The width of a text in font units: its characters' advances added up.
+inline long CellTextUnits(std::string_view text) {
+    long units = 0;
+    for (const char c : text)
+        units += CellFontAdvance(c);
+    return units;
+}
+
 // The width in pixels of a text set at a pixel size and squeeze.
 double CellTextWidth(std::string_view text, int pixelSize, int squeezePercent);
 

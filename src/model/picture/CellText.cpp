@@ -105,9 +105,7 @@ Characters Compact(double value, int significantDigits) {
 // The text at the first squeeze at which it fits, or nothing. Compared in whole font units, so
 // that no rounding decides.
 bool Fit(std::string_view text, int room, int pixelSize, PictureText& out) {
-    long units = 0;
-    for (const char c : text)
-        units += CellFontAdvance(c);
+    const long units = CellTextUnits(text);
     const long roomUnits = static_cast<long>(room) * 100 * CellFontUnitsPerEm;
     for (const int squeeze : CellTextSqueezes)
         if (units * pixelSize * squeeze <= roomUnits) {
