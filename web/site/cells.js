@@ -234,12 +234,18 @@ const LatticeDrawing = (() => {
                     this.Rectangle(left, top + along, left + 1, top + end, border);
                 }
             }
+            // The texts stay inside the outline, as in the window.
+            const inside = [Math.max(0, this.Device(left + 1)), Math.max(0, this.Device(top + 1)),
+                Math.min(this.stride, this.Device(left + size)),
+                Math.min(this.rows, this.Device(top + size))];
             const L = this.format.Line;
-            for (let line = 0; line < 2; ++line) this.DrawText(p, at + C.Lines + line * L.Words);
+            for (let line = 0; line < 2; ++line)
+                this.DrawText(p, at + C.Lines + line * L.Words, inside);
         }
 
-        // A line glyph by glyph, each where the model's widths of the characters before it end.
-        DrawText(p, at) {
+        // A line glyph by glyph, each where the model's widths of the characters before it end,
+        // cut at the clip rectangle [x0, y0, x1, y1] of the canvas's pixels.
+        DrawText(p, at, clip) {
             const L = this.format.Line;
             const length = p[at + L.Length];
             if (length === 0) return;
@@ -256,24 +262,24 @@ const LatticeDrawing = (() => {
                 if (glyph.coverage) {
                     // As the model computes a text's width: units times size times squeeze.
                     const start = this.Device(x + (units * pixelSize * squeeze) / perUnit);
-                    this.Lay(glyph, ink, start - glyph.left, baseline - glyph.ascent);
+                    this.Lay(glyph, ink, start - glyph.left, baseline - glyph.ascent, clip);
                 }
                 units += this.advances[code];
             }
         }
 
         // Lays a glyph's ink over the pixels with its top left corner at (x0, y0), each pixel
-        // taking the ink in the share the glyph covers it.
-        Lay(glyph, ink, x0, y0) {
+        // of the clip rectangle taking the ink in the share the glyph covers it.
+        Lay(glyph, ink, x0, y0, clip) {
             const r = ink & 0xff;
             const g = (ink >> 8) & 0xff;
             const b = (ink >> 16) & 0xff;
             const pixels = this.pixels;
             const coverage = glyph.coverage;
-            const xs = Math.max(0, -x0);
-            const xe = Math.min(glyph.width, this.stride - x0);
-            const ys = Math.max(0, -y0);
-            const ye = Math.min(glyph.height, this.rows - y0);
+            const xs = Math.max(0, clip[0] - x0);
+            const xe = Math.min(glyph.width, clip[2] - x0);
+            const ys = Math.max(0, clip[1] - y0);
+            const ye = Math.min(glyph.height, clip[3] - y0);
             for (let y = ys; y < ye; ++y) {
                 const row = (y0 + y) * this.stride + x0;
                 for (let x = xs, c = y * glyph.width + xs; x < xe; ++x, ++c) {

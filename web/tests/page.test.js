@@ -305,6 +305,49 @@ test('the lattice shows the model\'s picture: fills, texts in the cell font, ink
     assert.deepEqual(errors, []);
 });
 
+// A number beyond the largest unit (only a damaged file holds one) is wider than its cell; its
+// text is cut at the cell's edge, so a cell repainted alone leaves its neighbour's outline be.
+test('a text too wide for its cell stays inside it', async () => {
+    const { page } = await OpenPage(browser, site.url, errors);
+    await page.select('#examples', 'pile.mnt');
+    await Drawn(page);
+    const column = await page.evaluate(() => {
+        const p = window.lattisimPage;
+        const bytes = Base64Bytes(LattisimData.examples['pile.mnt']);
+        const data = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+        const cols = data.getInt32(8, true);
+        // The fast count of cell (2, 2): cells of 88 bytes after a 12-byte head, the count at 48.
+        data.setFloat64(12 + (2 * cols + 2) * 88 + 48, 1e300, true);
+        p.sim.loadLayout(bytes, 'huge.mnt');
+        p.view.Invalidate();
+        p.view.Draw();
+        // Only cell (2, 2) changes: painted with another material, its counts kept.
+        p.sim.choosePaintKind(1);
+        p.sim.beginGesture();
+        p.sim.paintCell(2, 2);
+        p.sim.endGesture();
+        p.view.Draw();
+        const cell = p.sim.cellPicture(2, 2);
+        const neighbour = p.sim.cellPicture(2, 3);
+        const g = p.view.canvas.getContext('2d');
+        const scale = p.view.canvas.width / p.sim.width();
+        const x = Math.round(neighbour.left * scale);
+        const pixels = g.getImageData(x, Math.round((neighbour.top + 1) * scale), 1,
+            Math.round((neighbour.size - 1) * scale)).data;
+        const border = [neighbour.border & 255, (neighbour.border >> 8) & 255,
+            (neighbour.border >> 16) & 255];
+        const off = [];
+        for (let i = 0; i < pixels.length; i += 4)
+            if (pixels[i] !== border[0] || pixels[i + 1] !== border[1] || pixels[i + 2] !== border[2])
+                off.push(i / 4);
+        return { text: cell.lines[0].text, off };
+    });
+    assert.equal(column.text, '>999E');
+    assert.deepEqual(column.off, [], 'the neighbour\'s outline is painted over');
+    await page.close();
+    assert.deepEqual(errors, []);
+});
+
 test('the plot\'s axes are the model\'s: a short run spans 0 to 40 ms in steps of 5', async () => {
     const { page } = await OpenPage(browser, site.url + '?seed=3', errors);
     await page.select('#examples', 'pile.mnt');

@@ -6,8 +6,8 @@
 //
 // A cell is drawn as the square [Left, Left + Size) x [Top, Top + Size): its top row and left
 // column are the outline, in Border (every third and fourth pixel left out when Dashed), the
-// rest is the fill, and the texts go over the fill. The right and lower neighbours draw the
-// other two sides. Marks come after the cells.
+// rest is the fill, and the texts go over the fill, cut at its edges. The right and lower
+// neighbours draw the other two sides. Marks come after the cells.
 
 #include "lattice/LatticeModel.h"
 #include "picture/CellText.h"
