@@ -2,7 +2,8 @@
 // from a local server, the time a full repaint of the lattice takes, the CPU a run at the
 // standard pace takes, the generations per second at the fastest speed in headless Chromium
 // against the runner on the same layout and seed, and how long a click on a cell takes to show
-// during a run at the fastest speed.
+// during a run at the fastest speed; and, to read the standard pace's figure against, what
+// Chromium spends on minimal pages that change as often.
 //   node measure.js [--layout pile.mnt] [--rounds 2] [site folder ...]
 // With several site folders (an older build beside this one, say), each round measures them one
 // after the other, so that they share the machine's moods.
@@ -274,6 +275,46 @@ async function MeasureSite(site, layout, chromium) {
     return lines;
 }
 
+// What Chromium itself costs here for pages that show something new at the standard pace (five
+// frames a second) and do nothing else: a number changed in a paragraph, and a number plus a
+// lattice-sized canvas filled anew. The page's figure at the standard pace stands on these.
+const ReferencePages = {
+    'nothing shown, a timer only': 'setInterval(() => ++n, 200);',
+    'one number changed': `setInterval(() => requestAnimationFrame(() => {
+        text.textContent = (++n * 0.2).toFixed(1); }), 200);`,
+    'one number and a 540 px canvas': `const g = canvas.getContext('2d', { willReadFrequently: true });
+        const image = g.createImageData(540, 540);
+        setInterval(() => requestAnimationFrame(() => {
+            ++n;
+            for (let i = 0; i < image.data.length; i += 4) {
+                image.data[i] = (i + n) & 255;
+                image.data[i + 3] = 255;
+            }
+            g.putImageData(image, 0, 0);
+            text.textContent = (n * 0.2).toFixed(1); }), 200);`,
+};
+
+async function MeasureReferences(chromium) {
+    const lines = [];
+    const browserPid = chromium.browser.process().pid;
+    for (const [name, script] of Object.entries(ReferencePages)) {
+        const page = await chromium.browser.newPage();
+        await page.setViewport({ width: 1100, height: 900 });
+        await page.setContent('<!doctype html><p>Time <span id="text">0</span> ms</p>' +
+            '<canvas id="canvas" width="540" height="540"></canvas><script>let n = 0; ' +
+            script + '</script>');
+        await sleep(3000);
+        const cpuBefore = TreeCpuSeconds(browserPid);
+        const began = process.hrtime.bigint();
+        await sleep(10000);
+        const wall = Number(process.hrtime.bigint() - began) / 1e9;
+        lines.push(`  reference page, ${name}: all of Chromium ` +
+            `${((100 * (TreeCpuSeconds(browserPid) - cpuBefore)) / wall).toFixed(1)} % of a core`);
+        await page.close();
+    }
+    return lines;
+}
+
 async function Main() {
     const { layout, rounds, sites } = Options();
     for (const site of sites)
@@ -288,6 +329,7 @@ async function Main() {
     try {
         for (let round = 1; round <= rounds; ++round) {
             console.log(`round ${round} on ${layout}`);
+            console.log((await MeasureReferences(chromium)).join('\n'));
             for (const site of sites) {
                 console.log(`${site}:`);
                 console.log((await MeasureSite(site, layout, chromium)).join('\n'));
