@@ -11,6 +11,7 @@
 #include "desktop/mainwindow/StatusStrip.h"
 #include "lattice/ColourTable.h"
 #include "lattice/LayoutFile.h"
+#include "run/RunPoint.h"
 #include "text/CatalogEntries.h"
 
 #include <QAction>
@@ -28,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <memory>
 
 namespace lattisim {
 namespace {
@@ -228,7 +231,7 @@ TEST_F(LatticeEditingTest, ClearLatticeEmptiesEveryCellInOneStepThatUndoTakesBac
     PaintWithAClick(2, 2, CellType::Source);
     Model().SetCellPopulation({3, 3}, true, 99);
     Window->OneStep();
-    ASSERT_EQ(Window->Status()->Display(StatusStrip::FastNeutrons)->text(), "99");
+    ASSERT_NE(Window->Status()->Display(StatusStrip::FastNeutrons)->text(), "0");
     const auto before = Sim().SaveLayout();
     const int steps = Steps();
     Menu(catalog::ClearLatticeMenu)->trigger();
@@ -296,10 +299,135 @@ TEST_F(LatticeEditingTest, UndoWaitsForTheEndOfARunAndOfAGesture) {
     Undo();
     EXPECT_EQ(Model().CellKind({3, 3}), CellType::Uranium);
     QTest::mouseRelease(&Lattice(), Qt::LeftButton, {}, Centre(5, 5));
-    Undo();
-    Undo();
+    Undo(); // the gesture
+    Undo(); // the run
+    EXPECT_EQ(Model().CellKind({3, 3}), CellType::Uranium);
+    Undo(); // the paint
     EXPECT_EQ(Model().CellKind({3, 3}), CellType::Empty);
     EXPECT_EQ(Model().CellKind({5, 5}), CellType::Empty);
+}
+
+// Everything a step may change: both arrays (the red outline apart: it follows the pointer),
+// the size, where the run stands (clock, failure, statistics, ratio estimator) and the history.
+struct WholeState {
+    std::unique_ptr<LatticeArray> Core;
+    std::unique_ptr<LatticeArray> Next;
+    LatticeGeometry Geometry;
+    RunPoint Point;
+    std::vector<HistoryRecord> History;
+};
+
+WholeState StateOf(Simulation& sim) {
+    WholeState state{std::make_unique<LatticeArray>(sim.Model().CoreLattice),
+                     std::make_unique<LatticeArray>(sim.Model().NextLattice),
+                     LatticeGeometry::Of(sim.Model()),
+                     RunPoint::Of(sim.Driver(), &sim.History()),
+                     {}};
+    for (LatticeArray* lattice : {state.Core.get(), state.Next.get()})
+        for (auto& row : *lattice)
+            for (Cell& cell : row)
+                cell.BorderColor = 0;
+    // No file yet counts as no record.
+    (void)sim.History().ReadAll(state.History);
+    return state;
+}
+
+::testing::AssertionResult SameState(const WholeState& a, const WholeState& b) {
+    if (*a.Core != *b.Core || *a.Next != *b.Next)
+        return ::testing::AssertionFailure() << "the cells differ";
+    if (!(a.Geometry == b.Geometry))
+        return ::testing::AssertionFailure() << "the size differs";
+    if (!(a.Point.Run == b.Point.Run))
+        return ::testing::AssertionFailure()
+               << "the clock differs: " << a.Point.Run.SimTime << " " << b.Point.Run.SimTime;
+    if (!(a.Point == b.Point))
+        return ::testing::AssertionFailure() << "the statistics or the ratio differ";
+    if (a.History != b.History)
+        return ::testing::AssertionFailure()
+               << "the history differs: " << a.History.size() << " " << b.History.size();
+    return ::testing::AssertionSuccess();
+}
+
+// Every step (edits, a new size, runs from Start, Continue and One step, a load) is undone back
+// to the start-up lattice and redone forward again, each time to exactly the state it was seen
+// in. A run is one step named after the time it reached.
+TEST_F(LatticeEditingTest, UndoAndRedoWalkEveryStepRunsIncludedThroughExactStates) {
+    const auto runFor = [this](bool fromStart) {
+        const double from = fromStart ? 0 : Window->Driver().Run.SimTime;
+        fromStart ? Window->Start() : QTest::mouseClick(Window->ContinueButton(), Qt::LeftButton);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return Window->Driver().Run.SimTime >= from + 4; }, 5000));
+        Window->Stop();
+        EXPECT_EQ(History().UndoAction()->text(),
+                  Text(catalog::UndoNamedMenu)
+                      .arg(Text(catalog::RunStepName)
+                               .arg(QString::number(Window->Driver().Run.SimTime, 'f', 1))));
+    };
+    std::vector<WholeState> seen;
+    seen.push_back(StateOf(Sim()));
+    const std::function<void()> steps[] = {
+        [&] { PaintWithAClick(2, 2, CellType::Source); },
+        [&] { PaintWithAClick(3, 3, CellType::Uranium); },
+        [&] { PaintWithAClick(3, 4, CellType::Moderator); },
+        [&] { runFor(true); },
+        [&] { Window->ApplyCellSize("30", false); },
+        [&] { PaintWithAClick(4, 4, CellType::Uranium); },
+        [&] { Window->OneStep(); },
+        [&] { Window->OneStep(); },
+        [&] { runFor(false); },
+        [&] { Window->LoadLayoutFrom(QString::fromStdString(OtherLayout())); },
+        [&] { runFor(true); },
+    };
+    for (const auto& step : steps) {
+        const int before = Steps();
+        step();
+        ASSERT_EQ(Steps(), before + 1) << seen.size();
+        seen.push_back(StateOf(Sim()));
+    }
+    for (std::size_t i = seen.size() - 1; i-- > 0;) {
+        Undo();
+        ASSERT_TRUE(SameState(StateOf(Sim()), seen[i])) << "undone back to " << i;
+    }
+    EXPECT_FALSE(History().UndoAction()->isEnabled());
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        Redo();
+        ASSERT_TRUE(SameState(StateOf(Sim()), seen[i])) << "redone to " << i;
+    }
+    // The displays follow: the clock shows where the last run stopped.
+    EXPECT_EQ(Window->Status()->TimeDisplay()->text().trimmed(),
+              QString::number(Window->Driver().Run.SimTime, 'f', 1) + " ms");
+}
+
+// Painting while a run goes on is part of the run's step: undoing the run takes it back too,
+// and the lattice returns exactly to the state before the run.
+TEST_F(LatticeEditingTest, EditsDuringARunBelongToItsStep) {
+    PaintWithAClick(2, 2, CellType::Source);
+    const WholeState before = StateOf(Sim());
+    const int steps = Steps();
+    Window->Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window->Driver().Run.SimTime >= 2; }, 5000));
+    PaintWithAClick(6, 6, CellType::Uranium);
+    Window->Stop();
+    EXPECT_EQ(Steps(), steps + 1);
+    Undo();
+    EXPECT_TRUE(SameState(StateOf(Sim()), before));
+    EXPECT_EQ(Model().CellKind({6, 6}), CellType::Empty);
+}
+
+// A run alone changes the populations, not the layout the user drew: it leaves nothing unsaved,
+// unless the user painted while it went on.
+TEST_F(LatticeEditingTest, OnlyARunWithEditsLeavesUnsavedEdits) {
+    Window->LoadLayoutFrom(QString::fromStdString(OtherLayout()));
+    ASSERT_FALSE(History().HasUnsavedEdits());
+    Window->OneStep();
+    Window->OneStep();
+    EXPECT_FALSE(History().HasUnsavedEdits());
+    Undo();
+    EXPECT_FALSE(History().HasUnsavedEdits());
+    Window->Start();
+    PaintWithAClick(1, 1, CellType::Uranium);
+    Window->Stop();
+    EXPECT_TRUE(History().HasUnsavedEdits());
 }
 
 // Closing the window and loading a layout ask first when the lattice was edited since it was

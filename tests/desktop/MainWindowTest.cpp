@@ -3,13 +3,15 @@
 #include "desktop/mainwindow/MainWindow.h"
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
+#include "desktop/DisplayColours.h"
 #include "desktop/dialogs/AboutDialog.h"
+#include "desktop/dialogs/CriticalRodDialog.h"
 #include "desktop/dialogs/DescriptionDialog.h"
 #include "desktop/dialogs/FailureDialog.h"
-#include "desktop/DisplayColours.h"
 #include "desktop/latticeview/LatticeView.h"
 #include "desktop/mainwindow/ClickableLabel.h"
 #include "desktop/mainwindow/FloatingPanels.h"
+#include "desktop/mainwindow/LatticeUndo.h"
 #include "desktop/mainwindow/LayoutDialogs.h"
 #include "desktop/mainwindow/RunPacer.h"
 #include "desktop/mainwindow/StatusStrip.h"
@@ -17,6 +19,7 @@
 #include "desktop/plotwindow/PlotWindow.h"
 #include "lattice/ColourTable.h"
 #include "lattice/LayoutFile.h"
+#include "physics/ParameterFile.h"
 #include "text/CatalogEntries.h"
 
 #include <QAction>
@@ -153,10 +156,14 @@ TEST_F(MainWindowTest, CellSizeFieldIsUsableAndKeepsWhatIsTyped) {
 // A generation lasts 0.2 ms and its heat is shown as the power of those 0.2 ms, whether it
 // was a single step before any run or a step of a run.
 TEST_F(MainWindowTest, OneStepIsAGenerationOfARunBeforeAnyRunToo) {
-    Model().FissionHeat = 2000; // shown by the next step's displays
+    Model().SetCellKind({5, 5}, CellType::Uranium);
+    Model().SetCellPopulation({5, 5}, true, 5000);
     QTest::mouseClick(Window->OneStepButton(), Qt::LeftButton);
     EXPECT_EQ(Window->Driver().Run.SimTime, 0.2);
-    EXPECT_EQ(Window->Status()->Display(StatusStrip::ProducedPower)->text(), "0.010 MW");
+    ASSERT_GT(Model().FissionHeat, 0);
+    // heat / 0.2 ms / 1000 = megawatts
+    EXPECT_EQ(Window->Status()->Display(StatusStrip::ProducedPower)->text(),
+              QString::number(Model().FissionHeat / 200 / 1000, 'f', 3) + " MW");
     EXPECT_TRUE(Window->ContinueButton()->isVisible());
     Window->Start();
     Window->Stop();
@@ -168,16 +175,20 @@ TEST_F(MainWindowTest, OneStepIsAGenerationOfARunBeforeAnyRunToo) {
 TEST_F(MainWindowTest, DisplaysUseTheirFormats) {
     Model().SetCellKind({9, 9}, CellType::Source);
     Model().SetCellKind({9, 10}, CellType::Moderator);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         Window->OneStep();
-    // The displays show the state before the third step: two generations, 1000 neutron.
+    // The displays show the lattice after the second step: 1000 neutrons; the ratio is not
+    // measured yet.
     EXPECT_EQ(Window->Status()->TimeDisplay()->text(), "       0.4 ms");
-    EXPECT_EQ(Window->Status()->RatioDisplay()->text(), " 1.0000000");
+    EXPECT_EQ(Window->Status()->RatioDisplay()->text(), "");
     EXPECT_EQ(Window->Status()->Display(StatusStrip::FastNeutrons)->text(),
               "999"); // 599.8 + 4 * 99.8
     EXPECT_EQ(Window->Status()->Display(StatusStrip::ProducedPower)->text(), "0.000 MW");
     EXPECT_EQ(Window->Status()->Display(StatusStrip::MaxSteam)->text(), "0 %");
     EXPECT_EQ(Window->Status()->Display(StatusStrip::MinUranium)->text(), "3001");
+    for (int i = 0; i < 4; ++i)
+        Window->OneStep();
+    EXPECT_EQ(Window->Status()->RatioDisplay()->text().size(), 10);
 }
 
 TEST_F(MainWindowTest, SavedAndReloadedLayoutGivesTheSameLattice) {
@@ -418,15 +429,87 @@ TEST_F(MainWindowTest, ARunWaitsWhileAModalWindowIsOpen) {
     Window->Stop();
 }
 
-// After a layout is loaded the status strip shows that lattice, not the last run's.
-TEST_F(MainWindowTest, LoadedLayoutIsShownInTheStatusStrip) {
-    const std::string path = Folder.File("quiet.mnt");
-    ASSERT_TRUE(SaveLayoutFile(path, *StartupLattice()));
-    Model().SetCellPopulation({5, 5}, true, 1234);
-    Window->OneStep(); // the displays now show 1234 fast neutron
-    ASSERT_EQ(Window->Status()->Display(StatusStrip::FastNeutrons)->text(), "1234");
+// After a layout is loaded every display shows that lattice, not the last run's: the clock at
+// 0, no ratio until one is measured, no power or detections before a generation, the
+// temperature extremes of its cells; the plot is emptied.
+TEST_F(MainWindowTest, LoadedLayoutIsShownInEveryDisplay) {
+    Simulation other("");
+    LatticeModel& layout = other.Model();
+    layout.SetCellKind({3, 3}, CellType::Uranium);
+    layout.SetCellTemperature({3, 3}, 500);
+    layout.SetCellPopulation({3, 3}, true, 1234);
+    layout.SetCellKind({3, 4}, CellType::Moderator);
+    layout.SetCellTemperature({3, 4}, 60);
+    const std::string path = Folder.File("hot.mnt");
+    ASSERT_TRUE(SaveLayoutFile(path, layout));
+
+    Model().SetCellKind({5, 5}, CellType::Source);
+    Model().SetCellKind({5, 6}, CellType::Detector);
+    Window->OpenPlot(PlotModeKind::TimeFunctions);
+    Window->Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window->Driver().Run.SimTime >= 12; }, 5000));
+    Window->Stop();
+    ASSERT_FALSE(Window->Plots()->Series.PlotData.empty());
+    ASSERT_NE(Window->Status()->Display(StatusStrip::DetectedFast)->text(), "0");
+
     Window->LoadLayoutFrom(QString::fromStdString(path));
-    EXPECT_EQ(Window->Status()->Display(StatusStrip::FastNeutrons)->text(), "0");
+    StatusStrip& strip = *Window->Status();
+    EXPECT_EQ(strip.TimeDisplay()->text(), "       0.0 ms");
+    EXPECT_EQ(strip.RatioDisplay()->text(), "");
+    const std::pair<int, const char*> shown[] = {
+        {StatusStrip::FastNeutrons, "1234"},      {StatusStrip::SlowNeutrons, "0"},
+        {StatusStrip::ProducedPower, "0.000 MW"}, {StatusStrip::RemovedPower, "0.000 MW"},
+        {StatusStrip::MaxUranium, "500"},         {StatusStrip::MinUranium, "500"},
+        {StatusStrip::MaxModerator, "60"},        {StatusStrip::MaxSteam, "0 %"},
+        {StatusStrip::DetectedFast, "0"},         {StatusStrip::DetectedSlow, "0"},
+    };
+    for (const auto& [display, text] : shown)
+        EXPECT_EQ(strip.Display(display)->text(), text) << display;
+    EXPECT_TRUE(Window->Plots()->Series.PlotData.empty());
+    // Continuing runs the loaded lattice from its own time 0.
+    Window->OneStep();
+    EXPECT_EQ(strip.TimeDisplay()->text(), "       0.2 ms");
+}
+
+// An open rod panel shows the rod wherever it was moved from: the critical-rod search, a
+// loaded layout, an undo, a parameter file loaded in the editor (even if the editor is then
+// cancelled, which keeps the file's values, as the strip's fuel names show).
+TEST_F(MainWindowTest, RodPanelFollowsEveryChangeOfTheRod) {
+    auto* panel = Window->findChild<RodPanel*>();
+    ASSERT_NE(panel, nullptr);
+    panel->ShowOnTop();
+    const auto shows = [&](int position) {
+        return panel->ScrollBar()->value() == position &&
+               panel->PositionField()->text() == QString::number(position) &&
+               Window->Status()->RodState()->text().contains(QString::number(position));
+    };
+    emit Window->findChild<CriticalRodDialog*>()->RodPositionChosen(37);
+    EXPECT_TRUE(shows(37));
+
+    Simulation other("");
+    other.Model().Parameters.SetRodPosition(55);
+    const std::string layoutPath = Folder.File("rod55.mnt");
+    ASSERT_TRUE(SaveLayoutFile(layoutPath, other.Model()));
+    Window->LoadLayoutFrom(QString::fromStdString(layoutPath));
+    EXPECT_TRUE(shows(55));
+    Window->EditHistory()->UndoAction()->trigger();
+    EXPECT_TRUE(shows(37));
+
+    PhysicsParameters parameters = Model().Parameters;
+    parameters.SetRodPosition(20);
+    parameters.Set.EnrichmentIndex = 2;
+    const std::string parameterPath = Folder.File("rod20.prb");
+    ASSERT_TRUE(SaveParameterFile(parameterPath, parameters.Set));
+    QTimer::singleShot(0, [&] {
+        Window->Editor()->LoadFrom(QString::fromStdString(parameterPath));
+        Window->Editor()->reject();
+    });
+    Window->OpenParameterEditor();
+    EXPECT_TRUE(shows(20));
+    const auto names = Window->Status()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](QLabel* label) {
+        return label->text() == Text(catalog::Enrichment100Percent);
+    }));
 }
 
 // The cell under the pointer has all four sides red, whatever its neighbours drew.

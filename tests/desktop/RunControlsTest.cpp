@@ -97,9 +97,9 @@ TEST_F(RunControlsTest, AtFullSpeedTheHistoryTakesEveryTwentiethGeneration) {
     ASSERT_GT(times.size(), 50u);
     for (std::size_t i = 0; i < times.size(); ++i)
         ASSERT_NEAR(times[i], 4.0 * i, 1e-6) << i;
-    // The displays show where the run stopped, not an earlier batch.
+    // The displays show where the run stopped, not an earlier batch or generation.
     EXPECT_EQ(Window->Status()->TimeDisplay()->text().trimmed(),
-              QString::number(Window->Driver().Run.SimTime - 0.2, 'f', 1) + " ms");
+              QString::number(Window->Driver().Run.SimTime, 'f', 1) + " ms");
 }
 
 // The strip shows the insertion the absorber cells have, as the rod panel does: at start-up

@@ -2,14 +2,13 @@
 
 namespace lattisim {
 
-LatticeEditCommand::LatticeEditCommand(Simulation& simulation, LatticeEdit edit,
-                                       std::function<void()> shown)
+LatticeEditCommand::LatticeEditCommand(Simulation& simulation, LatticeEdit edit, Shown shown)
     : Simulation_(simulation), Edit_(std::move(edit)), Shown_(std::move(shown)) {}
 
 void LatticeEditCommand::undo() {
-    Simulation_.Undo(Edit_);
+    const IoResult restored = Simulation_.Undo(Edit_);
     if (Shown_)
-        Shown_();
+        Shown_(restored);
 }
 
 void LatticeEditCommand::redo() {
@@ -17,9 +16,9 @@ void LatticeEditCommand::redo() {
         Pushed_ = true;
         return;
     }
-    Simulation_.Redo(Edit_);
+    const IoResult restored = Simulation_.Redo(Edit_);
     if (Shown_)
-        Shown_();
+        Shown_(restored);
 }
 
 } // namespace lattisim

@@ -14,8 +14,10 @@ namespace lattisim {
 class LatticeEditCommand : public QUndoCommand {
 public:
     // The step has been done already: the push's redo leaves the lattice as it is. shown runs
-    // after every later undo and redo.
-    LatticeEditCommand(Simulation& simulation, LatticeEdit edit, std::function<void()> shown);
+    // after every later undo and redo, with what putting back the history file came to.
+    using Shown = std::function<void(const IoResult&)>;
+    LatticeEditCommand(Simulation& simulation, LatticeEdit edit, Shown shown);
+    const LatticeEdit& Edit() const { return Edit_; }
 
     void undo() override;
     void redo() override;
@@ -23,7 +25,7 @@ public:
 private:
     Simulation& Simulation_;
     LatticeEdit Edit_;
-    std::function<void()> Shown_;
+    Shown Shown_;
     bool Pushed_ = false;
 };
 

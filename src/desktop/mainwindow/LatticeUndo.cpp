@@ -4,14 +4,18 @@
 #include "desktop/mainwindow/LatticeEditCommand.h"
 #include "text/CatalogEntries.h"
 
+#include "text/NumberText.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace lattisim {
 
 LatticeUndo::LatticeUndo(Simulation& simulation, Catalog& texts, QObject* parent)
-    : QObject(parent), Simulation_(simulation), Stack_(new QUndoStack(this)) {
+    : QObject(parent), Simulation_(simulation), Texts_(texts), Stack_(new QUndoStack(this)) {
     Stack_->setUndoLimit(StepLimit);
     UndoAction_ = new QAction(CatalogQText(texts, catalog::UndoMenu), this);
     UndoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
@@ -22,16 +26,44 @@ LatticeUndo::LatticeUndo(Simulation& simulation, Catalog& texts, QObject* parent
     connect(RedoAction_, &QAction::triggered, this, &LatticeUndo::Redo);
     connect(Stack_, &QUndoStack::canUndoChanged, this, &LatticeUndo::UpdateActions);
     connect(Stack_, &QUndoStack::canRedoChanged, this, &LatticeUndo::UpdateActions);
+    connect(Stack_, &QUndoStack::undoTextChanged, this, &LatticeUndo::UpdateActions);
+    connect(Stack_, &QUndoStack::redoTextChanged, this, &LatticeUndo::UpdateActions);
     UpdateActions();
 
     simulation.EditRecorded = [this](LatticeEdit edit) {
-        Stack_->push(new LatticeEditCommand(Simulation_, std::move(edit),
-                                            [this] { emit LayoutRestored(); }));
+        const QString name = StepName(edit);
+        auto* command =
+            new LatticeEditCommand(Simulation_, std::move(edit), [this](const IoResult& restored) {
+                if (!restored)
+                    emit HistoryRestoreFailed(QString::fromStdString(restored.Error));
+                emit LayoutRestored();
+            });
+        command->setText(name);
+        Stack_->push(command);
     };
 }
 
+QString LatticeUndo::StepName(const LatticeEdit& edit) const {
+    if (edit.Kind != StepKind::Run || !edit.Run)
+        return {};
+    const double reached = edit.Run->Point.After.Run.SimTime;
+    return CatalogQText(Texts_, catalog::RunStepName)
+        .arg(QString::fromStdString(FixedText(reached, 1)));
+}
+
 bool LatticeUndo::HasUnsavedEdits() const {
-    return !Stack_->isClean();
+    // Only the steps between the saved state and this one count, and runs among them do not:
+    // a run changes the populations, not the layout the user drew.
+    const int clean = Stack_->cleanIndex();
+    if (clean < 0)
+        return true;
+    const int here = Stack_->index();
+    for (int i = std::min(clean, here); i < std::max(clean, here); ++i) {
+        const auto* step = static_cast<const LatticeEditCommand*>(Stack_->command(i));
+        if (step->Edit().Kind != StepKind::Run || step->Edit().IncludesEdits)
+            return true;
+    }
+    return false;
 }
 
 void LatticeUndo::MarkSaved() {
@@ -60,6 +92,13 @@ void LatticeUndo::Redo() {
 void LatticeUndo::UpdateActions() {
     UndoAction_->setEnabled(!Running_ && Stack_->canUndo());
     RedoAction_->setEnabled(!Running_ && Stack_->canRedo());
+    // A named step says what undoing or redoing it does.
+    const auto name = [this](QAction* action, int plain, int named, const QString& step) {
+        action->setText(step.isEmpty() ? CatalogQText(Texts_, plain)
+                                       : CatalogQText(Texts_, named).arg(step));
+    };
+    name(UndoAction_, catalog::UndoMenu, catalog::UndoNamedMenu, Stack_->undoText());
+    name(RedoAction_, catalog::RedoMenu, catalog::RedoNamedMenu, Stack_->redoText());
 }
 
 } // namespace lattisim

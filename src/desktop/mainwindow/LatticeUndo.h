@@ -1,8 +1,9 @@
 #pragma once
 
-// The undo history of the lattice: every step of editing that the simulation reports goes on
-// a QUndoStack, and the Undo and Redo actions walk it back and forth while no run goes on.
-// The stack's clean state is the lattice as last saved or loaded.
+// The undo history of the lattice: every step that the simulation reports (an edit, a load, a
+// run) goes on a QUndoStack, and the Undo and Redo actions walk it back and forth while no run
+// goes on. A run's step is named after the time it reached. The stack's clean state is the
+// lattice as last saved or loaded; runs alone do not make it unsaved.
 
 #include "run/Simulation.h"
 #include "text/Catalog.h"
@@ -36,9 +37,11 @@ public:
     void SetRunning(bool running);
 
 signals:
-    // A step was undone or redone: cells, size, painting material, feedback or physics may
-    // have changed.
+    // A step was undone or redone: cells, size, painting material, feedback, physics and the
+    // run (clock, statistics, history) may have changed.
     void LayoutRestored();
+    // The history file could not be put back as the step had it.
+    void HistoryRestoreFailed(const QString& error);
 
 private:
     void Undo();
@@ -46,8 +49,11 @@ private:
     // Undo and redo wait for the end of a run and of a gesture on the lattice.
     bool MayWalk() const;
     void UpdateActions();
+    // The name of a step on the stack, if it has one.
+    QString StepName(const LatticeEdit& edit) const;
 
     Simulation& Simulation_;
+    Catalog& Texts_;
     QUndoStack* Stack_ = nullptr;
     QAction* UndoAction_ = nullptr;
     QAction* RedoAction_ = nullptr;

@@ -136,7 +136,7 @@ MainWindow::MainWindow(StartupState& startup, Catalog& texts, QSettings* setting
     connect(Status_, &StatusStrip::ColouringChosen, this, &MainWindow::SelectColouring);
     connect(Status_, &StatusStrip::FeedbackClicked, this, &MainWindow::ToggleFeedback);
     connect(Status_, &StatusStrip::RatioCaptionClicked, BaseValuePanel_, &FloatingPanel::ShowOnTop);
-    ShowIdleDisplays();
+    ShowDisplays();
 }
 
 MainWindow::~MainWindow() = default;

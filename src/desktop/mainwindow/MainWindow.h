@@ -142,13 +142,15 @@ private:
     void RunBatch();
     // Sets the pacer's interval and the batch size for the chosen speed.
     void ApplyPace();
-    // Shows the last generation a batch reported: only that one would reach the screen.
-    void ShowLatestGeneration();
     void ReportFailure();
     void ShowRunState(bool running);
-    void ShowIdleDisplays();
-    // The displays, the fuel names and the cell size as a generation leaves them.
-    void ShowGeneration(const HistoryRecord& record, double ratio);
+    // Ends a run: the pacing stops, the buttons show it, and the run's undo step is recorded.
+    void StopRun();
+    // The displays, the fuel names, the rod and the cell size of the lattice as it stands (the
+    // one drawn), and the cell inspector with them.
+    void ShowDisplays();
+    // The plot follows the history file (emptied by a load, cut back or restored by an undo).
+    void ShowHistory();
     void ShowPresetNames();
     void ShowRodPosition();
     void ShowFeedbackState();
@@ -173,7 +175,6 @@ private:
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
     // How a run shows itself.
-    void GenerationShown(const HistoryRecord& record, double ratio) override;
     void HistoryPoint(const HistoryRecord& record) override;
     void LatticeChanged() override;
     void RefreshPlotView();
@@ -210,8 +211,6 @@ private:
     QAction* OneStepAction_ = nullptr;
     RunSpeed Speed_ = DefaultRunSpeed;
     FastestBatchSizer BatchSizer_;
-    // The record and estimate of the latest generation of a batch, not yet shown.
-    std::optional<std::pair<HistoryRecord, double>> LatestGeneration_;
     QLabel* RowLabel_ = nullptr;
     QLabel* ColumnLabel_ = nullptr;
 

@@ -13,6 +13,7 @@
 #include "desktop/mainwindow/StatusStrip.h"
 #include "desktop/parameters/ParameterEditor.h"
 #include "desktop/plotwindow/PlotWindow.h"
+#include "run/RunPoint.h"
 #include "text/CatalogEntries.h"
 
 #include <QCloseEvent>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <charconv>
@@ -74,20 +76,22 @@ void MainWindow::ShowRunActionText(bool running) {
 
 void MainWindow::Start() {
     Pacer_.Running = false;
-    Driver().ResetForStart();
+    Simulation_.StartRun();
     Lattice_->update();
     Plot_->Series.ClearPlotData();
     if (Plot_->isVisible())
         Plot_->DrawPlot();
-    Simulation_.History().Close();
+    ShowDisplays();
     Continue();
 }
 
 void MainWindow::Continue() {
     Lattice_->update();
+    Simulation_.BeginRun();
     HistoryFile& history = Simulation_.History();
     if (!history.IsOpen())
         if (IoResult opened = history.Open(); !opened) {
+            Simulation_.EndRun();
             Message(QMessageBox::Critical, QString::fromStdString(opened.Error));
             return;
         }
@@ -106,21 +110,28 @@ void MainWindow::ApplyPace() {
 }
 
 void MainWindow::Stop() {
+    StopRun();
+    Simulation_.EndRun();
+}
+
+void MainWindow::StopRun() {
     Pacer_.Stop();
     ShowRunState(false);
     StartButton_->setText(Text(RestartCaption));
 }
 
 void MainWindow::OneStep() {
+    Simulation_.BeginRun();
     Driver().StepsPerTick = 1;
     RunBatch();
+    Simulation_.EndRun();
     ContinueButton_->show();
 }
 
 void MainWindow::RunBatch() {
     const auto began = std::chrono::steady_clock::now();
     const BatchResult result = Driver().RunGenerations();
-    ShowLatestGeneration();
+    ShowDisplays();
     if (Pacer_.Running && Speed_ == RunSpeed::Fastest) {
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - began;
@@ -134,8 +145,11 @@ void MainWindow::RunBatch() {
         return;
     }
     if (result.Failed) {
-        Stop();
+        // The run's step ends once the failure has been acknowledged, so that redoing it does
+        // not bring back a failure already answered.
+        StopRun();
         ReportFailure();
+        Simulation_.EndRun();
     }
 }
 
@@ -146,20 +160,6 @@ void MainWindow::ReportFailure() {
     Lattice_->update();
     Failure_->ShowFailure(Driver().Run);
     Lattice_->update();
-}
-
-void MainWindow::GenerationShown(const HistoryRecord& record, double ratio) {
-    // Nothing reaches the screen before the batch ends, so only its last generation is shown.
-    LatestGeneration_.emplace(record, ratio);
-}
-
-void MainWindow::ShowLatestGeneration() {
-    if (!LatestGeneration_)
-        return;
-    if (Inspector_->isVisible())
-        Inspector_->Refresh(Model());
-    ShowGeneration(LatestGeneration_->first, LatestGeneration_->second);
-    LatestGeneration_.reset();
 }
 
 void MainWindow::HistoryPoint(const HistoryRecord& record) {
@@ -180,12 +180,20 @@ void MainWindow::OpenPlot(PlotModeKind mode) {
 }
 
 void MainWindow::OpenParameterEditor() {
-    if (Editor_->exec() != QDialog::Accepted)
-        return;
-    if (ConversionResult taken = Editor_->TakeProbabilityGrids(); !taken.Ok)
-        Message(QMessageBox::Critical, QString::fromStdString(taken.Error));
-    // The editor may have changed the rod's rows.
+    const bool accepted = Editor_->exec() == QDialog::Accepted;
+    if (accepted)
+        if (ConversionResult taken = Editor_->TakeProbabilityGrids(); !taken.Ok)
+            Message(QMessageBox::Critical, QString::fromStdString(taken.Error));
+    // The editor may have changed the rod's rows, and a parameter file loaded in it stays
+    // loaded whichever way it closed.
     ShowRodPosition();
+    ShowPresetNames();
+}
+
+void MainWindow::ShowHistory() {
+    Plot_->Series.ClearPlotData();
+    if (Plot_->isVisible())
+        Plot_->Rebuild();
 }
 
 void MainWindow::RefreshPlotView() {
@@ -199,19 +207,23 @@ void MainWindow::LatticeChanged() {
     Lattice_->ScheduleChanges();
 }
 
-void MainWindow::ShowGeneration(const HistoryRecord& record, double ratio) {
-    Status_->ShowRecord(record, ratio);
+void MainWindow::ShowDisplays() {
+    const ShownState shown = ShownStateOf(Driver());
+    Status_->ShowRecord(shown.Record, shown.Ratio);
     ShowPresetNames();
     ShowRodPosition();
     CellSizePanel_->ShowPitch(Model().Pitch);
+    if (Inspector_->isVisible())
+        Inspector_->Refresh(Model());
 }
 
 void MainWindow::ShowRodPosition() {
-    Status_->ShowRodPosition(Model().Parameters.CurrentRodPosition());
-}
-
-void MainWindow::ShowIdleDisplays() {
-    ShowGeneration(BuildHistoryRecord(Model(), Driver().Run), Driver().LastRatio);
+    const int position = Model().Parameters.CurrentRodPosition();
+    Status_->ShowRodPosition(position);
+    // The panel follows a rod moved from elsewhere; what is being typed in it stays until the
+    // rod really moves.
+    if (RodPanel_->ScrollBar()->value() != position)
+        RodPanel_->ShowPosition(position);
 }
 
 void MainWindow::ShowPresetNames() {
@@ -367,7 +379,8 @@ void MainWindow::LoadLayoutFrom(const QString& path) {
         Lattice_->repaint();
         ShowPaintKind();
         ShowFeedbackState();
-        ShowIdleDisplays();
+        ShowDisplays();
+        ShowHistory();
         emit LayoutFileUsed(path);
     }
     ContinueButton_->show();

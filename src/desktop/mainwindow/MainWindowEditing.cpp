@@ -18,6 +18,8 @@ using namespace catalog;
 void MainWindow::BuildEditMenu() {
     Undo_ = new LatticeUndo(Simulation_, Texts_, this);
     connect(Undo_, &LatticeUndo::LayoutRestored, this, &MainWindow::ShowRestoredLayout);
+    connect(Undo_, &LatticeUndo::HistoryRestoreFailed, this,
+            [this](const QString& error) { Message(QMessageBox::Warning, error); });
     QMenu* edit = menuBar()->addMenu(Text(EditMenu));
     edit->addAction(Undo_->UndoAction());
     edit->addAction(Undo_->RedoAction());
@@ -38,7 +40,7 @@ void MainWindow::BuildEditMenu() {
 void MainWindow::ClearLatticeCommand() {
     Simulation_.ClearLattice();
     Lattice_->update();
-    ShowIdleDisplays();
+    ShowDisplays();
 }
 
 void MainWindow::ShowRestoredLayout() {
@@ -46,7 +48,8 @@ void MainWindow::ShowRestoredLayout() {
     Lattice_->update();
     ShowPaintKind();
     ShowFeedbackState();
-    ShowIdleDisplays();
+    ShowDisplays();
+    ShowHistory();
 }
 
 bool MainWindow::ConfirmDiscardEdits() {

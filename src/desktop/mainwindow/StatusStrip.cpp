@@ -174,7 +174,7 @@ bool StatusStrip::eventFilter(QObject* watched, QEvent* event) {
     return QFrame::eventFilter(watched, event);
 }
 
-void StatusStrip::ShowRecord(const HistoryRecord& record, double ratio) {
+void StatusStrip::ShowRecord(const HistoryRecord& record, std::optional<double> ratio) {
     TimeDisplay_->setText(Padded(FixedText(record.Time, 1), 10) + " ms");
     Displays_[FastNeutrons]->setText(WholeNumberText(record.FastTotal));
     Displays_[SlowNeutrons]->setText(WholeNumberText(record.SlowTotal));
@@ -186,7 +186,7 @@ void StatusStrip::ShowRecord(const HistoryRecord& record, double ratio) {
     Displays_[MaxSteam]->setText(WholeNumberText(record.MaxSteamPercent) + " %");
     Displays_[DetectedFast]->setText(WholeNumberText(record.FastDetected));
     Displays_[DetectedSlow]->setText(WholeNumberText(record.SlowDetected));
-    RatioDisplay_->setText(Padded(FixedText(ratio, 7), 10));
+    RatioDisplay_->setText(ratio ? Padded(FixedText(*ratio, 7), 10) : QString());
 }
 
 void StatusStrip::ShowFeedback(bool on) {

@@ -11,6 +11,7 @@
 #include <QFrame>
 
 #include <array>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -39,8 +40,9 @@ public:
         DisplayCount
     };
 
-    // Writes the record of a generation and the estimate into the displays.
-    void ShowRecord(const HistoryRecord& record, double ratio);
+    // Writes the record of a generation and the estimate into the displays; the ratio stays
+    // blank until it has been measured.
+    void ShowRecord(const HistoryRecord& record, std::optional<double> ratio);
     void ShowFeedback(bool on);
     void ShowFuelNames(const QString& enrichment, const QString& moderator);
     // The rod's insertion in percent, shown whenever the rod is not fully out.

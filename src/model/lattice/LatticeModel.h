@@ -27,6 +27,8 @@ inline constexpr double NumberRangeLimit = 1e300;
 // What the minimum temperature extremes hold until a generation has measured them: far above
 // the temperatures of a working core.
 inline constexpr double UnmeasuredMinimumTemperature = 32200.0;
+// Where a generation's search for the extremes starts: a lattice without uranium reports these.
+inline constexpr double UraniumMinimumSearchStart = MeltingLimit + 1;
 inline constexpr int MinPitch = 20;
 inline constexpr int MaxPitch = 60;
 // The pixel area of the main window's lattice: 28 columns and 19 rows at the smallest pitch.

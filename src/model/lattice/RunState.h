@@ -15,6 +15,8 @@ struct RunState {
     std::int32_t FailureRow = 0;
     std::int32_t FailureCol = 0;
     double FailureTime = 0;
+
+    friend bool operator==(const RunState&, const RunState&) = default;
 };
 
 inline constexpr std::int32_t FailureMelting = 1;

@@ -257,7 +257,7 @@ void LatticeModel::CoolingAndStatePass(RunState& run) {
     // the numbers of the workspace and the lattices, and would store them after every cell.
     double removed = 0;
     double maxUranium = 0;
-    double minUranium = MeltingLimit + 1;
+    double minUranium = UraniumMinimumSearchStart;
     double maxModerator = 0;
     double minModerator = CoolantTemperature;
     double maxSteam = 0;

@@ -39,6 +39,14 @@ double GenerationRatioEstimator::Next(double detectedTotal) {
     return s0 > 0 ? 1.0 + s1 / RatioSlopeDivisor : 0.0;
 }
 
+std::optional<double> GenerationRatioEstimator::Peek(double detectedTotal) const {
+    GenerationRatioEstimator copy = *this;
+    const double ratio = copy.Next(detectedTotal);
+    if (copy.DetectorFillCount <= RatioWarmUpCount)
+        return std::nullopt;
+    return ratio;
+}
+
 void GenerationRatioEstimator::Clear() {
     DetectorHistory.fill(0);
     DetectorFillCount = 0;

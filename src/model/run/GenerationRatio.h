@@ -4,6 +4,7 @@
 // last five detector totals.
 
 #include <array>
+#include <optional>
 
 namespace lattisim {
 
@@ -16,8 +17,14 @@ public:
     // five totals are known, 0 when the logarithms of the window sum to 0 or less. A negative
     // total counts as 0.
     double Next(double detectedTotal);
+    // What Next would return for this total, leaving the estimator as it is; absent while the
+    // estimate would still be the 1 of too few totals.
+    std::optional<double> Peek(double detectedTotal) const;
     // Forgets every total: the start of a new run.
     void Clear();
+
+    friend bool operator==(const GenerationRatioEstimator&,
+                           const GenerationRatioEstimator&) = default;
 
     // Ring of the latest totals.
     std::array<double, DetectorHistoryLength + 1> DetectorHistory{};

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace lattisim {
 
@@ -12,6 +13,7 @@ IoResult HistoryFile::Open() {
     File_ = std::fopen(Path_.c_str(), "wb");
     if (!File_)
         return IoResult::Failure(IoErrorText("cannot create the history file", Path_, errno));
+    RecordCount_ = 0;
     return IoResult::Success();
 }
 
@@ -22,6 +24,32 @@ IoResult HistoryFile::Append(const HistoryRecord& record) {
     record.Encode(bytes);
     if (std::fwrite(bytes, 1, sizeof bytes, File_) != sizeof bytes || std::fflush(File_) != 0)
         return IoResult::Failure(IoErrorText("cannot write the history file", Path_, errno));
+    ++RecordCount_;
+    return IoResult::Success();
+}
+
+IoResult HistoryFile::Restore(std::size_t kept, std::span<const HistoryRecord> tail, bool open) {
+    if (kept == 0) {
+        if (IoResult created = Open(); !created)
+            return created;
+    } else {
+        if (kept > RecordCount_)
+            return IoResult::Failure("the history file " + Path_ + " holds fewer records than " +
+                                     "the run to be put back");
+        if (!File_)
+            File_ = std::fopen(Path_.c_str(), "r+b");
+        // The stream's buffer goes out before the file is cut, and appending starts at the cut.
+        if (!File_ || std::fflush(File_) != 0 ||
+            ::ftruncate(::fileno(File_), static_cast<off_t>(kept * HistoryRecord::Size)) != 0 ||
+            std::fseek(File_, 0, SEEK_END) != 0)
+            return IoResult::Failure(IoErrorText("cannot write the history file", Path_, errno));
+        RecordCount_ = kept;
+    }
+    for (const HistoryRecord& record : tail)
+        if (IoResult appended = Append(record); !appended)
+            return appended;
+    if (!open)
+        Close();
     return IoResult::Success();
 }
 
@@ -33,6 +61,7 @@ void HistoryFile::Close() {
 
 void HistoryFile::Erase() {
     Close();
+    RecordCount_ = 0;
     // Only a plain file is erased: whatever else stands under that name is not ours.
     struct stat info {};
     if (::stat(Path_.c_str(), &info) == 0 && S_ISREG(info.st_mode))
@@ -40,10 +69,16 @@ void HistoryFile::Erase() {
 }
 
 IoResult HistoryFile::ReadAll(std::vector<HistoryRecord>& records) const {
+    return ReadFrom(0, records);
+}
+
+IoResult HistoryFile::ReadFrom(std::size_t first, std::vector<HistoryRecord>& records) const {
     std::vector<HistoryRecord> decoded;
+    std::size_t index = 0;
     const IoResult read = ReadHistoryRecords(Path_, [&](std::span<const std::uint8_t> chunk) {
-        for (std::size_t at = 0; at < chunk.size(); at += HistoryRecord::Size)
-            decoded.push_back(HistoryRecord::Decode(chunk.data() + at));
+        for (std::size_t at = 0; at < chunk.size(); at += HistoryRecord::Size, ++index)
+            if (index >= first)
+                decoded.push_back(HistoryRecord::Decode(chunk.data() + at));
     });
     if (!read)
         return read;

@@ -26,16 +26,24 @@ public:
     // Creates the file anew (an existing one is truncated) and keeps it open for appending.
     IoResult Open();
     IoResult Append(const HistoryRecord& record);
+    // Closes the file; its records stay in it.
     void Close();
+    // Records written since the file was created anew (closed or not).
+    std::size_t RecordCount() const { return RecordCount_; }
+    // Makes the file hold its first kept records followed by tail, open for appending or
+    // closed: a step of the undo history putting back the history of a run.
+    IoResult Restore(std::size_t kept, std::span<const HistoryRecord> tail, bool open);
     // Closes and removes the file.
     void Erase();
 
-    // Every record in the file.
+    // Every record in the file, and those from the first-th on.
     IoResult ReadAll(std::vector<HistoryRecord>& records) const;
+    IoResult ReadFrom(std::size_t first, std::vector<HistoryRecord>& records) const;
 
 private:
     std::string Path_;
     std::FILE* File_ = nullptr;
+    std::size_t RecordCount_ = 0;
 };
 
 // Far more than a lesson records (an hour of running writes 18 000 records).

@@ -8,6 +8,7 @@
 
 #include "lattice/LatticeModel.h"
 #include "lattice/LayoutFile.h"
+#include "run/RunPoint.h"
 
 #include <memory>
 #include <optional>
@@ -52,8 +53,26 @@ template <typename T> struct BeforeAfter {
     const T& At(bool after) const { return after ? After : Before; }
 };
 
+// How a step changed a run: where it stood before and after, and the history file's records
+// beyond those the two share.
+struct RunChange {
+    BeforeAfter<RunPoint> Point;
+    std::size_t HistoryShared = 0;
+    std::vector<HistoryRecord> HistoryBefore;
+    std::vector<HistoryRecord> HistoryAfter;
+};
+
+enum class StepKind {
+    Edit, // painting, filling, clearing, a new cell size
+    Load, // a layout file read
+    Run,  // from Start, Continue or One step to the moment the run stopped
+};
+
 class LatticeEdit {
 public:
+    StepKind Kind = StepKind::Edit;
+    // A run's step in which the lattice was also edited (painted, cleared, resized, loaded).
+    bool IncludesEdits = false;
     std::vector<CellChange> Cells;
     // Set only for what the step changed, so that taking it back leaves alone what was
     // changed after it in other ways (the control rod, the feedback switch, the material).
@@ -63,11 +82,13 @@ public:
     std::optional<BeforeAfter<PhysicsParameters>> Parameters;
     // For a step that carries the outline with it.
     std::optional<BeforeAfter<Outline>> Selection;
+    // For a step that moves the run (a run, a load); the Simulation puts it back.
+    std::optional<RunChange> Run;
 
     // Nothing changed: there is nothing to undo.
     bool Empty() const {
         return Cells.empty() && !Geometry && !PaintKind && !TemperatureFeedback && !Parameters &&
-               !Selection;
+               !Selection && !Run;
     }
     // Puts back the model and the editing state as the step found them.
     void Undo(LatticeModel& model, LayoutEditing& editing) const;

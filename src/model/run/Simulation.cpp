@@ -79,11 +79,20 @@ IoResult Simulation::LoadLayout(const std::string& path) {
 }
 
 IoResult Simulation::LoadLayout(std::span<const std::uint8_t> bytes, const std::string& name) {
-    const LatticeSnapshot before(*Model_, Editing_);
+    // Within a run the load is part of the run's step.
+    std::optional<WholeStep> own;
+    if (!Run_)
+        own.emplace(BeginWholeStep());
     IoResult loaded = lattisim::LoadLayout(*Model_, Editing_, bytes, name);
+    if (!loaded)
+        return loaded;
+    ResetRunForLoadedLayout(Driver_);
+    WholeStep& step = own ? *own : *Run_;
+    step.Edited = true;
+    EmptyHistory(step);
     // A load brings the outline of the layout it read; undoing it takes back the one before.
-    if (loaded)
-        Record(before, true);
+    if (own)
+        Record(FinishWholeStep(std::move(*own), StepKind::Load, true));
     return loaded;
 }
 
@@ -119,12 +128,96 @@ void Simulation::ClearKeepingOutline() {
         Model_->CoreLattice[selected.Row][selected.Col].BorderColor = outline.Border;
 }
 
-void Simulation::Undo(const LatticeEdit& edit) {
+IoResult Simulation::Undo(const LatticeEdit& edit) {
     edit.Undo(*Model_, Editing_);
+    return edit.Run ? ApplyRun(*edit.Run, false) : IoResult::Success();
 }
 
-void Simulation::Redo(const LatticeEdit& edit) {
+IoResult Simulation::Redo(const LatticeEdit& edit) {
     edit.Redo(*Model_, Editing_);
+    return edit.Run ? ApplyRun(*edit.Run, true) : IoResult::Success();
+}
+
+IoResult Simulation::ApplyRun(const RunChange& change, bool after) {
+    const RunPoint& point = change.Point.At(after);
+    point.ApplyTo(Driver_);
+    if (!Driver_.History)
+        return IoResult::Success();
+    const std::vector<HistoryRecord>& tail = after ? change.HistoryAfter : change.HistoryBefore;
+    return Driver_.History->Restore(change.HistoryShared, tail, point.HistoryOpen);
+}
+
+void Simulation::StartRun() {
+    BeginRun();
+    EmptyHistory(*Run_);
+    Driver_.ResetForStart();
+}
+
+void Simulation::BeginRun() {
+    if (Run_)
+        return;
+    // What a gesture painted before the run is a step of its own; the rest of it goes with
+    // the run.
+    if (Gesture_) {
+        FinishGesture();
+        Gesture_.emplace();
+    }
+    Run_.emplace(BeginWholeStep());
+}
+
+void Simulation::EndRun() {
+    if (!Run_)
+        return;
+    WholeStep step = std::move(*Run_);
+    Run_.reset();
+    const bool edited = step.Edited;
+    LatticeEdit edit = FinishWholeStep(std::move(step), StepKind::Run, false);
+    edit.IncludesEdits = edited;
+    // The material chosen for painting is the user's tool, not the run's.
+    edit.PaintKind.reset();
+    // A gesture still going on records what it paints from now on.
+    if (Gesture_)
+        Gesture_.emplace();
+    Record(std::move(edit));
+}
+
+Simulation::WholeStep Simulation::BeginWholeStep() const {
+    const HistoryFile* history = Driver_.History;
+    return {LatticeSnapshot(*Model_, Editing_),
+            RunPoint::Of(Driver_, history),
+            history ? history->RecordCount() : 0,
+            {}};
+}
+
+LatticeEdit Simulation::FinishWholeStep(WholeStep step, StepKind kind, bool withOutline) const {
+    LatticeEdit edit = step.Lattice.EditTo(*Model_, Editing_, withOutline);
+    edit.Kind = kind;
+    RunChange run;
+    run.Point = {step.Point, RunPoint::Of(Driver_, Driver_.History)};
+    run.HistoryShared = step.HistoryShared;
+    run.HistoryBefore = std::move(step.HistoryBefore);
+    // A history that cannot be read back is put back as far as it was read.
+    if (Driver_.History && Driver_.History->RecordCount() > run.HistoryShared)
+        (void)Driver_.History->ReadFrom(run.HistoryShared, run.HistoryAfter);
+    if (!(run.Point.Before == run.Point.After) || !run.HistoryBefore.empty() ||
+        !run.HistoryAfter.empty())
+        edit.Run = std::move(run);
+    return edit;
+}
+
+void Simulation::EmptyHistory(WholeStep& step) {
+    HistoryFile* history = Driver_.History;
+    if (!history)
+        return;
+    if (step.HistoryShared > 0) {
+        std::vector<HistoryRecord> records;
+        (void)history->ReadAll(records);
+        records.resize(std::min(records.size(), step.HistoryShared));
+        step.HistoryBefore.insert(step.HistoryBefore.begin(), records.begin(), records.end());
+        step.HistoryShared = 0;
+    }
+    // Emptied and closed: the run that follows creates it anew.
+    (void)history->Restore(0, {}, false);
 }
 
 void Simulation::Record(const LatticeSnapshot& before, bool withOutline) {
@@ -132,7 +225,11 @@ void Simulation::Record(const LatticeSnapshot& before, bool withOutline) {
 }
 
 void Simulation::Record(LatticeEdit edit) {
-    if (!edit.Empty() && EditRecorded)
+    if (edit.Empty())
+        return;
+    if (Run_)
+        Run_->Edited = true;
+    else if (EditRecorded)
         EditRecorded(std::move(edit));
 }
 

@@ -39,10 +39,20 @@ public:
     CellType PaintKind() const { return Editing_.PaintKind; }
     CellPos SelectedCell() const { return Editing_.SelectedCell; }
 
-    // Told of every finished step of editing with what it changed, so that the window can
-    // keep it for undo. A step is one gesture (press to release), a clear, a load or a new
-    // cell size; a run is none.
+    // Told of every finished step with what it changed, so that the window can keep it for
+    // undo. A step is one gesture (press to release), a clear, a load, a new cell size, or a
+    // run from Start, Continue or One step to the moment it stops.
     std::function<void(LatticeEdit)> EditRecorded;
+
+    // A run is one step: everything it changes (both arrays, the clock and statistics, the
+    // ratio estimator, the history), and every edit made while it goes on, is taken back at
+    // once. StartRun begins the step with the reset of Start (clock 0, no neutron, 20 degrees,
+    // a fresh ratio estimate, the history emptied, its records kept in the step); BeginRun
+    // begins it for Continue or One step (nothing when it has begun already); EndRun reports it.
+    void StartRun();
+    void BeginRun();
+    void EndRun();
+    bool InRun() const { return Run_.has_value(); }
 
     // A mouse gesture on the lattice: from the press of a button to its release (or to a
     // move that shows the button is no longer held). Painting happens only inside one, and
@@ -61,8 +71,9 @@ public:
     void ChoosePaintKind(CellType kind);
     // Moves the red outline to a cell; returns the cell it left, when that one is in use.
     std::optional<CellPos> SelectCell(const CellPos& pos);
-    // Replaces lattice, editing state and physics with a layout file's; a refused file
-    // changes nothing.
+    // Replaces lattice, editing state and physics with a layout file's, and starts its run
+    // afresh (clock 0, no generation counted, the history emptied); a refused file changes
+    // nothing.
     IoResult LoadLayout(const std::string& path);
     // The same from a layout image; name is used in the message.
     IoResult LoadLayout(std::span<const std::uint8_t> bytes, const std::string& name);
@@ -77,11 +88,23 @@ public:
     // Every cell in use empty at 20 degrees; the cell size and the red outline stay.
     void ClearLattice();
 
-    // Put the model back as a recorded step found it, or as it left it.
-    void Undo(const LatticeEdit& edit);
-    void Redo(const LatticeEdit& edit);
+    // Put the model back as a recorded step found it, or as it left it. Fails only when the
+    // history file cannot be put back; everything else is then back all the same.
+    IoResult Undo(const LatticeEdit& edit);
+    IoResult Redo(const LatticeEdit& edit);
 
 private:
+    // A step that may move the run (a run, a load), from its beginning: the lattice, where the
+    // run stood, and the history's records beyond those the step will leave in the file.
+    struct WholeStep {
+        LatticeSnapshot Lattice;
+        RunPoint Point;
+        std::size_t HistoryShared = 0;
+        std::vector<HistoryRecord> HistoryBefore;
+        bool Edited = false; // an edit was taken into the step
+    };
+    std::optional<WholeStep> Run_;
+
     std::unique_ptr<LatticeModel> Model_;
     LayoutEditing Editing_;
     RandomGenerator Random_;
@@ -95,7 +118,14 @@ private:
     void ClearKeepingOutline();
     // Reports the step from the snapshot to the model as it is now, if anything changed.
     void Record(const LatticeSnapshot& before, bool withOutline);
+    // Reports a step, unless a run goes on: the run's step takes it in.
     void Record(LatticeEdit edit);
+
+    WholeStep BeginWholeStep() const;
+    LatticeEdit FinishWholeStep(WholeStep step, StepKind kind, bool withOutline) const;
+    // Empties the history file, keeping in the step the records it held when the step began.
+    void EmptyHistory(WholeStep& step);
+    IoResult ApplyRun(const RunChange& change, bool after);
 };
 
 } // namespace lattisim

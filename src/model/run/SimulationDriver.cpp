@@ -33,6 +33,7 @@ BatchResult SimulationDriver::RunGenerations() {
         // A failure not yet acknowledged refuses the step; it is not counted as run.
         if (Run.FailureCode == 0)
             ++result.Generations;
+        NothingCounted = false;
         if (!Model.GenerationStep(Run, Random)) {
             result.Failed = true;
             return result;
@@ -45,6 +46,7 @@ void SimulationDriver::ResetForStart() {
     Run.SimTime = 0;
     Model.ResetForStart();
     Ratio.Clear();
+    NothingCounted = true;
 }
 
 } // namespace lattisim

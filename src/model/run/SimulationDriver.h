@@ -55,6 +55,9 @@ public:
     double LastRatio = 1.0;         // the latest N(i)/N(i-1) estimate
     HistoryFile* History = nullptr; // appended to while open
     DriverObserver* Observer = nullptr;
+    // No generation has run since Start or a load: the model's statistics do not describe the
+    // lattice yet. Only the displays read it; the records are built as always.
+    bool NothingCounted = false;
 
     // One batch of StepsPerTick generations; stops early at a failure or a history error.
     BatchResult RunGenerations();

@@ -299,6 +299,10 @@ inline constexpr int LanguageName = 721;   // the catalogue's language, in itsel
 inline constexpr int WebStartFailed = 722; // %1 what the browser reported
 inline constexpr int WebNoFileChosen = 723;
 inline constexpr int DiscardLayoutQuestion = 724; // before painted changes are thrown away
+// The undo history's names for a run ("Run to 40.0 ms") and the Edit menu's items with a name.
+inline constexpr int RunStepName = 790;
+inline constexpr int UndoNamedMenu = 791;
+inline constexpr int RedoNamedMenu = 792;
 
 // Every entry a catalogue file must hold, in ascending order (all but DataDirectory).
 // clang-format off
@@ -364,6 +368,7 @@ inline constexpr int AllCaptionEntries[] = {
     RodStatus, VersionLine, RunMenu, MaterialMenu,
     DescriptionPicturePlaceholder,
     LanguageCaption, LanguageName, WebStartFailed, WebNoFileChosen, DiscardLayoutQuestion,
+    RunStepName, UndoNamedMenu, RedoNamedMenu,
 };
 // clang-format on
 
