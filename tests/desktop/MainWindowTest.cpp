@@ -191,6 +191,31 @@ TEST_F(MainWindowTest, DisplaysUseTheirFormats) {
     EXPECT_EQ(Window->Status()->RatioDisplay()->text().size(), 10);
 }
 
+// The displays follow an edit at once, and the clock stays where the lattice stands: right
+// after a step, and after a load (whose extremes are those of the cells until a generation
+// runs, so a cold cell painted into a hot layout shows).
+TEST_F(MainWindowTest, DisplaysFollowAnEditAndTheClockStays) {
+    Model().SetCellKind({9, 9}, CellType::Source);
+    Window->OneStep();
+    Window->OneStep();
+    Window->SetPaintKind(CellType::Moderator);
+    QTest::mouseClick(Window->Lattice(), Qt::LeftButton, {}, Centre(9, 10));
+    EXPECT_EQ(Window->Status()->TimeDisplay()->text(), "       0.4 ms");
+
+    Simulation other("");
+    other.Model().SetCellKind({3, 3}, CellType::Uranium);
+    other.Model().SetCellTemperature({3, 3}, 500);
+    const std::string path = Folder.File("hot.mnt");
+    ASSERT_TRUE(SaveLayoutFile(path, other.Model()));
+    Window->LoadLayoutFrom(QString::fromStdString(path));
+    ASSERT_EQ(Window->Status()->Display(StatusStrip::MinUranium)->text(), "500");
+    Window->SetPaintKind(CellType::Uranium);
+    QTest::mouseClick(Window->Lattice(), Qt::LeftButton, {}, Centre(1, 1));
+    EXPECT_EQ(Window->Status()->Display(StatusStrip::MinUranium)->text(), "20");
+    EXPECT_EQ(Window->Status()->Display(StatusStrip::MaxUranium)->text(), "500");
+    EXPECT_EQ(Window->Status()->TimeDisplay()->text(), "       0.0 ms");
+}
+
 TEST_F(MainWindowTest, SavedAndReloadedLayoutGivesTheSameLattice) {
     Model().SetCellKind({4, 4}, CellType::Moderator);
     Model().SetCellKind({5, 5}, CellType::Detector);

@@ -101,6 +101,7 @@ void LatticeView::SelectCell(const CellPos& pos) {
 void LatticeView::Paint(const CellPos& pos) {
     Simulation_.PaintCell(pos);
     DrawCell(pos);
+    emit CellsEdited();
 }
 
 void LatticeView::mousePressEvent(QMouseEvent* event) {
@@ -165,6 +166,7 @@ void LatticeView::mouseReleaseEvent(QMouseEvent* event) {
                 StretchRectangle(*pos);
             Simulation_.FillRectangle(*RectangleCorner_, RectangleEnd_);
             DropRectangle();
+            emit CellsEdited();
         }
         Simulation_.EndGesture();
     } else if (event->button() == Qt::RightButton) {

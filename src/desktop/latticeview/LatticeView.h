@@ -58,6 +58,8 @@ public:
 signals:
     // The pointer moved onto another cell of the lattice.
     void HoverChanged(const CellPos& pos);
+    // The pointer painted or filled cells: the displays follow them.
+    void CellsEdited();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -158,6 +158,7 @@ void MainWindow::ConnectLattice() {
         Inspector_->Open(Model(), cell, at);
     };
     Lattice_->HideInspector = [this] { Inspector_->hide(); };
+    connect(Lattice_, &LatticeView::CellsEdited, this, &MainWindow::ShowDisplays);
     connect(Lattice_, &LatticeView::HoverChanged, this, [this](const CellPos& pos) {
         RowLabel_->setText(QString::fromStdString(Startup_.RowCaption) +
                            QString(" %1").arg(pos.Row, 2, 10, QChar('0')));
