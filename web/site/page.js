@@ -172,6 +172,7 @@ class Page {
             this.sim.clearLattice();
             this.GuardEdits();
             this.view.Update();
+            this.RequestDisplays();
         });
         const rod = this.$('rod');
         const rodNumber = this.$('rod-number');
@@ -345,10 +346,22 @@ class Page {
         } else this.ScheduleTick(wait);
     }
 
-    // Repaints the lattice after an edit with the pointer, before the run goes on.
+    // Repaints the lattice and the displays (the totals follow the painted cells) after an
+    // edit with the pointer, before the run goes on.
     ShowEdit() {
         this.editShowing = this.running;
         this.view.Update();
+        this.RequestDisplays();
+    }
+
+    // The displays change in the same frame as the lattice.
+    RequestDisplays() {
+        if (this.displaysRequested) return;
+        this.displaysRequested = true;
+        requestAnimationFrame(() => {
+            this.displaysRequested = false;
+            this.ShowDisplays();
+        });
     }
 
     // Runs a batch and asks for its outcome to be shown at the next frame; returns the
@@ -359,14 +372,7 @@ class Page {
         this.generationsRun = (this.generationsRun || 0) + run;
         this.view.Update();
         if (this.sim.historyCount() !== history) this.plot.Update(this.sim);
-        // The displays change in the same frame as the lattice.
-        if (!this.displaysRequested) {
-            this.displaysRequested = true;
-            requestAnimationFrame(() => {
-                this.displaysRequested = false;
-                this.ShowDisplays();
-            });
-        }
+        this.RequestDisplays();
         if (this.sim.failed()) {
             if (this.running) this.Stop();
             this.ReportFailure();

@@ -10,6 +10,7 @@
 #include "picture/PlotSeries.h"
 #include "picture/TemperatureRamps.h"
 #include "run/HistoryRecord.h"
+#include "run/RunPoint.h"
 #include "run/RunSpeed.h"
 #include "run/RunSummary.h"
 #include "run/Simulation.h"
@@ -228,10 +229,7 @@ public:
     // The reset of Start: a new run from cold, its records forgotten.
     void Start() {
         Driver().ResetForStart();
-        Records_.clear();
-        Latest_.reset();
-        Plot_.Reset();
-        PlotTaken_ = 0;
+        ForgetRecords();
     }
 
     // Runs up to the given generations; returns those run. A failure ends the batch.
@@ -428,13 +426,13 @@ public:
     // The displays of the status strip, formatted as the window formats them: time, ratio,
     // fast, slow, produced, removed, max and min uranium, max moderator, steam, detected fast
     // and slow.
+    // They describe the lattice as it stands, the one drawn; the ratio is blank until measured.
     emscripten::val StatusTexts() const {
-        const HistoryRecord record =
-            Latest_ ? Latest_->first : BuildHistoryRecord(Model(), Driver().Run);
-        const double ratio = Latest_ ? Latest_->second : Driver().LastRatio;
+        const ShownState shown = ShownStateOf(Driver());
+        const HistoryRecord& record = shown.Record;
         const std::string texts[] = {
             Padded(FixedText(record.Time, 1), 10) + " ms",
-            Padded(FixedText(ratio, 7), 10),
+            shown.Ratio ? Padded(FixedText(*shown.Ratio, 7), 10) : std::string(),
             IntegerText(record.FastTotal),
             IntegerText(record.SlowTotal),
             Power(record.HeatProduced),
@@ -504,7 +502,8 @@ public:
         const IoResult loaded = Simulation_.LoadLayout(image, name);
         if (!loaded)
             return loaded.Error;
-        Latest_.reset();
+        // The loaded layout starts its run afresh: no records, an empty plot.
+        ForgetRecords();
         Edited_ = false;
         return "";
     }
@@ -515,16 +514,12 @@ public:
         return RunSummary(generations, Model(), Driver());
     }
 
-    void GenerationShown(const HistoryRecord& record, double ratio) override {
-        Latest_.emplace(record, ratio);
-    }
     void HistoryPoint(const HistoryRecord& record) override { Records_.push_back(record); }
 
 private:
     Simulation Simulation_;
     LatticeViewOptions View_;
     std::vector<HistoryRecord> Records_;
-    std::optional<std::pair<HistoryRecord, double>> Latest_;
     FastestBatchSizer Sizer_;
     bool Failed_ = false;
     bool Edited_ = false;
@@ -537,6 +532,12 @@ private:
     PlotAxis TimeAxis_;
     PlotAxis ValueAxis_;
     std::vector<std::uint8_t> Bytes_;
+
+    void ForgetRecords() {
+        Records_.clear();
+        Plot_.Reset();
+        PlotTaken_ = 0;
+    }
 
     LatticeModel& Model() { return Simulation_.Model(); }
     const LatticeModel& Model() const { return Simulation_.Model(); }

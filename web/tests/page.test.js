@@ -413,6 +413,33 @@ test('Start runs the clock, Stop halts it and offers Continue and Restart', asyn
     assert.deepEqual(errors, []);
 });
 
+// The strip describes the lattice that is drawn: after a step its clock is the runner's (no
+// longer the 0.0 ms the step started from), and a newly chosen layout starts afresh (clock 0,
+// no ratio until measured, an empty plot) however long the run before it went.
+test('the displays belong to the lattice shown, and a loaded layout starts afresh', async () => {
+    const { page } = await OpenPage(browser, site.url + '?seed=2', errors);
+    await page.select('#examples', 'pile.mnt');
+    const strip = () => page.evaluate(() => ({
+        time: document.getElementById('time').textContent.trim(),
+        ratio: document.getElementById('ratio').textContent.trim(),
+        records: window.lattisimPage.sim.historyCount(),
+    }));
+    await page.click('#one-step');
+    await page.waitForFunction(() => !window.lattisimPage.displaysRequested);
+    assert.equal((await strip()).time, '0.2 ms');
+    await page.click('#start');
+    await page.waitForFunction(() => parseFloat(document.getElementById('time').textContent) >= 8);
+    await page.click('#stop');
+    await page.waitForFunction(() => !window.lattisimPage.displaysRequested);
+    const ran = await strip();
+    assert.ok(ran.records > 0 && ran.ratio !== '', JSON.stringify(ran));
+    await page.select('#examples', 'subcritical.mnt');
+    await page.waitForFunction(() => !window.lattisimPage.displaysRequested);
+    assert.deepEqual(await strip(), { time: '0.0 ms', ratio: '', records: 0 });
+    await page.close();
+    assert.deepEqual(errors, []);
+});
+
 test('a failure stops the run and names the cell the runner names', async () => {
     const { page } = await OpenPage(browser, site.url + '?seed=99', errors);
     await page.select('#examples', 'boil-dry.mnt');
@@ -449,8 +476,8 @@ test('layouts saved from the page are the runner\'s, byte for byte', async (t) =
         const { page } = await OpenPage(browser, site.url + '?seed=5', errors);
         await page.select('#examples', 'pile.mnt');
         for (let i = 0; i < 40; ++i) await page.click('#one-step');
-        // The displays show the state the last generation started from, as the window's do.
-        assert.equal((await page.$eval('#time', (e) => e.textContent)).trim(), '7.8 ms');
+        // The displays show the lattice as it stands after the forty, as the window's do.
+        assert.equal((await page.$eval('#time', (e) => e.textContent)).trim(), '8.0 ms');
         const saved = await SaveFromPage(page, 'pile.mnt');
         await page.close();
         assert.ok(saved.equals(RunnerSaves(['--layout', path.join(paths.examples, 'pile.mnt'),
