@@ -415,19 +415,45 @@ TEST_F(LatticeEditingTest, EditsDuringARunBelongToItsStep) {
 }
 
 // A run alone changes the populations, not the layout the user drew: it leaves nothing unsaved,
-// unless the user painted while it went on.
-TEST_F(LatticeEditingTest, OnlyARunWithEditsLeavesUnsavedEdits) {
+// however many runs pass the undo limit; painting while it goes on does, at once; and what was
+// saved is known by the layout itself, not by where it stands in the undo history.
+TEST_F(LatticeEditingTest, UnsavedEditsFollowTheLayoutNotTheRuns) {
     Window->LoadLayoutFrom(QString::fromStdString(OtherLayout()));
     ASSERT_FALSE(History().HasUnsavedEdits());
-    Window->OneStep();
-    Window->OneStep();
+    for (int i = 0; i < History().Stack().undoLimit() + 2; ++i)
+        Window->OneStep();
     EXPECT_FALSE(History().HasUnsavedEdits());
     Undo();
+    Window->OneStep(); // the step undone is dropped from the history
     EXPECT_FALSE(History().HasUnsavedEdits());
+
     Window->Start();
     PaintWithAClick(1, 1, CellType::Uranium);
+    EXPECT_TRUE(History().HasUnsavedEdits()); // closing now would ask
+    Window->SaveLayoutTo(QString::fromStdString(Folder.File("saved.mnt")));
     Window->Stop();
+    EXPECT_FALSE(History().HasUnsavedEdits());
+    Undo(); // the run, with its paint: the lattice is no longer the saved one
     EXPECT_TRUE(History().HasUnsavedEdits());
+    Redo();
+    EXPECT_FALSE(History().HasUnsavedEdits());
+}
+
+// A load during a run ends the run as its own step and starts the loaded layout's run afresh
+// with its history open and empty; a new cell size shows in the displays at once.
+TEST_F(LatticeEditingTest, LoadDuringARunEndsItAndANewSizeShowsAtOnce) {
+    PaintWithAClick(2, 2, CellType::Source);
+    Window->Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Window->Driver().Run.SimTime >= 4; }, 5000));
+    const int steps = Steps();
+    Window->LoadLayoutFrom(QString::fromStdString(OtherLayout()));
+    EXPECT_FALSE(Window->Pacer().Running);
+    EXPECT_EQ(Steps(), steps + 2); // the run, then the load
+    EXPECT_EQ(Window->Driver().Run.SimTime, 0);
+    EXPECT_EQ(Sim().History().RecordCount(), 0u);
+    Window->OneStep();
+    Window->ApplyCellSize("40", true);
+    EXPECT_EQ(Window->Status()->Display(StatusStrip::FastNeutrons)->text(), "0");
 }
 
 // Closing the window and loading a layout ask first when the lattice was edited since it was

@@ -10,8 +10,6 @@
 #include <QKeySequence>
 #include <QUndoStack>
 
-#include <algorithm>
-
 namespace lattisim {
 
 LatticeUndo::LatticeUndo(Simulation& simulation, Catalog& texts, QObject* parent)
@@ -52,22 +50,11 @@ QString LatticeUndo::StepName(const LatticeEdit& edit) const {
 }
 
 bool LatticeUndo::HasUnsavedEdits() const {
-    // Only the steps between the saved state and this one count, and runs among them do not:
-    // a run changes the populations, not the layout the user drew.
-    const int clean = Stack_->cleanIndex();
-    if (clean < 0)
-        return true;
-    const int here = Stack_->index();
-    for (int i = std::min(clean, here); i < std::max(clean, here); ++i) {
-        const auto* step = static_cast<const LatticeEditCommand*>(Stack_->command(i));
-        if (step->Edit().Kind != StepKind::Run || step->Edit().IncludesEdits)
-            return true;
-    }
-    return false;
+    return Simulation_.LayoutVersion() != SavedLayout_;
 }
 
 void LatticeUndo::MarkSaved() {
-    Stack_->setClean();
+    SavedLayout_ = Simulation_.LayoutVersion();
 }
 
 void LatticeUndo::SetRunning(bool running) {

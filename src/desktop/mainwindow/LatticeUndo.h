@@ -2,13 +2,15 @@
 
 // The undo history of the lattice: every step that the simulation reports (an edit, a load, a
 // run) goes on a QUndoStack, and the Undo and Redo actions walk it back and forth while no run
-// goes on. A run's step is named after the time it reached. The stack's clean state is the
-// lattice as last saved or loaded; runs alone do not make it unsaved.
+// goes on. A run's step is named after the time it reached. What was last saved or loaded is
+// known by the simulation's layout version: runs alone do not make the layout unsaved.
 
 #include "run/Simulation.h"
 #include "text/Catalog.h"
 
 #include <QObject>
+
+#include <cstdint>
 
 class QAction;
 class QUndoStack;
@@ -58,6 +60,7 @@ private:
     QAction* UndoAction_ = nullptr;
     QAction* RedoAction_ = nullptr;
     bool Running_ = false;
+    std::uint64_t SavedLayout_ = 0;
 };
 
 } // namespace lattisim

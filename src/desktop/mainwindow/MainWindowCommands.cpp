@@ -274,7 +274,8 @@ void MainWindow::ApplyCellSize(const QString& text, bool clear) {
     Simulation_.ResizeLattice(pitch, clear);
     CentreLattice();
     Lattice_->update();
-    CellSizePanel_->ShowPitch(Model().Pitch);
+    // Cleared cells, or cells now outside the lattice, change the totals.
+    ShowDisplays();
 }
 
 void MainWindow::OpenRodPanel() {
@@ -368,6 +369,10 @@ void MainWindow::SaveLayoutTo(const QString& path) {
 }
 
 void MainWindow::LoadLayoutFrom(const QString& path) {
+    // A loaded layout starts its own run from 0.0 ms: the run before it ends here, as its own
+    // undo step, as the page does.
+    if (Pacer_.Running)
+        Stop();
     Startup_.LastLoadDir = QFileInfo(path).absolutePath().toStdString() + "/";
     if (IoResult loaded = Simulation_.LoadLayout(path.toStdString()); !loaded) {
         // A refused file leaves the lattice as it was.

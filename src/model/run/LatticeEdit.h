@@ -71,8 +71,9 @@ enum class StepKind {
 class LatticeEdit {
 public:
     StepKind Kind = StepKind::Edit;
-    // A run's step in which the lattice was also edited (painted, cleared, resized, loaded).
-    bool IncludesEdits = false;
+    // Which drawing of the layout the step found and left (see Simulation::LayoutVersion); the
+    // same for a run in which nothing was edited.
+    BeforeAfter<std::uint64_t> Layout{0, 0};
     std::vector<CellChange> Cells;
     // Set only for what the step changed, so that taking it back leaves alone what was
     // changed after it in other ways (the control rod, the feedback switch, the material).

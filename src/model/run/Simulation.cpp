@@ -87,9 +87,7 @@ IoResult Simulation::LoadLayout(std::span<const std::uint8_t> bytes, const std::
     if (!loaded)
         return loaded;
     ResetRunForLoadedLayout(Driver_);
-    WholeStep& step = own ? *own : *Run_;
-    step.Edited = true;
-    EmptyHistory(step);
+    EmptyHistory(own ? *own : *Run_);
     // A load brings the outline of the layout it read; undoing it takes back the one before.
     if (own)
         Record(FinishWholeStep(std::move(*own), StepKind::Load, true));
@@ -130,11 +128,13 @@ void Simulation::ClearKeepingOutline() {
 
 IoResult Simulation::Undo(const LatticeEdit& edit) {
     edit.Undo(*Model_, Editing_);
+    LayoutVersion_ = edit.Layout.Before;
     return edit.Run ? ApplyRun(*edit.Run, false) : IoResult::Success();
 }
 
 IoResult Simulation::Redo(const LatticeEdit& edit) {
     edit.Redo(*Model_, Editing_);
+    LayoutVersion_ = edit.Layout.After;
     return edit.Run ? ApplyRun(*edit.Run, true) : IoResult::Success();
 }
 
@@ -170,9 +170,7 @@ void Simulation::EndRun() {
         return;
     WholeStep step = std::move(*Run_);
     Run_.reset();
-    const bool edited = step.Edited;
     LatticeEdit edit = FinishWholeStep(std::move(step), StepKind::Run, false);
-    edit.IncludesEdits = edited;
     // The material chosen for painting is the user's tool, not the run's.
     edit.PaintKind.reset();
     // A gesture still going on records what it paints from now on.
@@ -186,19 +184,25 @@ Simulation::WholeStep Simulation::BeginWholeStep() const {
     return {LatticeSnapshot(*Model_, Editing_),
             RunPoint::Of(Driver_, history),
             history ? history->RecordCount() : 0,
-            {}};
+            {},
+            LayoutVersion_};
 }
 
 LatticeEdit Simulation::FinishWholeStep(WholeStep step, StepKind kind, bool withOutline) const {
     LatticeEdit edit = step.Lattice.EditTo(*Model_, Editing_, withOutline);
     edit.Kind = kind;
+    edit.Layout = {step.Layout, LayoutVersion_};
     RunChange run;
     run.Point = {step.Point, RunPoint::Of(Driver_, Driver_.History)};
     run.HistoryShared = step.HistoryShared;
     run.HistoryBefore = std::move(step.HistoryBefore);
-    // A history that cannot be read back is put back as far as it was read.
     if (Driver_.History && Driver_.History->RecordCount() > run.HistoryShared)
-        (void)Driver_.History->ReadFrom(run.HistoryShared, run.HistoryAfter);
+        if (!Driver_.History->ReadFrom(run.HistoryShared, run.HistoryAfter))
+            run.HistoryAfter.clear();
+    // A history that cannot be read back is put back as far as it was read: the counts say
+    // what the step holds, so that putting it back never asks for records it does not have.
+    run.Point.Before.HistoryRecords = run.HistoryShared + run.HistoryBefore.size();
+    run.Point.After.HistoryRecords = run.HistoryShared + run.HistoryAfter.size();
     if (!(run.Point.Before == run.Point.After) || !run.HistoryBefore.empty() ||
         !run.HistoryAfter.empty())
         edit.Run = std::move(run);
@@ -211,13 +215,14 @@ void Simulation::EmptyHistory(WholeStep& step) {
         return;
     if (step.HistoryShared > 0) {
         std::vector<HistoryRecord> records;
-        (void)history->ReadAll(records);
+        if (!history->ReadAll(records))
+            records.clear();
         records.resize(std::min(records.size(), step.HistoryShared));
         step.HistoryBefore.insert(step.HistoryBefore.begin(), records.begin(), records.end());
         step.HistoryShared = 0;
     }
-    // Emptied and closed: the run that follows creates it anew.
-    (void)history->Restore(0, {}, false);
+    // Emptied, and open if a run was appending to it.
+    (void)history->Restore(0, {}, history->IsOpen());
 }
 
 void Simulation::Record(const LatticeSnapshot& before, bool withOutline) {
@@ -227,9 +232,14 @@ void Simulation::Record(const LatticeSnapshot& before, bool withOutline) {
 void Simulation::Record(LatticeEdit edit) {
     if (edit.Empty())
         return;
-    if (Run_)
-        Run_->Edited = true;
-    else if (EditRecorded)
+    // An edit or a load gives the layout a number of its own; a run's step carries the numbers
+    // from its beginning and end, given by the edits made while it went on.
+    if (edit.Kind != StepKind::Run) {
+        edit.Layout.Before = LayoutVersion_;
+        LayoutVersion_ = ++LastLayoutVersion_;
+        edit.Layout.After = LayoutVersion_;
+    }
+    if (!Run_ && EditRecorded)
         EditRecorded(std::move(edit));
 }
 

@@ -54,6 +54,12 @@ public:
     void EndRun();
     bool InRun() const { return Run_.has_value(); }
 
+    // Names the layout as the user drew it: every edit, a load included (within a run too),
+    // gives it a number never used before, and undo and redo give back the number of the state
+    // they return to. A run alone leaves it. A front end compares it with the number it saw
+    // when the layout was last saved or loaded.
+    std::uint64_t LayoutVersion() const { return LayoutVersion_; }
+
     // A mouse gesture on the lattice: from the press of a button to its release (or to a
     // move that shows the button is no longer held). Painting happens only inside one, and
     // all it paints is one step.
@@ -101,9 +107,11 @@ private:
         RunPoint Point;
         std::size_t HistoryShared = 0;
         std::vector<HistoryRecord> HistoryBefore;
-        bool Edited = false; // an edit was taken into the step
+        std::uint64_t Layout = 0; // the layout's version when the step began
     };
     std::optional<WholeStep> Run_;
+    std::uint64_t LayoutVersion_ = 0;
+    std::uint64_t LastLayoutVersion_ = 0; // the largest number given so far
 
     std::unique_ptr<LatticeModel> Model_;
     LayoutEditing Editing_;

@@ -126,7 +126,7 @@ TEST(RunStep, StartToStopIsOneStepThatPutsBackTheWholeRun) {
     const auto afterThree = state();
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[2].Kind, StepKind::Run);
-    EXPECT_FALSE(steps[2].IncludesEdits);
+    EXPECT_EQ(steps[2].Layout.Before, steps[2].Layout.After); // a run alone edits nothing
 
     ASSERT_TRUE(simulation.Undo(steps[2]));
     EXPECT_EQ(state(), afterTwo);
@@ -172,8 +172,11 @@ TEST(RunStep, ALoadStartsTheRunAfreshAndItsUndoPutsTheRunBack) {
     EXPECT_EQ(shown.Record.MaxUraniumTemp, 700);
     EXPECT_EQ(shown.Record.MinUraniumTemp, 300);
     EXPECT_EQ(shown.Record.MaxModeratorTemp, 90);
-    // The records of its run are those of the runner loading the same layout afresh.
-    EXPECT_EQ(GenerationStatistics::Of(model), GenerationStatistics::Of(*StartupLattice()));
+    // The records of its run are those of the runner, which loads the layout into a fresh
+    // start-up lattice.
+    const auto fresh = StartupLattice();
+    ASSERT_TRUE(LoadLayout(*fresh, layout, "hot.mnt"));
+    EXPECT_EQ(GenerationStatistics::Of(model), GenerationStatistics::Of(*fresh));
     EXPECT_EQ(simulation.History().RecordCount(), 0u);
     std::vector<HistoryRecord> history;
     ASSERT_TRUE(simulation.History().ReadAll(history));
