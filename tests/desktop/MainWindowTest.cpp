@@ -3,10 +3,11 @@
 #include "desktop/mainwindow/MainWindow.h"
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
+#include "desktop/DisplayColours.h"
 #include "desktop/dialogs/AboutDialog.h"
 #include "desktop/dialogs/DescriptionDialog.h"
 #include "desktop/dialogs/FailureDialog.h"
-#include "desktop/DisplayColours.h"
+#include "desktop/latticeview/ColourKey.h"
 #include "desktop/latticeview/LatticeView.h"
 #include "desktop/mainwindow/ClickableLabel.h"
 #include "desktop/mainwindow/FloatingPanels.h"
@@ -464,7 +465,9 @@ TEST_F(MainWindowTest, WindowKeepsItsSizeAndItsPartsTheirPlaces) {
     EXPECT_EQ(Window->Status()->height(), stripHeight);
     const QWidget* host = Lattice().parentWidget();
     EXPECT_GE(host->width(), size.width() - 300);
-    EXPECT_NEAR(Lattice().x(), host->width() - Lattice().x() - Lattice().width(), 1);
+    // Centred in the room the colour key leaves at the right, shown or not.
+    const int room = Window->findChild<ColourKey*>()->x();
+    EXPECT_NEAR(Lattice().x(), room - Lattice().x() - Lattice().width(), 1);
     EXPECT_NEAR(Lattice().y(), host->height() - Lattice().y() - Lattice().height(), 1);
     EXPECT_GE(host->height(), 370 + 150 - 5);
 

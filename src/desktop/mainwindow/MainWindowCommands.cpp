@@ -245,8 +245,9 @@ void MainWindow::ShowFeedbackState() {
 
 void MainWindow::CentreLattice() {
     Lattice_->FitToLattice();
-    // The lattice is centred in the room the colour key leaves.
-    const int keyRoom = ColourKey_->isHidden() ? 0 : ColourKey_->sizeHint().width();
+    // The lattice is centred in the room the colour key leaves, whether the key is shown or
+    // not: switching the colouring must not move the cells under the pointer.
+    const int keyRoom = ColourKey_->sizeHint().width();
     Lattice_->move((LatticeHost_->width() - keyRoom - Lattice_->width()) / 2,
                    (LatticeHost_->height() - Lattice_->height()) / 2);
 }
