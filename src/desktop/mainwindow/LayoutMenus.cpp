@@ -117,8 +117,12 @@ void LayoutMenus::OpenRecent(const QString& path) {
         Load(path);
 }
 
+bool LayoutMenus::IsExample(const QString& path) const {
+    return !ExamplesFolder_.isEmpty() && QFileInfo(path).canonicalPath() == ExamplesFolder_;
+}
+
 void LayoutMenus::Remember(const QString& path) {
-    if (!ExamplesFolder_.isEmpty() && QFileInfo(path).canonicalPath() == ExamplesFolder_)
+    if (IsExample(path))
         return;
     RecentLayouts recent = ReadRecent();
     recent.Add(path.toStdString());

@@ -41,6 +41,8 @@ public:
     // A layout was saved or loaded: it goes to the top of the recent list, unless it is one of
     // the examples, which have a menu of their own.
     void Remember(const QString& path);
+    // Whether a layout file is one of the examples.
+    bool IsExample(const QString& path) const;
     void ClearRecent();
     QStringList RecentPaths() const;
 

@@ -342,7 +342,6 @@ void MainWindow::SelectColouring(int colouring) {
 }
 
 void MainWindow::SaveLayoutTo(const QString& path) {
-    Startup_.LastSaveDir = QFileInfo(path).absolutePath().toStdString() + "/";
     if (QFileInfo::exists(path) &&
         Message(QMessageBox::Warning, Text(OverwriteQuestion),
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
@@ -357,7 +356,6 @@ void MainWindow::SaveLayoutTo(const QString& path) {
 }
 
 void MainWindow::LoadLayoutFrom(const QString& path) {
-    Startup_.LastLoadDir = QFileInfo(path).absolutePath().toStdString() + "/";
     if (IoResult loaded = Simulation_.LoadLayout(path.toStdString()); !loaded) {
         // A refused file leaves the lattice as it was.
         Message(QMessageBox::Critical,
@@ -375,10 +373,8 @@ void MainWindow::LoadLayoutFrom(const QString& path) {
 }
 
 void MainWindow::SaveLayoutCommand() {
-    QFileDialog dialog(
-        this, Text(SaveLayoutTitle),
-        LayoutDialogFolder(Startup_.LastSaveDir, Startup_.LastLoadDir, Startup_.ProgramDir),
-        DialogFilter(Text(LayoutFileFilter)));
+    QFileDialog dialog(this, Text(SaveLayoutTitle), LayoutFolder_.StartFolder(),
+                       DialogFilter(Text(LayoutFileFilter)));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("mnt");
     // The overwrite question is the program's own.
@@ -390,10 +386,8 @@ void MainWindow::SaveLayoutCommand() {
 void MainWindow::LoadLayoutCommand() {
     if (!ConfirmDiscardEdits())
         return;
-    QFileDialog dialog(
-        this, Text(OpenLayoutTitle),
-        LayoutDialogFolder(Startup_.LastLoadDir, Startup_.LastSaveDir, Startup_.ProgramDir),
-        DialogFilter(Text(LayoutFileFilter)));
+    QFileDialog dialog(this, Text(OpenLayoutTitle), LayoutFolder_.StartFolder(),
+                       DialogFilter(Text(LayoutFileFilter)));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("mnt");
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
