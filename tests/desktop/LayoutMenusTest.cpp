@@ -200,6 +200,9 @@ TEST_F(LayoutMenusTest, HighlightedExampleShowsItsWholeDescription) {
             EXPECT_FALSE(panel->geometry().intersects(menu->geometry()));
     };
 
+    // A menu takes no notice of the pointer until it leaves where it stood at the opening:
+    // far from the items.
+    QTest::mouseMove(Window.get(), QPoint(Window->width() - 5, Window->height() - 5));
     bar->setActiveAction(fileItem);
     ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
     file->setActiveAction(examples->menuAction());
