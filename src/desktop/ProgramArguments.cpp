@@ -39,4 +39,16 @@ ProgramArguments ParseProgramArguments(const std::vector<std::string>& args) {
     return parsed;
 }
 
+bool AsksForCheck(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--")
+            return false;
+        if (args[i] == "--lang")
+            ++i; // its code, whatever it reads
+        else if (args[i] == "--check")
+            return true;
+    }
+    return false;
+}
+
 } // namespace lattisim

@@ -14,7 +14,8 @@ inline constexpr const char* ProgramUsage =
     "              language (LC_ALL, LC_MESSAGES, LANG) when installed, else English\n"
     "FILE.mnt      load this layout at start-up\n"
     "--check       start up and build the window, print the catalogue read and the window's\n"
-    "              title, and exit without showing anything (messages go to standard error)\n";
+    "              title, and exit without showing anything (messages go to standard error);\n"
+    "              needs no display\n";
 
 struct ProgramArguments {
     std::string Language;   // --lang; empty when not given
@@ -26,5 +27,10 @@ struct ProgramArguments {
 
 // Options may come in any order; "--" ends them, so a file may begin with "-".
 ProgramArguments ParseProgramArguments(const std::vector<std::string>& args);
+
+// Whether the command line, Qt's own options still in it, asks for --check. It is read before
+// the application object exists, which needs a screen unless told otherwise, and the check
+// needs none.
+bool AsksForCheck(const std::vector<std::string>& args);
 
 } // namespace lattisim

@@ -56,7 +56,13 @@ std::string MissingCatalogueMessage(const lattisim::StartupEnvironment& environm
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!DisplayAvailable()) {
+    using namespace lattisim;
+    if (AsksForCheck(std::vector<std::string>(argv + 1, argv + argc))) {
+        // The check builds the window and shows nothing, so it needs no screen: it draws
+        // offscreen whatever display the environment names or lacks (a -platform option
+        // still wins).
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    } else if (!DisplayAvailable()) {
         std::fprintf(stderr,
                      "lattisim: no display found; on a machine without a screen start "
                      "it as: xvfb-run %s\n",
@@ -70,7 +76,6 @@ int main(int argc, char** argv) {
     // Numbers are written and read with "." whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
 
-    using namespace lattisim;
     const ProgramArguments arguments =
         ParseProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (!arguments.Error.empty() || arguments.Help) {

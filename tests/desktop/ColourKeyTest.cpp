@@ -59,7 +59,8 @@ struct ColourKeyTest : MainWindowTest {
 };
 
 // The key shows with the temperatures and hides with the neutrons, whichever control switched
-// them; the window keeps its size, and the lattice stays centred in the room left to it.
+// them; the window keeps its size, and the lattice stays where it is, centred in the room the
+// key keeps for itself even while hidden.
 TEST_F(ColourKeyTest, ComesAndGoesWithTheTemperatureColouring) {
     const struct {
         const char* Name;
@@ -74,10 +75,11 @@ TEST_F(ColourKeyTest, ComesAndGoesWithTheTemperatureColouring) {
         const int left = Lattice().x();
         return Lattice().width() <= room && std::abs(left - (room - left - Lattice().width())) <= 1;
     };
+    const QPoint place = Lattice().mapTo(Window.get(), QPoint());
     for (const auto& way : ways) {
         SCOPED_TRACE(way.Name);
         EXPECT_FALSE(Key().isVisible());
-        EXPECT_TRUE(centred(host->width()));
+        EXPECT_TRUE(centred(Key().x()));
 
         way.Switch(*this, true);
         EXPECT_TRUE(Lattice().Options.ShowTemperatures);
@@ -86,12 +88,13 @@ TEST_F(ColourKeyTest, ComesAndGoesWithTheTemperatureColouring) {
         EXPECT_EQ(Key().geometry().right(), host->width() - 1);
         EXPECT_EQ(Key().height(), host->height());
         EXPECT_TRUE(centred(Key().x()));
+        EXPECT_EQ(Lattice().mapTo(Window.get(), QPoint()), place);
 
         way.Switch(*this, false);
         EXPECT_FALSE(Lattice().Options.ShowTemperatures);
         EXPECT_FALSE(Key().isVisible());
         EXPECT_EQ(Window->size(), size);
-        EXPECT_TRUE(centred(host->width()));
+        EXPECT_EQ(Lattice().mapTo(Window.get(), QPoint()), place);
     }
 }
 

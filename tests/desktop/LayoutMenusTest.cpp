@@ -11,8 +11,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 
@@ -168,6 +170,58 @@ TEST_F(LayoutMenusTest, ExamplesMenuListsEveryShippedLayoutWithItsDescription) {
         EXPECT_EQ(listed, shipped);
     }
     EXPECT_EQ(SubMenu(catalog::ExamplesMenu)->title(), "Példák");
+}
+
+// While an example is highlighted, by the keyboard or by the mouse, its whole description
+// stands beside the menus, wrapped, on the screen and clear of them; it goes with the menu.
+TEST_F(LayoutMenusTest, HighlightedExampleShowsItsWholeDescription) {
+    QMenuBar* bar = Window->menuBar();
+    QAction* fileItem = bar->actions().front();
+    QMenu* file = fileItem->menu();
+    QMenu* examples = SubMenu(catalog::ExamplesMenu);
+    ASSERT_TRUE(examples);
+    const std::vector<Example> index = ReadExamples(ProgramDir() + "examples", "en");
+    ASSERT_EQ(Items(examples).size(), index.size());
+    // The window with the whole of a description, if one is shown.
+    const auto panelOf = [this](const std::string& description) -> QLabel* {
+        for (QLabel* label : Window->findChildren<QLabel*>())
+            if (label->isWindow() && label->isVisible() &&
+                label->text() == QString::fromStdString(description))
+                return label;
+        return nullptr;
+    };
+    const auto checkPanel = [&](const Example& example) {
+        SCOPED_TRACE(example.Title);
+        const QLabel* panel = panelOf(example.Description);
+        ASSERT_TRUE(panel);
+        EXPECT_GE(panel->height(), panel->heightForWidth(panel->width())); // nothing cut off
+        EXPECT_TRUE(panel->screen()->availableGeometry().contains(panel->geometry()));
+        for (const QMenu* menu : {file, examples})
+            EXPECT_FALSE(panel->geometry().intersects(menu->geometry()));
+    };
+
+    // A menu takes no notice of the pointer until it leaves where it stood at the opening:
+    // far from the items.
+    QTest::mouseMove(Window.get(), QPoint(Window->width() - 5, Window->height() - 5));
+    bar->setActiveAction(fileItem);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
+    file->setActiveAction(examples->menuAction());
+    QTest::keyClick(file, Qt::Key_Right); // opens the examples on their first item
+    ASSERT_TRUE(QTest::qWaitFor([&] { return examples->isVisible(); }));
+    for (std::size_t i = 0; i < index.size(); ++i) {
+        ASSERT_EQ(examples->activeAction(), Items(examples)[i]);
+        checkPanel(index[i]);
+        QTest::keyClick(examples, Qt::Key_Down);
+    }
+    QAction* last = Items(examples).back();
+    QTest::mouseMove(examples, examples->actionGeometry(last).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return examples->activeAction() == last; }));
+    checkPanel(index.back());
+
+    QTest::keyClick(examples, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !examples->isVisible(); }));
+    EXPECT_FALSE(panelOf(index.back().Description));
+    file->hide();
 }
 
 // Every example, chosen with the mouse, puts its layout into the lattice; none of them goes

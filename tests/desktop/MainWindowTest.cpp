@@ -1,6 +1,7 @@
 // The main window, driven headless through its real widgets.
 
 #include "desktop/mainwindow/MainWindow.h"
+#include "DocumentsFolder.h"
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
 #include "desktop/DisplayColours.h"
@@ -8,6 +9,7 @@
 #include "desktop/dialogs/CriticalRodDialog.h"
 #include "desktop/dialogs/DescriptionDialog.h"
 #include "desktop/dialogs/FailureDialog.h"
+#include "desktop/latticeview/ColourKey.h"
 #include "desktop/latticeview/LatticeView.h"
 #include "desktop/mainwindow/ClickableLabel.h"
 #include "desktop/mainwindow/FloatingPanels.h"
@@ -25,14 +27,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +43,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+
+// Failed comparisons of folders show their names.
+static void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace lattisim {
 namespace {
@@ -572,7 +581,9 @@ TEST_F(MainWindowTest, WindowKeepsItsSizeAndItsPartsTheirPlaces) {
     EXPECT_EQ(Window->Status()->height(), stripHeight);
     const QWidget* host = Lattice().parentWidget();
     EXPECT_GE(host->width(), size.width() - 300);
-    EXPECT_NEAR(Lattice().x(), host->width() - Lattice().x() - Lattice().width(), 1);
+    // Centred in the room the colour key leaves at the right, shown or not.
+    const int room = Window->findChild<ColourKey*>()->x();
+    EXPECT_NEAR(Lattice().x(), room - Lattice().x() - Lattice().width(), 1);
     EXPECT_NEAR(Lattice().y(), host->height() - Lattice().y() - Lattice().height(), 1);
     EXPECT_GE(host->height(), 370 + 150 - 5);
 
@@ -595,17 +606,54 @@ TEST(LayoutDialogs, FiltersShowEachPatternOnce) {
             << catalogue;
 }
 
-TEST(LayoutDialogs, StartInTheLastLayoutsFolderElseTheExamplesElseTheDocuments) {
-    TempFolder program("program");
-    const std::string programDir = program.Path().string() + "/";
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString noExamples = QDir(documents).exists() ? documents : QDir::homePath();
-    EXPECT_EQ(LayoutDialogFolder("", "", programDir), noExamples);
-    std::filesystem::create_directory(program.Path() / "examples");
-    EXPECT_EQ(LayoutDialogFolder("", "", programDir),
-              QString::fromStdString((program.Path() / "examples").string()));
-    EXPECT_EQ(LayoutDialogFolder("", "/lessons/", programDir), "/lessons/");
-    EXPECT_EQ(LayoutDialogFolder("/saved/", "/lessons/", programDir), "/saved/");
+// The layout dialogs start in the folder of the layout last saved or loaded, in the next
+// program run too; never among the examples, which an installed copy cannot write; else in the
+// documents folder.
+TEST_F(MainWindowTest, LayoutDialogsStartInTheFolderLastUsedElseTheDocuments) {
+    const DocumentsFolder documents;
+    // With the examples beside the program, as the build and an installed copy have them.
+    Startup.ProgramDir = QCoreApplication::applicationDirPath().toStdString() + "/";
+    Open();
+    TempFolder lessons("lessons");
+    TempFolder other("other");
+    const QString lessonsPath = QString::fromStdString(lessons.Path().string());
+    const QString otherPath = QString::fromStdString(other.Path().string());
+    const QString saved = QString::fromStdString(lessons.File("a.mnt"));
+    const QString loaded = QString::fromStdString(other.File("b.mnt"));
+    // Runs File > Save or File > Load, answers its dialog with a path (an empty one cancels)
+    // and gives the folder the dialog started in.
+    const auto startOf = [this](int menuItem, const QString& answer) {
+        QString started;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+            if (!name || !started.isNull())
+                return;
+            started = dialog->directory().absolutePath();
+            if (answer.isEmpty())
+                return dialog->reject();
+            name->setText(answer);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        answerer.start(20);
+        Menu(menuItem)->trigger();
+        return started;
+    };
+
+    EXPECT_EQ(startOf(catalog::SaveLayoutMenu, saved), documents.Path());
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    Window->LoadLayoutFrom(QString::fromStdString(Startup.ProgramDir + "examples/pile.mnt"));
+    EXPECT_EQ(startOf(catalog::SaveLayoutMenu, ""), lessonsPath);
+    std::filesystem::copy_file(saved.toStdString(), loaded.toStdString());
+    EXPECT_EQ(startOf(catalog::LoadLayoutMenu, loaded), lessonsPath);
+    EXPECT_EQ(Sim().SaveLayout(), ReadBytes(loaded.toStdString()));
+
+    Open(); // the next program run
+    EXPECT_EQ(startOf(catalog::SaveLayoutMenu, ""), otherPath);
+    std::filesystem::remove_all(other.Path());
+    EXPECT_EQ(startOf(catalog::LoadLayoutMenu, ""), documents.Path());
+    EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(MainWindowTest, ClosingErasesTheHistory) {

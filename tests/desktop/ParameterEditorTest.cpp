@@ -2,6 +2,7 @@
 // and the print dialog are answered through the dialog's hooks.
 
 #include "desktop/parameters/ParameterEditor.h"
+#include "DocumentsFolder.h"
 #include "TestFiles.h"
 #include "physics/ParameterFile.h"
 #include "text/CatalogEntries.h"
@@ -12,7 +13,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QStandardPaths>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -22,6 +23,13 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
+#include <memory>
+
+// Failed comparisons of folders show their names.
+static void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace lattisim {
 namespace {
@@ -41,7 +49,7 @@ struct ParameterEditorTest : ::testing::Test {
     TempFolder Folder{"editor"};
     PhysicsParameters Parameters;
     Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
-    ParameterEditor Dialog{Parameters, Texts, Folder.Path().string() + "/"};
+    ParameterEditor Dialog{Parameters, Texts};
     std::vector<ShownBox> Boxes;
     std::deque<QMessageBox::StandardButton> Answers; // then Yes
     QString OpenPath;
@@ -172,10 +180,9 @@ TEST(ParameterEditorLanguage, TextsComeFromTheCatalogue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
-        TempFolder folder("editor");
         PhysicsParameters parameters;
         Catalog texts(std::string(LATTISIM_DATA_DIR) + "/" + c.File);
-        ParameterEditor dialog(parameters, texts, folder.Path().string() + "/");
+        ParameterEditor dialog(parameters, texts);
         std::vector<QString> messages;
         dialog.ShowMessage = [&](QMessageBox::Icon, const QString&, const QString& text,
                                  QMessageBox::StandardButtons) {
@@ -356,8 +363,6 @@ TEST_F(ParameterEditorTest, SaveThenCancelKeepsTheTypedValues) {
     SavePath = QString::fromStdString(Folder.File("typed.prb"));
     Click(Dialog.SaveButton());
     EXPECT_TRUE(Boxes.empty());
-    EXPECT_EQ(StartFolders,
-              std::vector<QString>{QString::fromStdString(Folder.Path().string() + "/")});
     Click(Dialog.CancelButton());
     EXPECT_EQ(Dialog.result(), QDialog::Rejected);
     EXPECT_EQ(Parameters.Set.SlowProb[CellType::Uranium][Outcome::Pass], 8000);
@@ -411,11 +416,47 @@ TEST_F(ParameterEditorTest, LoadReplacesTheSetAndCancelDoesNotUndoIt) {
     EXPECT_EQ(Cell(Thermal, 1, 0), "0.125");
     Click(Dialog.CancelButton());
     EXPECT_EQ(Parameters.Set, other);
+}
 
-    // Without a writable program folder the dialogs start in the documents folder.
-    ParameterEditor elsewhere(Parameters, Texts, Folder.File("missing") + "/");
-    EXPECT_EQ(elsewhere.StartFolder(),
-              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+// Load and Save start in the folder of the parameter file last loaded or saved, in the next
+// program run too, and else in the documents folder; a refused file is not remembered.
+TEST_F(ParameterEditorTest, FileDialogsStartInTheFolderLastUsedElseTheDocuments) {
+    const DocumentsFolder documents;
+    TempFolder settingsFolder("settings");
+    TempFolder other("other");
+    const QString here = QString::fromStdString(Folder.Path().string());
+    const QString saved = QString::fromStdString(Folder.File("saved.prb"));
+    auto settings = std::make_unique<QSettings>(
+        QString::fromStdString(settingsFolder.File("settings.ini")), QSettings::IniFormat);
+    const auto run = [&] { // one program run's editor, on the settings file
+        auto editor = std::make_unique<ParameterEditor>(Parameters, Texts, settings.get());
+        editor->ShowMessage = Dialog.ShowMessage;
+        editor->ChooseOpenPath = Dialog.ChooseOpenPath;
+        editor->ChooseSavePath = Dialog.ChooseSavePath;
+        editor->ShowParameters();
+        return editor;
+    };
+    auto editor = run();
+    SavePath = saved;
+    editor->SaveCommand();
+    OpenPath = QString::fromStdString(other.File("damaged.prb"));
+    WriteBytes(OpenPath.toStdString(), Bytes(10, 0));
+    editor->LoadCommand();
+    EXPECT_EQ(Boxes.size(), 1u); // the damaged file's message
+    OpenPath = saved;
+    editor->LoadCommand();
+    EXPECT_EQ(StartFolders, (std::vector<QString>{documents.Path(), here, here}));
+
+    editor.reset();
+    settings = std::make_unique<QSettings>(
+        QString::fromStdString(settingsFolder.File("settings.ini")), QSettings::IniFormat);
+    editor = run(); // the next program run
+    StartFolders.clear();
+    SavePath.clear(); // cancelled
+    editor->SaveCommand();
+    std::filesystem::remove_all(Folder.Path());
+    editor->SaveCommand();
+    EXPECT_EQ(StartFolders, (std::vector<QString>{here, documents.Path()}));
 }
 
 TEST_F(ParameterEditorTest, RefusedFileIsNamedAndChangesNothing) {

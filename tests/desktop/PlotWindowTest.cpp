@@ -12,10 +12,15 @@
 #include <QFrame>
 #include <QLabel>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 namespace lattisim {
 namespace {
@@ -264,12 +269,70 @@ TEST_F(PlotWindowTest, ControlsDoNotCollide) {
             EXPECT_GE(Dialog.SectionSelector()->width(),
                       Dialog.SectionSelector()->sizeHint().width());
         }
-        for (auto end : {PlotWindow::YUpper, PlotWindow::YLower}) {
-            const QRect box = inWindow(Dialog.AutoBox(end));
+        for (auto end :
+             {PlotWindow::XLower, PlotWindow::XUpper, PlotWindow::YUpper, PlotWindow::YLower}) {
+            QCheckBox* autoBox = Dialog.AutoBox(end);
+            if (!autoBox->isVisible())
+                continue;
+            const QRect box = inWindow(autoBox);
+            EXPECT_TRUE(Dialog.rect().contains(box)) << end;
             const QRect arrows = inWindow(Dialog.Arrows(end));
             EXPECT_FALSE(box.adjusted(-2, -2, 2, 2).intersects(arrows))
-                << end << " box " << box.y() << "+" << box.height() << " arrows " << arrows.y();
+                << end << " box " << box.x() << "," << box.y() << " " << box.width() << "x"
+                << box.height() << " arrows " << arrows.x() << "," << arrows.y();
+            // Nor does it reach into any other control, label or the picture.
+            for (QWidget* other : Dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (other == autoBox || !other->isVisible())
+                    continue;
+                EXPECT_FALSE(box.intersects(inWindow(other)))
+                    << end << " box reaches " << other->metaObject()->className() << " at "
+                    << other->x() << "," << other->y();
+            }
         }
+    }
+    Dialog.hide();
+}
+
+// The section selector's arrows stand out from their buttons. (Fusion draws them in the text
+// colour of the window, which is white here, as on the buttons' light grey.)
+TEST_F(PlotWindowTest, SectionSelectorShowsItsArrows) {
+    Dialog.Series.PlotMode = PlotModeKind::XSection;
+    Dialog.show();
+    Dialog.Activate();
+    QSpinBox* selector = Dialog.SectionSelector();
+    ASSERT_TRUE(selector->isVisible());
+    ASSERT_GT(selector->maximum(), 2);
+    selector->setValue(selector->maximum() / 2); // both arrows can be used
+    QApplication::processEvents();
+    EXPECT_EQ(selector->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
+    const QImage image = selector->grab().toImage();
+    QStyleOptionSpinBox option;
+    option.initFrom(selector);
+    option.subControls = QStyle::SC_All;
+    option.buttonSymbols = selector->buttonSymbols();
+    option.frame = selector->hasFrame();
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    for (auto part : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+        SCOPED_TRACE(part == QStyle::SC_SpinBoxUp ? "up" : "down");
+        const QRect whole =
+            selector->style()->subControlRect(QStyle::CC_SpinBox, &option, part, selector);
+        ASSERT_GE(whole.width(), 8);
+        ASSERT_GE(whole.height(), 6);
+        // Inside the button's outline, its own colour is the commonest one; the arrow's pixels
+        // differ from it clearly in lightness.
+        const QRect button = whole.adjusted(2, 1, -2, -1) & image.rect();
+        std::map<QRgb, int> counts;
+        for (int y = button.top(); y <= button.bottom(); ++y)
+            for (int x = button.left(); x <= button.right(); ++x)
+                ++counts[image.pixel(x, y)];
+        const QColor face(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                              return a.second < b.second;
+                          })->first);
+        int arrowPixels = 0;
+        for (int y = button.top(); y <= button.bottom(); ++y)
+            for (int x = button.left(); x <= button.right(); ++x)
+                arrowPixels += std::abs(image.pixelColor(x, y).lightness() - face.lightness()) > 80;
+        EXPECT_GE(arrowPixels, 4);
     }
     Dialog.hide();
 }

@@ -1,6 +1,12 @@
 // The window program's command line.
 
 #include "desktop/ProgramArguments.h"
+#include "TestFiles.h"
+#include "text/Catalog.h"
+#include "text/CatalogEntries.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +45,59 @@ TEST(ProgramArgumentsTest, ReadsTheLanguageTheFileAndTheCheck) {
         }
     }
     EXPECT_TRUE(ParseProgramArguments({"--help"}).Help);
+}
+
+// --check is known before Qt has taken its own options out of the command line.
+TEST(ProgramArgumentsTest, FindsTheCheckAmongQtsOptions) {
+    const std::pair<std::vector<std::string>, bool> cases[] = {
+        {{"--check"}, true},
+        {{"-platform", "xcb", "--lang", "hu", "--check"}, true},
+        {{"-style=fusion", "--check", "-reverse"}, true},
+        {{}, false},
+        {{"pile.mnt"}, false},
+        {{"--lang", "--check"}, false}, // a language code, however odd
+        {{"--", "--check"}, false},     // a file of that name
+    };
+    for (const auto& [args, check] : cases)
+        EXPECT_EQ(AsksForCheck(args), check) << testing::PrintToString(args);
+}
+
+// The check builds the window and shows nothing: it runs without any display, and whatever
+// display the environment names.
+TEST(ProgramArgumentsTest, CheckNeedsNoDisplay) {
+    test::TempFolder cache("check");
+    const struct {
+        const char* Name;
+        std::vector<std::pair<QString, QString>> Set;
+    } cases[] = {
+        {"no display at all", {}},
+        {"a display with no server", {{"DISPLAY", ":97"}, {"WAYLAND_DISPLAY", "nowhere-97"}}},
+        {"a platform that needs one", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":97"}}},
+    };
+    Catalog texts(std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            environment.remove(name);
+        environment.insert("LANG", "C");
+        // The start-up's history file goes into the test's folder, not the user's cache.
+        environment.insert("XDG_CACHE_HOME", QString::fromStdString(cache.Path().string()));
+        for (const auto& [name, value] : c.Set)
+            environment.insert(name, value);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(LATTISIM_PROGRAM, {"--check"});
+        ASSERT_TRUE(program.waitForFinished(60000));
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.startsWith("catalogue: ")) << out.toStdString();
+        EXPECT_TRUE(out.endsWith(
+            "title: " + QString::fromStdString(texts.CatalogText(catalog::MainCaption)) + "\n"))
+            << out.toStdString();
+    }
 }
 
 } // namespace

@@ -1,8 +1,6 @@
 #include "desktop/mainwindow/LayoutDialogs.h"
 
-#include <QDir>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStringList>
 
 namespace lattisim {
@@ -19,18 +17,6 @@ QString DialogFilter(const QString& catalogueFilter) {
         filters << QString("%1 (%2)").arg(name, pattern);
     }
     return filters.join(";;");
-}
-
-QString LayoutDialogFolder(const std::string& lastOfThisKind, const std::string& lastOfOther,
-                           const std::string& programDir) {
-    for (const std::string& last : {lastOfThisKind, lastOfOther})
-        if (!last.empty())
-            return QString::fromStdString(last);
-    const QDir examples(QString::fromStdString(programDir) + "examples");
-    if (!programDir.empty() && examples.exists())
-        return examples.absolutePath();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 } // namespace lattisim

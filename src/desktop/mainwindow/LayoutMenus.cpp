@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace lattisim {
@@ -22,9 +25,29 @@ namespace {
 
 // The settings key of the recent list.
 constexpr const char* RecentKey = "RecentLayouts";
-// A description longer than this many average characters is cut short in its menu item; its
-// tooltip and status tip carry all of it.
+// A description longer than this many average characters is cut short in its menu item; the
+// panel beside the menu shows all of it, in lines of about the other width. Menu and panel
+// together stay well inside a laptop's 1366 pixels.
 constexpr int DescriptionWidthInCharacters = 70;
+constexpr int DescriptionPanelWidthInCharacters = 48;
+
+// Where the description panel stands: level with the highlighted row, right of the menu, else
+// left of it; where the screen is too narrow for either, under the menu, else above it; on a
+// screen smaller still, over the menu.
+QPoint DescriptionPlace(const QRect& menu, const QRect& row, const QSize& panel,
+                        const QRect& screen) {
+    const auto within = [](int value, int low, int high) {
+        return std::max(low, std::min(value, high));
+    };
+    const int level = within(row.top(), screen.top(), screen.bottom() + 1 - panel.height());
+    const int left = within(menu.left(), screen.left(), screen.right() + 1 - panel.width());
+    for (const QPoint at :
+         {QPoint(menu.right() + 1, level), QPoint(menu.left() - panel.width(), level),
+          QPoint(left, menu.bottom() + 1), QPoint(left, menu.top() - panel.height())})
+        if (screen.contains(QRect(at, panel)))
+            return at;
+    return {left, level};
+}
 
 // A text shown as a menu item: an "&" of its own would mark a shortcut letter.
 QString MenuItemText(QString text) {
@@ -37,7 +60,19 @@ LayoutMenus::LayoutMenus(Catalog& texts, const std::string& examplesFolder, QSet
                          QWidget* parent)
     : QObject(parent), Texts_(texts), Settings_(settings) {
     Examples_ = new QMenu(Text(catalog::ExamplesMenu), parent);
-    Examples_->setToolTipsVisible(true);
+    // A tooltip of its own, dressed as Qt's are, that the keyboard brings up too.
+    DescriptionPanel_ = new QLabel(parent, Qt::ToolTip);
+    DescriptionPanel_->setTextFormat(Qt::PlainText);
+    DescriptionPanel_->setWordWrap(true);
+    DescriptionPanel_->setForegroundRole(QPalette::ToolTipText);
+    DescriptionPanel_->setBackgroundRole(QPalette::ToolTipBase);
+    DescriptionPanel_->setAutoFillBackground(true);
+    DescriptionPanel_->setFrameShape(QFrame::Box);
+    DescriptionPanel_->setMargin(4);
+    DescriptionPanel_->setFixedWidth(DescriptionPanelWidthInCharacters *
+                                     DescriptionPanel_->fontMetrics().averageCharWidth());
+    connect(Examples_, &QMenu::hovered, this, &LayoutMenus::ShowDescription);
+    connect(Examples_, &QMenu::aboutToHide, DescriptionPanel_, &QWidget::hide);
     Recent_ = new QMenu(Text(catalog::RecentMenu), parent);
     Recent_->setToolTipsVisible(true);
     BuildExamples(examplesFolder);
@@ -71,12 +106,30 @@ void LayoutMenus::BuildExamples(const std::string& examplesFolder) {
         QAction* item = Examples_->addAction(MenuItemText(caption));
         item->setToolTip(description.isEmpty() ? title : description);
         item->setStatusTip(description);
+        item->setData(description);
         const QString path = QString::fromStdString(example.Path);
         connect(item, &QAction::triggered, this, [this, path] {
             if (Load)
                 Load(path);
         });
     }
+}
+
+void LayoutMenus::ShowDescription(QAction* item) {
+    const QString description = item ? item->data().toString() : QString();
+    if (description.isEmpty() || !Examples_->isVisible()) {
+        DescriptionPanel_->hide();
+        return;
+    }
+    DescriptionPanel_->setText(description);
+    DescriptionPanel_->setFixedHeight(
+        DescriptionPanel_->heightForWidth(DescriptionPanel_->width()));
+    const QRect menu = Examples_->geometry();
+    DescriptionPanel_->move(
+        DescriptionPlace(menu, Examples_->actionGeometry(item).translated(menu.topLeft()),
+                         DescriptionPanel_->size(), Examples_->screen()->availableGeometry()));
+    DescriptionPanel_->show();
+    DescriptionPanel_->raise();
 }
 
 void LayoutMenus::ShowRecent() {
@@ -117,8 +170,12 @@ void LayoutMenus::OpenRecent(const QString& path) {
         Load(path);
 }
 
+bool LayoutMenus::IsExample(const QString& path) const {
+    return !ExamplesFolder_.isEmpty() && QFileInfo(path).canonicalPath() == ExamplesFolder_;
+}
+
 void LayoutMenus::Remember(const QString& path) {
-    if (!ExamplesFolder_.isEmpty() && QFileInfo(path).canonicalPath() == ExamplesFolder_)
+    if (IsExample(path))
         return;
     RecentLayouts recent = ReadRecent();
     recent.Add(path.toStdString());

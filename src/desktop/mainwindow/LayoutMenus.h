@@ -2,7 +2,9 @@
 
 // File > Examples and File > Recent: the example layouts shipped beside the program, each
 // with its description, and the layouts the user saved or loaded last, kept in the user's
-// settings.
+// settings. An example's item shows as much of its description as a menu of a sensible width
+// holds; the whole of it stands beside the menu while the item is highlighted, by the mouse
+// or the keyboard.
 
 #include "text/Catalog.h"
 #include "text/RecentLayouts.h"
@@ -15,6 +17,8 @@
 #include <functional>
 #include <string>
 
+class QAction;
+class QLabel;
 class QMenu;
 class QSettings;
 class QWidget;
@@ -41,12 +45,15 @@ public:
     // A layout was saved or loaded: it goes to the top of the recent list, unless it is one of
     // the examples, which have a menu of their own.
     void Remember(const QString& path);
+    // Whether a layout file is one of the examples.
+    bool IsExample(const QString& path) const;
     void ClearRecent();
     QStringList RecentPaths() const;
 
 private:
     QString Text(int entry) const;
     void BuildExamples(const std::string& examplesFolder);
+    void ShowDescription(QAction* item);
     void ShowRecent();
     void OpenRecent(const QString& path);
     RecentLayouts ReadRecent() const;
@@ -57,6 +64,7 @@ private:
     QString ExamplesFolder_; // canonical; empty when there is none
     RecentLayouts Unsaved_;  // the list while there are no settings
     QMenu* Examples_ = nullptr;
+    QLabel* DescriptionPanel_ = nullptr; // the whole description of the highlighted example
     QMenu* Recent_ = nullptr;
 };
 

@@ -57,7 +57,7 @@ QLabel* Caption(const QString& text, QWidget* parent) {
 
 MainWindow::MainWindow(StartupState& startup, Catalog& texts, QSettings* settings, QWidget* parent)
     : QMainWindow(parent), Startup_(startup), Texts_(texts), Settings_(settings),
-      Simulation_(startup.HistoryFileName) {
+      LayoutFolder_(settings, LayoutFolderSetting), Simulation_(startup.HistoryFileName) {
     ShowMessage = [this](QMessageBox::Icon icon, const QString& text,
                          QMessageBox::StandardButtons buttons) {
         QMessageBox box(icon, Text(MainCaption), text, buttons, this);
@@ -106,6 +106,12 @@ MainWindow::MainWindow(StartupState& startup, Catalog& texts, QSettings* setting
         Message(icon, text);
     };
     connect(this, &MainWindow::LayoutFileUsed, LayoutMenus_, &LayoutMenus::Remember);
+    // The dialogs start among the user's own layouts; the examples have a menu of their own
+    // (and an installed copy cannot save beside them).
+    connect(this, &MainWindow::LayoutFileUsed, this, [this](const QString& path) {
+        if (!LayoutMenus_->IsExample(path))
+            LayoutFolder_.Remember(path);
+    });
     BuildMenus();
     BuildFloatingPanels();
     ShowRunState(false);
@@ -124,7 +130,7 @@ MainWindow::MainWindow(StartupState& startup, Catalog& texts, QSettings* setting
     Plot_->SetSources({&Model(), Startup_.HistoryFileName,
                        [this] { return Status_->StatisticsPage(); },
                        [this] { return Status_->Colouring(); }});
-    Editor_ = new ParameterEditor(Model().Parameters, Texts_, Startup_.ProgramDir, this);
+    Editor_ = new ParameterEditor(Model().Parameters, Texts_, settings, this);
     Failure_ = new FailureDialog(Texts_, this);
     About_ = new AboutDialog(Texts_, this);
     // The description in the catalogue's language.

@@ -4,6 +4,7 @@
 // the small floating panels. It translates the user's actions into commands on the
 // simulation and the driver, and shows what they report.
 
+#include "desktop/DialogFolder.h"
 #include "desktop/mainwindow/RunPacer.h"
 #include "picture/PlotSeries.h"
 #include "run/RunSpeed.h"
@@ -49,8 +50,8 @@ class StatusStrip;
 class MainWindow : public QMainWindow, private DriverObserver {
     Q_OBJECT
 public:
-    // The user's preferences (the run's speed, the recent layouts) are kept in settings;
-    // without them they last as long as the window.
+    // The user's preferences (the run's speed, the recent layouts, the folders of the file
+    // dialogs) are kept in settings; without them they last as long as the window.
     MainWindow(StartupState& startup, Catalog& texts, QSettings* settings = nullptr,
                QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -182,6 +183,7 @@ private:
     StartupState& Startup_;
     Catalog& Texts_;
     QSettings* Settings_ = nullptr;
+    DialogFolder LayoutFolder_; // where the layout dialogs start
     // Built before any widget: the widgets only ever see a live model.
     Simulation Simulation_;
     RunPacer Pacer_;

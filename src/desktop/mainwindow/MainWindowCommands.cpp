@@ -257,8 +257,9 @@ void MainWindow::ShowFeedbackState() {
 
 void MainWindow::CentreLattice() {
     Lattice_->FitToLattice();
-    // The lattice is centred in the room the colour key leaves.
-    const int keyRoom = ColourKey_->isHidden() ? 0 : ColourKey_->sizeHint().width();
+    // The lattice is centred in the room the colour key leaves, whether the key is shown or
+    // not: switching the colouring must not move the cells under the pointer.
+    const int keyRoom = ColourKey_->sizeHint().width();
     Lattice_->move((LatticeHost_->width() - keyRoom - Lattice_->width()) / 2,
                    (LatticeHost_->height() - Lattice_->height()) / 2);
 }
@@ -354,7 +355,6 @@ void MainWindow::SelectColouring(int colouring) {
 }
 
 void MainWindow::SaveLayoutTo(const QString& path) {
-    Startup_.LastSaveDir = QFileInfo(path).absolutePath().toStdString() + "/";
     if (QFileInfo::exists(path) &&
         Message(QMessageBox::Warning, Text(OverwriteQuestion),
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
@@ -373,7 +373,6 @@ void MainWindow::LoadLayoutFrom(const QString& path) {
     // undo step, as the page does.
     if (Pacer_.Running)
         Stop();
-    Startup_.LastLoadDir = QFileInfo(path).absolutePath().toStdString() + "/";
     if (IoResult loaded = Simulation_.LoadLayout(path.toStdString()); !loaded) {
         // A refused file leaves the lattice as it was.
         Message(QMessageBox::Critical,
@@ -392,10 +391,8 @@ void MainWindow::LoadLayoutFrom(const QString& path) {
 }
 
 void MainWindow::SaveLayoutCommand() {
-    QFileDialog dialog(
-        this, Text(SaveLayoutTitle),
-        LayoutDialogFolder(Startup_.LastSaveDir, Startup_.LastLoadDir, Startup_.ProgramDir),
-        DialogFilter(Text(LayoutFileFilter)));
+    QFileDialog dialog(this, Text(SaveLayoutTitle), LayoutFolder_.StartFolder(),
+                       DialogFilter(Text(LayoutFileFilter)));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("mnt");
     // The overwrite question is the program's own.
@@ -407,10 +404,8 @@ void MainWindow::SaveLayoutCommand() {
 void MainWindow::LoadLayoutCommand() {
     if (!ConfirmDiscardEdits())
         return;
-    QFileDialog dialog(
-        this, Text(OpenLayoutTitle),
-        LayoutDialogFolder(Startup_.LastLoadDir, Startup_.LastSaveDir, Startup_.ProgramDir),
-        DialogFilter(Text(LayoutFileFilter)));
+    QFileDialog dialog(this, Text(OpenLayoutTitle), LayoutFolder_.StartFolder(),
+                       DialogFilter(Text(LayoutFileFilter)));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("mnt");
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

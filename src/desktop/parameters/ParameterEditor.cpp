@@ -109,10 +109,10 @@ QComboBox* PresetList(const QStringList& entries, const QString& initialText, QW
 
 } // namespace
 
-ParameterEditor::ParameterEditor(PhysicsParameters& parameters, Catalog& texts,
-                                 const std::string& programDir, QWidget* parent)
+ParameterEditor::ParameterEditor(PhysicsParameters& parameters, Catalog& texts, QSettings* settings,
+                                 QWidget* parent)
     : QDialog(parent), Parameters_(parameters), Texts_(texts), Words_(CatalogWords(texts)),
-      ProgramDir_(Utf8Text(programDir)) {
+      Folder_(settings, ParameterFolderSetting) {
     setWindowTitle(EntryText(catalog::EditorCaption));
     setModal(true);
 

@@ -9,6 +9,7 @@
 // Save, Print, the presets) are in ParameterEditorCommands.cpp, and the printed document in
 // ParameterPrintout.
 
+#include "desktop/DialogFolder.h"
 #include "physics/ParameterSet.h"
 #include "physics/ParameterText.h"
 #include "text/Catalog.h"
@@ -23,6 +24,7 @@ class QComboBox;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
+class QSettings;
 class QTabWidget;
 class QTableWidget;
 
@@ -31,9 +33,9 @@ namespace lattisim {
 class ParameterEditor : public QDialog, private ParameterCheckView {
     Q_OBJECT
 public:
-    // texts: the catalogue of every caption and message. programDir: the folder of the
-    // program, where the file dialogs start.
-    ParameterEditor(PhysicsParameters& parameters, Catalog& texts, const std::string& programDir,
+    // texts: the catalogue of every caption and message. settings: where the folder of the
+    // file dialogs is remembered (none: for as long as the editor lives).
+    ParameterEditor(PhysicsParameters& parameters, Catalog& texts, QSettings* settings = nullptr,
                     QWidget* parent = nullptr);
 
     // Every message box goes through here, so that tests can answer them.
@@ -67,9 +69,9 @@ public:
     void SaveTo(const QString& path);
     // Prints onto a printer already set up.
     void PrintTo(QPrinter& printer) const;
-    // The folder the file dialogs start in: the program's own, or the user's documents
-    // folder when the program's cannot be written.
-    QString StartFolder() const;
+    // The folder the file dialogs start in: the folder of the parameter file last loaded or
+    // saved, else the user's documents folder.
+    QString StartFolder() const { return Folder_.StartFolder(); }
 
     // Elements the tests use.
     QTabWidget* Pages() const { return Pages_; }
@@ -119,7 +121,7 @@ private:
     PhysicsParameters& Parameters_;
     Catalog& Texts_;
     TextSource Words_; // the catalogue, for the messages the model makes
-    QString ProgramDir_;
+    DialogFolder Folder_;                             // where the file dialogs start
     EditorControl Entered_ = EditorControl::SlowGrid; // the control the check is on
 
     QTabWidget* Pages_ = nullptr;

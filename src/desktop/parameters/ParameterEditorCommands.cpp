@@ -7,10 +7,8 @@
 
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 
 namespace lattisim {
 
@@ -90,6 +88,7 @@ void ParameterEditor::LoadFrom(const QString& path) {
     }
     Parameters_.Set = loaded;
     ShowParameters();
+    Folder_.Remember(path);
 }
 
 void ParameterEditor::SaveTo(const QString& path) {
@@ -100,17 +99,12 @@ void ParameterEditor::SaveTo(const QString& path) {
     }
     if (IoResult saved = SaveParameterFile(path.toStdString(), Parameters_.Set); !saved)
         Error(Utf8Text(saved.Error));
+    else
+        Folder_.Remember(path);
 }
 
 void ParameterEditor::PrintTo(QPrinter& printer) const {
     PrintParameterSet(Parameters_.Set, Texts_, printer);
-}
-
-QString ParameterEditor::StartFolder() const {
-    const QFileInfo program(ProgramDir_);
-    if (program.isDir() && program.isWritable())
-        return ProgramDir_;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 void ParameterEditor::SavePreset(QComboBox* list, PresetTable& table, CellType kind) {

@@ -1,12 +1,13 @@
 #include "desktop/plotwindow/PlotWindow.h"
 
-#include "desktop/DisplayText.h"
 #include "desktop/DisplayColours.h"
+#include "desktop/DisplayText.h"
 #include "picture/PlotAxes.h"
 #include "run/SimulationDriver.h"
 #include "text/CatalogEntries.h"
 #include "text/NumberText.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QEvent>
@@ -119,6 +120,11 @@ PlotWindow::PlotWindow(Catalog& texts, QWidget* parent)
     XControls_[2] = arrows(XUpper, {400, 256, 33, 16}, true);
     XControls_[3] = autoBox(XUpper, {352, 254}, "Auto");
     Auto_[XUpper]->setLayoutDirection(Qt::RightToLeft);
+    // Its text stands left of the box, so its right edge keeps the gap to the arrows, however
+    // wide the text is.
+    Auto_[XUpper]->resize(Auto_[XUpper]->sizeHint());
+    Auto_[XUpper]->move(Arrows_[XUpper]->x() - ControlGap - Auto_[XUpper]->width(),
+                        Auto_[XUpper]->y());
     // Each vertical end's box and caption stand clear of its arrows: below the upper ones,
     // above the lower ones.
     arrows(YUpper, {8, 24, 16, 25}, false);
@@ -146,6 +152,14 @@ PlotWindow::PlotWindow(Catalog& texts, QWidget* parent)
     SectionSelector_->setGeometry(48, 0, 48, 22);
     SectionSelector_->setRange(0, 24); // until the first drawing takes the lattice's size
     SectionSelector_->setKeyboardTracking(false);
+    // Some styles (Fusion among them) draw the arrows in the window's text colour, which is
+    // white here as on a light button: the selector keeps the usual dark one.
+    QPalette standardText = SectionSelector_->palette();
+    const QPalette usual = QApplication::palette(SectionSelector_);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        standardText.setColor(group, QPalette::WindowText,
+                              usual.color(group, QPalette::WindowText));
+    SectionSelector_->setPalette(standardText);
     connect(SectionSelector_, &QSpinBox::valueChanged, this, [this](int position) {
         Series.SectionPosition = position;
         Rebuild();

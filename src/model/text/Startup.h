@@ -43,8 +43,6 @@ struct StartupState {
     std::string WindowsDir;
     std::string DataDir;         // folder of the history file
     std::string HistoryFileName; // DataDir/Ndata.dta, created empty at start-up
-    std::string LastSaveDir;     // folder of the last layout saved; empty at first
-    std::string LastLoadDir;     // folder of the last layout loaded
     std::string RowCaption;      // prefix of the row number of the cell under the mouse
     std::string ColumnCaption;
 };

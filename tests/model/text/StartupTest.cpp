@@ -50,8 +50,6 @@ TEST_F(StartupTest, WithoutCatalogueUsesThePrivateFolderInTheCache) {
     EXPECT_EQ(Mode(Folder.File("cache")), 0700u);
     EXPECT_EQ(State.RowCaption, "None");
     EXPECT_EQ(State.ColumnCaption, "None");
-    EXPECT_TRUE(State.LastSaveDir.empty());
-    EXPECT_TRUE(State.LastLoadDir.empty());
 }
 
 TEST_F(StartupTest, CacheFolderFallsBackToHomeWhenUnsetOrRelative) {
