@@ -7,6 +7,7 @@
 #include "run/HistoryRecord.h"
 #include "run/RunSummary.h"
 #include "run/SimulationDriver.h"
+#include "text/CatalogEntries.h"
 #include "text/FileIO.h"
 
 #include <algorithm>
@@ -322,7 +323,8 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     // The output that went to standard output already said why it failed there.
     if (!result.StandardOutputFailed)
         err << "lattisim-cli: "
-            << (errno != 0 ? IoErrorText("cannot write", "standard output", errno)
+            << (errno != 0 ? SystemFailure(catalog::CannotWriteFile, "standard output",
+                                           errno)(BuiltInEnglishText)
                            : std::string("cannot write standard output"))
             << "\n";
     return ExitRefused;

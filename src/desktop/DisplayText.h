@@ -3,6 +3,8 @@
 // Texts the windows display, made from the model's numbers and UTF-8 strings.
 
 #include "text/Catalog.h"
+#include "text/FileIO.h"
+#include "text/MessageText.h"
 #include "text/NumberText.h"
 
 #include <QString>
@@ -19,6 +21,11 @@ inline QString WholeNumberText(double value) {
 // The catalogue's text of an entry, as the windows show it.
 inline QString CatalogQText(Catalog& texts, int entry) {
     return QString::fromStdString(texts.CatalogText(entry));
+}
+
+// The message of a failed file operation, in the catalogue's words.
+inline QString FailureText(Catalog& texts, const IoResult& failed) {
+    return QString::fromStdString(failed.ErrorIn(CatalogWords(texts)));
 }
 
 // A UTF-8 text of the model (a name, a header, a message) as a QString.

@@ -1,7 +1,9 @@
 // The program lattisim: start-up, the main window, the message loop.
 
 #include "desktop/ProgramArguments.h"
+#include "desktop/QtTranslation.h"
 #include "desktop/mainwindow/MainWindow.h"
+#include "text/CatalogEntries.h"
 #include "text/DataFolders.h"
 #include "text/Startup.h"
 
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +99,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     Catalog texts(language.Folder + CatalogFileName);
+    // Qt's standard buttons and dialogs speak the catalogue's language too.
+    const std::unique_ptr<QTranslator> qtTexts =
+        LoadQtTranslation(QString::fromStdString(texts.CatalogText(catalog::CatalogueLanguage)));
+    if (qtTexts)
+        QCoreApplication::installTranslator(qtTexts.get());
     StartupState startup;
     if (IoResult started = RunStartup(environment, texts, startup); !started)
         return StartupFailure(started.Error, showBoxes);

@@ -206,7 +206,7 @@ std::string Padded(const std::string& text, std::size_t width) {
 std::string LayoutSizeProblem(double size, const std::string& name) {
     if (size <= static_cast<double>(layoutfile::MaxSize))
         return "";
-    return TooLargeText(name, layoutfile::MaxSize);
+    return TooLarge(name, layoutfile::MaxSize)(BuiltInEnglishText);
 }
 
 } // namespace

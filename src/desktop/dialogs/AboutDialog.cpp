@@ -22,11 +22,6 @@ const QColor Teal(0, 128, 128);
 constexpr int LineTops[] = {8, 38, 55, 76, 97, 118};
 static_assert(std::size(LineTops) == AboutDialog::LineCount);
 
-// The fixed lines: what the program is built on, and who programmed it.
-constexpr const char* ModelText1 = "Built on a Monte-Carlo game of neutrons";
-constexpr const char* ModelText2 = "on a lattice, with a model of the heat";
-constexpr const char* ProgrammingText = "Programmed by the Lattisim developers";
-
 } // namespace
 
 AboutDialog::AboutDialog(Catalog& texts, QWidget* parent) : QDialog(parent), Texts_(texts) {
@@ -57,9 +52,6 @@ AboutDialog::AboutDialog(Catalog& texts, QWidget* parent) : QDialog(parent), Tex
     QPalette blue = Lines_[TitleLine]->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     Lines_[TitleLine]->setPalette(blue);
-    Lines_[ModelLine1]->setText(ModelText1);
-    Lines_[ModelLine2]->setText(ModelText2);
-    Lines_[ProgrammingLine]->setText(ProgrammingText);
 
     OkButton_ = new QPushButton(this);
     OkButton_->setDefault(true);
@@ -73,6 +65,9 @@ void AboutDialog::Prepare() {
     setWindowTitle(text(catalog::AboutCaption));
     Lines_[TitleLine]->setText(text(catalog::AboutTitle));
     Lines_[TranslationLine]->setText(text(catalog::AboutTranslation));
+    Lines_[ModelLine1]->setText(text(catalog::AboutModelLine1));
+    Lines_[ModelLine2]->setText(text(catalog::AboutModelLine2));
+    Lines_[ProgrammingLine]->setText(text(catalog::AboutProgrammingLine));
     Lines_[VersionLine]->setText(text(catalog::VersionLine).arg(ProgramVersion));
     OkButton_->setText(text(catalog::OkButton));
     for (std::size_t i = 0; i < Lines_.size(); ++i)

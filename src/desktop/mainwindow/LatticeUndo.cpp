@@ -33,7 +33,7 @@ LatticeUndo::LatticeUndo(Simulation& simulation, Catalog& texts, QObject* parent
         auto* command =
             new LatticeEditCommand(Simulation_, std::move(edit), [this](const IoResult& restored) {
                 if (!restored)
-                    emit HistoryRestoreFailed(QString::fromStdString(restored.Error));
+                    emit HistoryRestoreFailed(FailureText(Texts_, restored));
                 emit LayoutRestored();
             });
         command->setText(name);

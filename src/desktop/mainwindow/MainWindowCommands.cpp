@@ -3,6 +3,7 @@
 
 #include "desktop/mainwindow/MainWindow.h"
 
+#include "desktop/DisplayText.h"
 #include "desktop/dialogs/FailureDialog.h"
 #include "desktop/inspector/CellInspector.h"
 #include "desktop/latticeview/ColourKey.h"
@@ -92,7 +93,7 @@ void MainWindow::Continue() {
     if (!history.IsOpen())
         if (IoResult opened = history.Open(); !opened) {
             Simulation_.EndRun();
-            Message(QMessageBox::Critical, QString::fromStdString(opened.Error));
+            Message(QMessageBox::Critical, FailureText(Texts_, opened));
             return;
         }
     ShowRunState(true);
@@ -141,7 +142,7 @@ void MainWindow::RunBatch() {
     if (!result.History) {
         // Without its history the run cannot go on; stop it properly and say why.
         Stop();
-        Message(QMessageBox::Critical, QString::fromStdString(result.History.Error));
+        Message(QMessageBox::Critical, FailureText(Texts_, result.History));
         return;
     }
     if (result.Failed) {
@@ -360,8 +361,7 @@ void MainWindow::SaveLayoutTo(const QString& path) {
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
         return;
     if (IoResult saved = Simulation_.SaveLayoutFile(path.toStdString()); !saved)
-        Message(QMessageBox::Critical,
-                Text(SaveLayoutFailed) + "\n" + QString::fromStdString(saved.Error));
+        Message(QMessageBox::Critical, Text(SaveLayoutFailed) + "\n" + FailureText(Texts_, saved));
     else {
         Undo_->MarkSaved();
         emit LayoutFileUsed(path);
@@ -375,8 +375,7 @@ void MainWindow::LoadLayoutFrom(const QString& path) {
         Stop();
     if (IoResult loaded = Simulation_.LoadLayout(path.toStdString()); !loaded) {
         // A refused file leaves the lattice as it was.
-        Message(QMessageBox::Critical,
-                Text(LoadLayoutFailed) + "\n" + QString::fromStdString(loaded.Error));
+        Message(QMessageBox::Critical, Text(LoadLayoutFailed) + "\n" + FailureText(Texts_, loaded));
     } else {
         Undo_->MarkSaved();
         CentreLattice();

@@ -82,8 +82,8 @@ void ParameterEditor::LoadFrom(const QString& path) {
     // The file replaces the set at once (Cancel does not undo it), but only when it is whole
     // and its values keep to the physics rules (the loader checks both).
     ParameterSet loaded = Parameters_.Set;
-    if (IoResult read = LoadParameterFile(path.toStdString(), loaded, Words_); !read) {
-        Error(Utf8Text(read.Error));
+    if (IoResult read = LoadParameterFile(path.toStdString(), loaded); !read) {
+        Error(FailureText(Texts_, read));
         return;
     }
     Parameters_.Set = loaded;
@@ -98,7 +98,7 @@ void ParameterEditor::SaveTo(const QString& path) {
         return;
     }
     if (IoResult saved = SaveParameterFile(path.toStdString(), Parameters_.Set); !saved)
-        Error(Utf8Text(saved.Error));
+        Error(FailureText(Texts_, saved));
     else
         Folder_.Remember(path);
 }

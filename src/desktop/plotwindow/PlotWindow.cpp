@@ -116,9 +116,9 @@ PlotWindow::PlotWindow(Catalog& texts, QWidget* parent)
         return box;
     };
     XControls_[0] = arrows(XLower, {32, 256, 33, 16}, true);
-    XControls_[1] = autoBox(XLower, {72, 254}, "Auto");
+    XControls_[1] = autoBox(XLower, {72, 254}, Text(PlotAutoBox));
     XControls_[2] = arrows(XUpper, {400, 256, 33, 16}, true);
-    XControls_[3] = autoBox(XUpper, {352, 254}, "Auto");
+    XControls_[3] = autoBox(XUpper, {352, 254}, Text(PlotAutoBox));
     Auto_[XUpper]->setLayoutDirection(Qt::RightToLeft);
     // Its text stands left of the box, so its right edge keeps the gap to the arrows, however
     // wide the text is.
@@ -129,11 +129,11 @@ PlotWindow::PlotWindow(Catalog& texts, QWidget* parent)
     // above the lower ones.
     arrows(YUpper, {8, 24, 16, 25}, false);
     QCheckBox* upperBox = autoBox(YUpper, {8, 24 + 25 + ControlGap}, "");
-    (new QLabel("Auto", this))->move(4, upperBox->y() + upperBox->sizeHint().height());
+    (new QLabel(Text(PlotAutoBox), this))->move(4, upperBox->y() + upperBox->sizeHint().height());
     arrows(YLower, {8, 224, 16, 25}, false);
     QCheckBox* lowerBox = autoBox(YLower, {8, 0}, "");
     lowerBox->move(8, 224 - ControlGap - lowerBox->sizeHint().height());
-    auto* lowerCaption = new QLabel("Auto", this);
+    auto* lowerCaption = new QLabel(Text(PlotAutoBox), this);
     lowerCaption->move(4, lowerBox->y() - lowerCaption->sizeHint().height());
 
     HorizontalReadout_ = new QLabel(this);
@@ -197,7 +197,7 @@ void PlotWindow::Rebuild() {
         // once, until a rebuild succeeds.
         if (!built && built.Error != LastError_) {
             LastError_ = built.Error;
-            ShowError(QString::fromStdString(built.Error));
+            ShowError(FailureText(Texts_, built));
         } else if (built) {
             LastError_.clear();
         }
@@ -326,7 +326,7 @@ IoResult PlotWindow::SavePicture(const QString& chosen) const {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!Picture.Image().save(&buffer, "PNG"))
-        return IoResult::Failure("cannot encode the picture as PNG");
+        return IoResult::Failure(Told(catalog::PictureNotEncoded));
     return WriteFileAtomically(path.toStdString(),
                                reinterpret_cast<const std::uint8_t*>(png.constData()),
                                static_cast<std::size_t>(png.size()));
@@ -350,13 +350,13 @@ void PlotWindow::ShowContextMenu(const QPoint& at) {
             QFileDialog::getSaveFileName(this, Text(PlotSavePicture), {}, "PNG (*.png)");
         if (!path.isEmpty())
             if (IoResult saved = SavePicture(path); !saved)
-                ShowError(Text(PlotSaveFailed) + " " + QString::fromStdString(saved.Error));
+                ShowError(Text(PlotSaveFailed) + " " + FailureText(Texts_, saved));
     } else if (chosen == data) {
         const QString path =
             QFileDialog::getSaveFileName(this, Text(PlotSaveData), {}, "CSV (*.csv)");
         if (!path.isEmpty())
             if (IoResult saved = SaveCsv(path); !saved)
-                ShowError(Text(PlotSaveFailed) + " " + QString::fromStdString(saved.Error));
+                ShowError(Text(PlotSaveFailed) + " " + FailureText(Texts_, saved));
     }
 }
 

@@ -28,52 +28,49 @@ std::vector<std::uint8_t> SaveLayout(const LatticeModel& model, const LayoutEdit
 
 namespace {
 
-// Why an image is not a sound layout, or empty when it is.
-std::string CheckLayout(std::span<const std::uint8_t> bytes) {
+// Why an image is not a sound layout, or nothing when it is.
+std::optional<Telling> CheckLayout(std::span<const std::uint8_t> bytes) {
+    const auto number = [](auto value) { return std::to_string(value); };
     if (bytes.size() < FixedSize)
-        return "the file is too short to be a layout (" + std::to_string(bytes.size()) + " bytes)";
+        return Told(catalog::LayoutTooShort, {number(bytes.size())});
     const std::int32_t rows = le::GetI32(bytes.data() + RowCountOffset);
     const std::int32_t cols = le::GetI32(bytes.data() + ColCountOffset);
     if (rows < 1 || rows > MaxLatticeRows || cols < 1 || cols > MaxLatticeCols)
-        return "not a layout file (it claims " + std::to_string(rows) + " rows and " +
-               std::to_string(cols) + " columns)";
+        return Told(catalog::LayoutClaimsSize, {number(rows), number(cols)});
     if (bytes.size() != SizeFor(rows, cols))
-        return "not a layout file or damaged (" + std::to_string(bytes.size()) + " bytes where " +
-               std::to_string(rows) + " x " + std::to_string(cols) + " cells need " +
-               std::to_string(SizeFor(rows, cols)) + ")";
+        return Told(catalog::LayoutWrongLength, {number(bytes.size()), number(rows), number(cols),
+                                                 number(SizeFor(rows, cols))});
     // A pitch the lattice cannot take would leave most of the drawn area blank.
     const std::int32_t pitch = le::GetI32(bytes.data() + PitchOffset);
     if (pitch < MinPitch || pitch > MaxPitch)
-        return "damaged layout (a cell pitch of " + std::to_string(pitch) + " pixels; it must be " +
-               std::to_string(MinPitch) + " to " + std::to_string(MaxPitch) + ")";
+        return Told(catalog::LayoutBadPitch, {number(pitch), number(MinPitch), number(MaxPitch)});
     const std::uint8_t* p = bytes.data() + CellsOffset;
     for (int i = 0; i < rows * cols; ++i, p += cellrecord::Size)
         if (!cellrecord::IsSound(p))
-            return "damaged layout (cell " + std::to_string(i / cols) + ", " +
-                   std::to_string(i % cols) +
-                   " holds an unknown material or a number that is "
-                   "not finite)";
+            return Told(catalog::LayoutBadCell, {number(i / cols), number(i % cols)});
     if (le::GetU8(p + PaintKindAfterCells) >= CellTypeCount)
-        return "damaged layout (unknown painting material)";
+        return Told(catalog::LayoutBadPaint);
     const std::int32_t selectedRow = le::GetI32(p + SelectedRowAfterCells);
     const std::int32_t selectedCol = le::GetI32(p + SelectedColAfterCells);
     if (selectedRow < 0 || selectedRow >= MaxLatticeRows || selectedCol < 0 ||
         selectedCol >= MaxLatticeCols)
-        return "damaged layout (the selected cell lies outside the lattice)";
+        return Told(catalog::LayoutBadSelection);
     if (!paramrecord::RealsFinite(p + ParametersAfterCells))
-        return "damaged layout (a parameter is not finite)";
-    if (const std::optional<std::string> problem =
-            CheckPhysics(paramrecord::Decode(p + ParametersAfterCells)))
-        return "damaged layout (" + *problem + ")";
-    return {};
+        return Told(catalog::LayoutParameterNotFinite);
+    if (const std::optional<PhysicsProblem> problem =
+            FindPhysicsProblem(paramrecord::Decode(p + ParametersAfterCells)))
+        return [problem = *problem](const TextSource& words) {
+            return FillIn(words(catalog::LayoutBadPhysics), {PhysicsProblemText(problem, words)});
+        };
+    return std::nullopt;
 }
 
 } // namespace
 
 IoResult LoadLayout(LatticeModel& model, LayoutEditing& editing,
                     std::span<const std::uint8_t> bytes, const std::string& name) {
-    if (std::string problem = CheckLayout(bytes); !problem.empty())
-        return IoResult::Failure(name + ": " + problem);
+    if (std::optional<Telling> problem = CheckLayout(bytes))
+        return IoResult::Failure(ToldOfFile(name, std::move(*problem)));
 
     for (int r = 0; r < model.RowCount; ++r)
         for (int c = 0; c < model.ColCount; ++c) {

@@ -92,20 +92,21 @@ bool RealsFinite(const std::uint8_t* in) {
 
 namespace lattisim {
 
-IoResult LoadParameterFile(const std::string& path, ParameterSet& target, const TextSource& words) {
+IoResult LoadParameterFile(const std::string& path, ParameterSet& target) {
     std::vector<std::uint8_t> bytes;
     if (IoResult read = ReadWholeFile(path, paramrecord::Size, bytes); !read)
         return read;
     if (bytes.size() != paramrecord::Size)
-        return IoResult::Failure(
-            path + ": " +
-            FillIn(words(catalog::NotAParameterFile),
-                   {std::to_string(bytes.size()), std::to_string(paramrecord::Size)}));
+        return IoResult::Failure(ToldOfFile(
+            path, Told(catalog::NotAParameterFile,
+                       {std::to_string(bytes.size()), std::to_string(paramrecord::Size)})));
     if (!paramrecord::RealsFinite(bytes.data()))
-        return IoResult::Failure(path + ": " + words(catalog::DamagedParameterFile));
+        return IoResult::Failure(ToldOfFile(path, Told(catalog::DamagedParameterFile)));
     const ParameterSet loaded = paramrecord::Decode(bytes.data());
     if (const std::optional<PhysicsProblem> problem = FindPhysicsProblem(loaded))
-        return IoResult::Failure(path + ": " + PhysicsProblemText(*problem, words));
+        return IoResult::Failure(ToldOfFile(path, [problem = *problem](const TextSource& words) {
+            return PhysicsProblemText(problem, words);
+        }));
     target = loaded;
     return IoResult::Success();
 }

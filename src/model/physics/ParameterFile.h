@@ -48,9 +48,8 @@ namespace lattisim {
 
 // Reads a .prb file into target. A file that is not exactly 648 bytes, holds a real that is
 // not finite, or a set that breaks the physics rules (FindPhysicsProblem), is refused and target
-// is left unchanged. The reason is told in the words given, the built-in English by default.
-IoResult LoadParameterFile(const std::string& path, ParameterSet& target,
-                           const TextSource& words = BuiltInEnglishText);
+// is left unchanged.
+IoResult LoadParameterFile(const std::string& path, ParameterSet& target);
 IoResult SaveParameterFile(const std::string& path, const ParameterSet& set);
 
 } // namespace lattisim

@@ -175,33 +175,6 @@ CheckResult CheckThermalGrid(ParameterCheckView& view, const TextSource& words) 
     return {};
 }
 
-// The built-in English: the entries CheckPhysics and the parameter-file reader use.
-constexpr std::pair<int, const char*> BuiltInEnglish[] = {
-    {catalog::EditorEmpty, "Empty"},
-    {catalog::EditorUranium, "Uranium"},
-    {catalog::EditorModerator, "Moderator"},
-    {catalog::EditorAbsorber, "Absorber"},
-    {catalog::EditorSource, "Source"},
-    {catalog::EditorDetector, "Detector"},
-    {catalog::EditorSteam, "Steam"},
-    {catalog::HeatScaleName, "HeatScale"},
-    {catalog::PhysicsProblemSentence, "the %1 is %2; it %3"},
-    {catalog::HeatScaleProblemSentence, "%1 is %2; it %3"},
-    {catalog::RuleGreaterThanZero, "must be greater than 0"},
-    {catalog::RuleAtMost, "must be at most %1"},
-    {catalog::RuleFinite, "must be a finite number"},
-    {catalog::FissionYieldName, "fission neutron yield"},
-    {catalog::SourceYieldName, "source neutron yield"},
-    {catalog::HeatTransferName, "heat transfer factor in column %1, row %2"},
-    {catalog::HeatCapacityName, "heat capacity of %1"},
-    {catalog::FissionHeatName, "fission heat"},
-    {catalog::BoilingPointName, "boiling point"},
-    {catalog::BoilingHeatName, "boiling heat"},
-    {catalog::CoolingFactorName, "cooling factor"},
-    {catalog::NotAParameterFile, "not a parameter file (it holds %1 bytes, a parameter file %2)"},
-    {catalog::DamagedParameterFile, "damaged parameter file (a number is not finite)"},
-};
-
 } // namespace
 
 TextPlace ProbPlace(EditorControl grid, int kind, int outcome) {
@@ -258,33 +231,6 @@ std::optional<double> ParseReal(std::string_view text) {
     if (ec != std::errc() || ptr != end || !std::isfinite(value))
         return std::nullopt;
     return value;
-}
-
-TextSource CatalogWords(Catalog& texts) {
-    return [&texts](int entry) { return texts.CatalogText(entry); };
-}
-
-std::string BuiltInEnglishText(int entry) {
-    for (const auto& [number, text] : BuiltInEnglish)
-        if (number == entry)
-            return text;
-    return MissingText;
-}
-
-std::string FillIn(std::string_view pattern, std::initializer_list<std::string> values) {
-    std::string out;
-    out.reserve(pattern.size());
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-        const auto index = static_cast<std::size_t>(next - '1');
-        if (pattern[i] == '%' && next >= '1' && next <= '9' && index < values.size()) {
-            out += *(values.begin() + index);
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
 }
 
 std::string RuleText(PhysicsRule rule, const TextSource& words) {

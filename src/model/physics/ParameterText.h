@@ -8,6 +8,7 @@
 #include "physics/ParameterSet.h"
 #include "text/Catalog.h"
 #include "text/CatalogEntries.h"
+#include "text/MessageText.h"
 
 #include <array>
 #include <cstdint>
@@ -58,18 +59,6 @@ inline constexpr TextPlace BoilingHeatPlace{EditorControl::ThermalGrid, 3, 3};
 inline constexpr TextPlace CoolingFactorPlace{EditorControl::ThermalGrid, 3, 4};
 inline constexpr TextPlace FissionNeutronPlace{EditorControl::FissionNeutronField, 0, 0};
 inline constexpr TextPlace SourceNeutronPlace{EditorControl::SourceNeutronField, 0, 0};
-
-// Where the model's messages get their words: the text of a catalogue entry (CatalogEntries.h).
-using TextSource = std::function<std::string(int entry)>;
-// The words of a catalogue.
-TextSource CatalogWords(Catalog& texts);
-// The built-in English of the entries CheckPhysics and the parameter-file reader need, the same
-// as in data/Lattisim.ini, for the readers that run without a catalogue (layout files, the
-// command-line runner); MissingText for every other entry.
-std::string BuiltInEnglishText(int entry);
-// A catalogue text with %1 .. %9 replaced by the values, in one pass: what a value holds is
-// never replaced in turn. A number without its value stays as it is.
-std::string FillIn(std::string_view pattern, std::initializer_list<std::string> values);
 
 // The catalogue entries of the header texts: the materials in CellType order, the outcomes in
 // Outcome order, and the row names of the thermal grid.

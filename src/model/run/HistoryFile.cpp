@@ -1,5 +1,7 @@
 #include "run/HistoryFile.h"
 
+#include "text/CatalogEntries.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -12,18 +14,18 @@ IoResult HistoryFile::Open() {
     Close();
     File_ = std::fopen(Path_.c_str(), "wb");
     if (!File_)
-        return IoResult::Failure(IoErrorText("cannot create the history file", Path_, errno));
+        return IoResult::Failure(SystemFailure(catalog::CannotCreateHistory, Path_, errno));
     RecordCount_ = 0;
     return IoResult::Success();
 }
 
 IoResult HistoryFile::Append(const HistoryRecord& record) {
     if (!File_)
-        return IoResult::Failure("the history file " + Path_ + " is not open");
+        return IoResult::Failure(Told(catalog::HistoryNotOpen, {Path_}));
     std::uint8_t bytes[HistoryRecord::Size];
     record.Encode(bytes);
     if (std::fwrite(bytes, 1, sizeof bytes, File_) != sizeof bytes || std::fflush(File_) != 0)
-        return IoResult::Failure(IoErrorText("cannot write the history file", Path_, errno));
+        return IoResult::Failure(SystemFailure(catalog::CannotWriteHistory, Path_, errno));
     ++RecordCount_;
     return IoResult::Success();
 }
@@ -34,15 +36,14 @@ IoResult HistoryFile::Restore(std::size_t kept, std::span<const HistoryRecord> t
             return created;
     } else {
         if (kept > RecordCount_)
-            return IoResult::Failure("the history file " + Path_ + " holds fewer records than " +
-                                     "the run to be put back");
+            return IoResult::Failure(Told(catalog::HistoryTooShort, {Path_}));
         if (!File_)
             File_ = std::fopen(Path_.c_str(), "r+b");
         // The stream's buffer goes out before the file is cut, and appending starts at the cut.
         if (!File_ || std::fflush(File_) != 0 ||
             ::ftruncate(::fileno(File_), static_cast<off_t>(kept * HistoryRecord::Size)) != 0 ||
             std::fseek(File_, 0, SEEK_END) != 0)
-            return IoResult::Failure(IoErrorText("cannot write the history file", Path_, errno));
+            return IoResult::Failure(SystemFailure(catalog::CannotWriteHistory, Path_, errno));
         RecordCount_ = kept;
     }
     for (const HistoryRecord& record : tail)
@@ -93,14 +94,19 @@ struct FileCloser {
 };
 
 IoResult PartialRecord(const std::string& path, std::uint64_t size) {
-    return IoResult::Failure("the history file " + path + " ends in a partial record (" +
-                             std::to_string(size) + " bytes are not a whole number of " +
-                             std::to_string(HistoryRecord::Size) + "-byte records)");
+    return IoResult::Failure(
+        Told(catalog::HistoryPartialRecord,
+             {path, std::to_string(size), std::to_string(HistoryRecord::Size)}));
 }
 
-IoResult TooLarge(const std::string& path, const std::string& size) {
-    return IoResult::Failure("the history file " + path + " is too large (" + size +
-                             " bytes; at most " + std::to_string(MaxHistoryFileSize) + ")");
+IoResult HistoryTooLarge(const std::string& path, std::uint64_t size) {
+    return IoResult::Failure(Told(catalog::HistoryTooLarge, {path, std::to_string(size),
+                                                             std::to_string(MaxHistoryFileSize)}));
+}
+
+IoResult GrewTooLarge(const std::string& path) {
+    return IoResult::Failure(
+        Told(catalog::HistoryGrewTooLarge, {path, std::to_string(MaxHistoryFileSize)}));
 }
 
 } // namespace
@@ -109,19 +115,19 @@ IoResult ReadHistoryRecords(const std::string& path,
                             const std::function<void(std::span<const std::uint8_t>)>& take) {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
-        return IoResult::Failure("the history file: " + IoErrorText("cannot open", path, errno));
+        return IoResult::Failure(SystemFailure(catalog::HistoryCannotOpen, path, errno));
     struct stat info {};
     if (::fstat(::fileno(file.get()), &info) != 0)
-        return IoResult::Failure("the history file: " + IoErrorText("cannot read", path, errno));
+        return IoResult::Failure(SystemFailure(catalog::HistoryCannotRead, path, errno));
     if (S_ISDIR(info.st_mode))
-        return IoResult::Failure("the history file: cannot read " + path + ": it is a folder");
+        return IoResult::Failure(Told(catalog::HistoryIsFolder, {path}));
 
     // A plain file is judged by its size and read no further than that size, so records a run
     // appends meanwhile wait for the next read; anything else is read to its end.
     const bool plain = S_ISREG(info.st_mode);
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (plain && size > MaxHistoryFileSize)
-        return TooLarge(path, std::to_string(size));
+        return HistoryTooLarge(path, size);
     if (plain && size % HistoryRecord::Size != 0)
         return PartialRecord(path, size);
 
@@ -139,11 +145,10 @@ IoResult ReadHistoryRecords(const std::string& path,
             break;
         const std::size_t got = std::fread(chunk.data(), 1, wanted, file.get());
         if (std::ferror(file.get()))
-            return IoResult::Failure("the history file: " +
-                                     IoErrorText("cannot read", path, errno));
+            return IoResult::Failure(SystemFailure(catalog::HistoryCannotRead, path, errno));
         total += got;
         if (total > MaxHistoryFileSize)
-            return TooLarge(path, "more than " + std::to_string(MaxHistoryFileSize));
+            return GrewTooLarge(path);
         // Only the end of the file cuts a read short, so a partial record here is the last.
         if (got % HistoryRecord::Size != 0)
             return PartialRecord(path, total);

@@ -304,6 +304,62 @@ inline constexpr int RunStepName = 790;
 inline constexpr int UndoNamedMenu = 791;
 inline constexpr int RedoNamedMenu = 792;
 
+// Messages of the model: files, the history file and layouts (each %1 the file's path where
+// it names one), and the system's reasons for failures, appended after ": ".
+inline constexpr int CannotOpenFile = 1000;
+inline constexpr int CannotReadFile = 1001;
+inline constexpr int CannotWriteFile = 1002;
+inline constexpr int CannotReadFolder = 1003;
+inline constexpr int CannotWriteFolder = 1004;
+inline constexpr int FileTooLarge = 1005; // %2 the largest size, in bytes
+inline constexpr int NoFolderName = 1006;
+inline constexpr int CannotCreateFolder = 1007;
+inline constexpr int FileInFolderPlace = 1008;
+inline constexpr int CannotCreateHistory = 1009;
+inline constexpr int HistoryNotOpen = 1010;
+inline constexpr int CannotWriteHistory = 1011;
+inline constexpr int HistoryTooShort = 1012;
+inline constexpr int HistoryPartialRecord = 1013; // %2 the bytes, %3 a record's size
+inline constexpr int HistoryTooLarge = 1014;      // %2 the file's size, %3 the largest
+inline constexpr int HistoryGrewTooLarge = 1015;  // %2 the largest size
+inline constexpr int HistoryCannotOpen = 1016;
+inline constexpr int HistoryCannotRead = 1017;
+inline constexpr int HistoryIsFolder = 1018;
+inline constexpr int LayoutTooShort = 1020;    // %1 the file's size
+inline constexpr int LayoutClaimsSize = 1021;  // %1 rows, %2 columns
+inline constexpr int LayoutWrongLength = 1022; // %1 the size, %2 x %3 cells, %4 their size
+inline constexpr int LayoutBadPitch = 1023;    // %1 the pitch, %2 to %3 the pitches allowed
+inline constexpr int LayoutBadCell = 1024;     // %1 the row, %2 the column
+inline constexpr int LayoutBadPaint = 1025;
+inline constexpr int LayoutBadSelection = 1026;
+inline constexpr int LayoutParameterNotFinite = 1027;
+inline constexpr int LayoutBadPhysics = 1028; // %1 what is wrong with the physics
+inline constexpr int ReasonNoEntry = 1050;
+inline constexpr int ReasonNoPermission = 1051;
+inline constexpr int ReasonNotPermitted = 1052;
+inline constexpr int ReasonReadOnly = 1053;
+inline constexpr int ReasonNoSpace = 1054;
+inline constexpr int ReasonQuota = 1055;
+inline constexpr int ReasonIsFolder = 1056;
+inline constexpr int ReasonNotFolder = 1057;
+inline constexpr int ReasonExists = 1058;
+inline constexpr int ReasonLinkLoop = 1059;
+inline constexpr int ReasonNameTooLong = 1060;
+inline constexpr int ReasonFileTooLarge = 1061;
+inline constexpr int ReasonInputOutput = 1062;
+inline constexpr int ReasonTooManyFiles = 1063;
+inline constexpr int ReasonBadDescriptor = 1064;
+inline constexpr int ReasonBusy = 1065;
+
+// The plot window's check boxes that let an axis end follow the data, and the About box's
+// fixed lines: what the program is built on (two lines) and who programmed it.
+inline constexpr int PlotAutoBox = 1070;
+inline constexpr int AboutModelLine1 = 1071;
+inline constexpr int AboutModelLine2 = 1072;
+inline constexpr int AboutProgrammingLine = 1073;
+// The plot window cannot make a PNG of its picture.
+inline constexpr int PictureNotEncoded = 1074;
+
 // Every entry a catalogue file must hold, in ascending order (all but DataDirectory).
 // clang-format off
 inline constexpr int AllCaptionEntries[] = {
@@ -369,6 +425,17 @@ inline constexpr int AllCaptionEntries[] = {
     DescriptionPicturePlaceholder,
     LanguageCaption, LanguageName, WebStartFailed, WebNoFileChosen, DiscardLayoutQuestion,
     RunStepName, UndoNamedMenu, RedoNamedMenu,
+    CannotOpenFile, CannotReadFile, CannotWriteFile, CannotReadFolder, CannotWriteFolder,
+    FileTooLarge, NoFolderName, CannotCreateFolder, FileInFolderPlace, CannotCreateHistory,
+    HistoryNotOpen, CannotWriteHistory, HistoryTooShort, HistoryPartialRecord, HistoryTooLarge,
+    HistoryGrewTooLarge, HistoryCannotOpen, HistoryCannotRead, HistoryIsFolder,
+    LayoutTooShort, LayoutClaimsSize, LayoutWrongLength, LayoutBadPitch, LayoutBadCell,
+    LayoutBadPaint, LayoutBadSelection, LayoutParameterNotFinite, LayoutBadPhysics,
+    ReasonNoEntry, ReasonNoPermission, ReasonNotPermitted, ReasonReadOnly, ReasonNoSpace,
+    ReasonQuota, ReasonIsFolder, ReasonNotFolder, ReasonExists, ReasonLinkLoop,
+    ReasonNameTooLong, ReasonFileTooLarge, ReasonInputOutput, ReasonTooManyFiles,
+    ReasonBadDescriptor, ReasonBusy,
+    PlotAutoBox, AboutModelLine1, AboutModelLine2, AboutProgrammingLine, PictureNotEncoded,
 };
 // clang-format on
 

@@ -1,5 +1,7 @@
 #include "text/FileIO.h"
 
+#include "text/CatalogEntries.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -14,12 +16,8 @@
 
 namespace lattisim {
 
-std::string TooLargeText(const std::string& path, std::size_t maxSize) {
-    return path + ": the file is too large (more than " + std::to_string(maxSize) + " bytes)";
-}
-
-std::string IoErrorText(const std::string& what, const std::string& path, int error) {
-    return what + " " + path + ": " + std::strerror(error);
+Telling TooLarge(const std::string& path, std::size_t maxSize) {
+    return Told(catalog::FileTooLarge, {path, std::to_string(maxSize)});
 }
 
 namespace {
@@ -95,11 +93,11 @@ IoResult ReadWholeFile(const std::string& path, std::size_t maxSize,
                        std::vector<std::uint8_t>& out) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
-        return IoResult::Failure(IoErrorText("cannot open", path, errno));
+        return IoResult::Failure(SystemFailure(catalog::CannotOpenFile, path, errno));
     struct stat info {};
     if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fclose(file);
-        return IoResult::Failure("cannot read " + path + ": it is a folder");
+        return IoResult::Failure(Told(catalog::CannotReadFolder, {path}));
     }
     // One read of the whole file; the size from the folder entry only sets the first guess.
     const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
@@ -119,17 +117,17 @@ IoResult ReadWholeFile(const std::string& path, std::size_t maxSize,
     const int error = errno;
     std::fclose(file);
     if (failed)
-        return IoResult::Failure(IoErrorText("cannot read", path, error));
+        return IoResult::Failure(SystemFailure(catalog::CannotReadFile, path, error));
     if (got > maxSize)
-        return IoResult::Failure(TooLargeText(path, maxSize));
+        return IoResult::Failure(TooLarge(path, maxSize));
     bytes.resize(got);
     out = std::move(bytes);
     return IoResult::Success();
 }
 
-IoResult FileWriter::Fail(const std::string& what, int error) {
+IoResult FileWriter::Fail(int error) {
     Abandon();
-    return IoResult::Failure(IoErrorText(what, Path_, error));
+    return IoResult::Failure(SystemFailure(catalog::CannotWriteFile, Path_, error));
 }
 
 IoResult FileWriter::Open(const std::string& path) {
@@ -137,22 +135,22 @@ IoResult FileWriter::Open(const std::string& path) {
     Path_ = path;
     std::string target = path;
     if (const int error = ResolveLinks(target))
-        return Fail("cannot write", error);
+        return Fail(error);
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (!exists && errno != ENOENT)
-        return Fail("cannot write", errno);
+        return Fail(errno);
     const std::filesystem::path resolved(target);
     if ((exists && S_ISDIR(existing.st_mode)) || resolved.filename().empty())
-        return IoResult::Failure("cannot write " + path + ": it is a folder");
+        return IoResult::Failure(Told(catalog::CannotWriteFolder, {path}));
     if (exists && !S_ISREG(existing.st_mode)) {
         // A pipe, a device or a socket takes the content as it comes; it is not replaced.
         Fd_ = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        return Fd_ < 0 ? Fail("cannot write", errno) : IoResult::Success();
+        return Fd_ < 0 ? Fail(errno) : IoResult::Success();
     }
     if (exists)
         if (const int error = WriteRefusal(target, existing))
-            return Fail("cannot write", error);
+            return Fail(error);
 
     // The temporary file lives in the target's folder, so that the rename is one step, and
     // is named relative to it: its name is short, whatever the length of the target's.
@@ -161,7 +159,7 @@ IoResult FileWriter::Open(const std::string& path) {
     Name_ = resolved.filename().string();
     FolderFd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (FolderFd_ < 0)
-        return Fail("cannot write", errno);
+        return Fail(errno);
     for (int attempt = 0; attempt < 100 && Fd_ < 0; ++attempt) {
         Temporary_ = TemporaryName();
         Fd_ =
@@ -172,7 +170,7 @@ IoResult FileWriter::Open(const std::string& path) {
     if (Fd_ < 0) {
         const int error = errno;
         Temporary_.clear();
-        return Fail("cannot write", error);
+        return Fail(error);
     }
     // A replaced file keeps its owner where the user may keep it (the owner's change may
     // clear the set-id bits, so the mode comes after it), and its mode.
@@ -181,7 +179,7 @@ IoResult FileWriter::Open(const std::string& path) {
     }
     const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (::fchmod(Fd_, mode) != 0)
-        return Fail("cannot write", errno);
+        return Fail(errno);
     return IoResult::Success();
 }
 
@@ -195,29 +193,29 @@ IoResult FileWriter::OpenStandardOutput() {
 
 IoResult FileWriter::Write(const std::uint8_t* data, std::size_t size) {
     if (Fd_ < 0)
-        return IoResult::Failure(IoErrorText("cannot write", Path_, EBADF));
+        return IoResult::Failure(SystemFailure(catalog::CannotWriteFile, Path_, EBADF));
     if (!WriteAll(Fd_, data, size, GiveUpOnSignal))
-        return Fail("cannot write", errno);
+        return Fail(errno);
     return IoResult::Success();
 }
 
 IoResult FileWriter::Commit() {
     if (Fd_ < 0)
-        return IoResult::Failure(IoErrorText("cannot write", Path_, EBADF));
+        return IoResult::Failure(SystemFailure(catalog::CannotWriteFile, Path_, EBADF));
     if (Temporary_.empty()) {
         const bool closed = !OwnsFd_ || ::close(Fd_) == 0;
         const int error = errno;
         Fd_ = -1;
-        return closed ? IoResult::Success() : Fail("cannot write", error);
+        return closed ? IoResult::Success() : Fail(error);
     }
     if (::fsync(Fd_) != 0)
-        return Fail("cannot write", errno);
+        return Fail(errno);
     const int closed = ::close(Fd_);
     Fd_ = -1;
     if (closed != 0)
-        return Fail("cannot write", errno);
+        return Fail(errno);
     if (::renameat(FolderFd_, Temporary_.c_str(), FolderFd_, Name_.c_str()) != 0)
-        return Fail("cannot write", errno);
+        return Fail(errno);
     Temporary_.clear();
     Abandon();
     return IoResult::Success();

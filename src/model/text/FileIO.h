@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/MessageText.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,15 +13,20 @@ namespace lattisim {
 // Outcome of a file operation; on failure the message names the file and the reason.
 struct IoResult {
     bool Ok = true;
-    std::string Error;
+    std::string Error; // the message in the built-in English, as the runner tells it
+    Telling Told;      // the same message in any catalogue's words, where the model made it
 
     static IoResult Success() { return {}; }
-    static IoResult Failure(std::string message) { return {false, std::move(message)}; }
+    static IoResult Failure(std::string message) { return {false, std::move(message), {}}; }
+    static IoResult Failure(Telling told) {
+        std::string english = told(BuiltInEnglishText);
+        return {false, std::move(english), std::move(told)};
+    }
+    // The message in the words given.
+    std::string ErrorIn(const TextSource& words) const { return Told ? Told(words) : Error; }
     explicit operator bool() const { return Ok; }
 };
 
-// The message of a failed file operation: what was being done, the file, and the system's
-// reason for the error number, as in "cannot write lesson.mnt: No space left on device".
 // The folder's name ending in "/", as the program's folder fields keep them.
 inline std::string FolderWithSeparator(std::string folder) {
     if (folder.empty() || folder.back() != '/')
@@ -27,9 +34,8 @@ inline std::string FolderWithSeparator(std::string folder) {
     return folder;
 }
 
-std::string IoErrorText(const std::string& what, const std::string& path, int error);
 // "path: the file is too large (more than maxSize bytes)".
-std::string TooLargeText(const std::string& path, std::size_t maxSize);
+Telling TooLarge(const std::string& path, std::size_t maxSize);
 
 // Reads a whole file of at most maxSize bytes; a larger file is refused without reading it all.
 IoResult ReadWholeFile(const std::string& path, std::size_t maxSize,
@@ -68,7 +74,7 @@ public:
     std::function<bool()> GiveUpOnSignal;
 
 private:
-    IoResult Fail(const std::string& what, int error);
+    IoResult Fail(int error);
     void CloseFile();
 
     std::string Path_;      // as the caller named it, for the messages

@@ -61,7 +61,7 @@ std::string CatalogPath(const StartupEnvironment& environment) {
 
 IoResult CreatePrivateFolder(const std::string& path) {
     if (path.empty())
-        return IoResult::Failure("no folder name given");
+        return IoResult::Failure(Told(catalog::NoFolderName));
     fs::path built;
     for (const fs::path& part : fs::path(path)) {
         built /= part;
@@ -69,11 +69,11 @@ IoResult CreatePrivateFolder(const std::string& path) {
             continue;
         if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST)
             return IoResult::Failure(
-                IoErrorText("cannot create the folder", built.string(), errno));
+                SystemFailure(catalog::CannotCreateFolder, built.string(), errno));
     }
     std::error_code error;
     if (!fs::is_directory(path, error))
-        return IoResult::Failure("cannot create the folder " + path + ": a file is in the way");
+        return IoResult::Failure(Told(catalog::FileInFolderPlace, {path}));
     return IoResult::Success();
 }
 
@@ -96,7 +96,7 @@ IoResult RunStartup(const StartupEnvironment& environment, Catalog& texts, Start
     std::FILE* history = std::fopen(state.HistoryFileName.c_str(), "wb");
     if (!history)
         return IoResult::Failure(
-            IoErrorText("cannot create the history file", state.HistoryFileName, errno));
+            SystemFailure(catalog::CannotCreateHistory, state.HistoryFileName, errno));
     std::fclose(history);
 
     state.RowCaption = texts.CatalogText(catalog::RowCaption);

@@ -281,8 +281,8 @@ TEST(ParameterFile, SetThatBreaksAPhysicsRuleIsRefusedWithTheReason) {
     const std::string refusedPath = folder.File("hungarian.prb");
     WriteBytes(refusedPath, refused);
     ParameterSet unchanged = PhysicsParameters().Set;
-    EXPECT_EQ(LoadParameterFile(refusedPath, unchanged, CatalogWords(hungarian)).Error,
-              refusedPath + ": the heat capacity of Urán rúd is -0.7; it must be greater than 0");
+    EXPECT_EQ(LoadParameterFile(refusedPath, unchanged).ErrorIn(CatalogWords(hungarian)),
+              refusedPath + ": Urán rúd hőkapacitása: -0.7, pedig nagyobbnak kell lennie 0-nál");
 
     // Both yields at the limit load.
     Bytes image = DistinctImage();

@@ -215,7 +215,7 @@ TEST(PhysicsCheck, ProblemIsToldInTheCataloguesWords) {
     EXPECT_EQ(problem->Value, -0.5);
     EXPECT_EQ(problem->Rule, PhysicsRule::GreaterThanZero);
     EXPECT_EQ(PhysicsProblemText(*problem, CatalogWords(hungarian)),
-              "the heat capacity of Gőz is -0.5; it must be greater than 0");
+              "Gőz hőkapacitása: -0.5, pedig nagyobbnak kell lennie 0-nál");
 
     const PhysicsProblem heatTransfer{{RealField::HeatTransfer,
                                        static_cast<int>(CellType::Moderator),
@@ -223,8 +223,8 @@ TEST(PhysicsCheck, ProblemIsToldInTheCataloguesWords) {
                                       7,
                                       PhysicsRule::Finite};
     EXPECT_EQ(PhysicsProblemText(heatTransfer, CatalogWords(hungarian)),
-              "the heat transfer factor in column Moderátor, row Detektor is 7; it must be a "
-              "finite number");
+              "hőátadási tényező (Moderátor oszlop, Detektor sor): 7, pedig véges számnak kell "
+              "lennie");
 }
 
 // The built-in English is the shipped English catalogue's, word for word.

@@ -70,31 +70,53 @@ TEST_F(FileIOTest, FailureMessagesGiveTheFileAndTheSystemReason) {
     const std::string intoMissing = Folder.File("nowhere") + "/pile.mnt";
     const std::string full = Folder.File("full.mnt");
     const std::string folder = Folder.Path().string();
+    Catalog hungarian(std::string(LATTISIM_DATA_DIR) + "/lang/hu/Lattisim.ini");
     std::vector<std::uint8_t> bytes;
     struct Case {
         const char* Name;
         std::function<IoResult()> Action;
-        std::string Expected;
+        std::string English;
+        std::string Hungarian;
     };
     const Case cases[] = {
         {"read a missing file", [&] { return ReadWholeFile(missing, 10, bytes); },
-         "cannot open " + missing + ": " + std::strerror(ENOENT)},
+         "cannot open " + missing + ": " + std::strerror(ENOENT),
+         "a(z) " + missing + " fájl nem nyitható meg: Nincs ilyen fájl vagy mappa"},
         {"read a folder", [&] { return ReadWholeFile(folder, 10, bytes); },
-         "cannot read " + folder + ": it is a folder"},
+         "cannot read " + folder + ": it is a folder",
+         "a(z) " + folder + " nem olvasható: ez egy mappa"},
         {"write into a missing folder",
          [&] { return WriteFileAtomically(intoMissing, std::string("x")); },
-         "cannot write " + intoMissing + ": " + std::strerror(ENOENT)},
+         "cannot write " + intoMissing + ": " + std::strerror(ENOENT),
+         "a(z) " + intoMissing + " fájl nem írható: Nincs ilyen fájl vagy mappa"},
         {"write onto a full disk",
          [&] {
              return WithFileSizeLimit(
                  4, [&] { return WriteFileAtomically(full, std::string("too long")); });
          },
-         "cannot write " + full + ": " + std::strerror(EFBIG)},
+         "cannot write " + full + ": " + std::strerror(EFBIG),
+         "a(z) " + full + " fájl nem írható: Túl nagy fájl"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(c.Action().Error, c.Expected);
+        const IoResult result = c.Action();
+        EXPECT_EQ(result.Error, c.English);
+        EXPECT_EQ(result.ErrorIn(BuiltInEnglishText), c.English);
+        EXPECT_EQ(result.ErrorIn(CatalogWords(hungarian)), c.Hungarian);
     }
+}
+
+// The reasons the catalogue holds are, in English, the system's own words; in Hungarian they
+// are Hungarian; a reason it does not hold is the system's.
+TEST_F(FileIOTest, SystemReasonsAreTheSystemsInEnglishAndTranslatedInHungarian) {
+    Catalog hungarian(std::string(LATTISIM_DATA_DIR) + "/lang/hu/Lattisim.ini");
+    for (int error : {ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EISDIR, ENOTDIR, EEXIST, ELOOP,
+                      ENAMETOOLONG, EFBIG, EIO, EMFILE, EBADF, ETXTBSY}) {
+        SCOPED_TRACE(error);
+        EXPECT_EQ(SystemReasonText(error, BuiltInEnglishText), std::strerror(error));
+        EXPECT_NE(SystemReasonText(error, CatalogWords(hungarian)), std::strerror(error));
+    }
+    EXPECT_EQ(SystemReasonText(EPIPE, CatalogWords(hungarian)), std::strerror(EPIPE));
 }
 
 // What a save does to each kind of target: a regular file is replaced whole, anything else
