@@ -41,10 +41,11 @@ async function LaunchChromium() {
 }
 
 // Opens the page and waits until the module has started it; collects the console's errors.
-// With touch, the page sees a touch screen.
-async function OpenPage(browser, url, errors, touch = false) {
+// With touch, the page sees a touch screen; screen gives another size (width, height and
+// deviceScaleFactor).
+async function OpenPage(browser, url, errors, touch = false, screen = {}) {
     const page = await browser.newPage();
-    await page.setViewport({ width: 1100, height: 900, hasTouch: touch });
+    await page.setViewport({ width: 1100, height: 900, ...screen, hasTouch: touch });
     page.on('console', (message) => {
         if (message.type() === 'error') errors.push(message.text());
     });
