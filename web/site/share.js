@@ -140,7 +140,9 @@ const LayoutLinks = (() => {
                 return page.Message(this.Text('LinkUnsupported'));
             }
             const fields = new URLSearchParams();
-            if (page.layoutName !== 'layout.mnt') fields.set('name', page.layoutName);
+            // The name goes along when the other end will take it.
+            const name = PlainLayoutName(page.layoutName);
+            if (name && name !== 'layout.mnt') fields.set('name', name);
             fields.set('layout', packed);
             const address = new URL(location.href);
             address.hash = fields.toString();
