@@ -72,6 +72,12 @@ test('a shared link carries the layout byte for byte, with its name', async () =
     assert.ok(link.startsWith(site.url + '?seed=3#name=pile.mnt&layout='), link);
     assert.equal(await page.evaluate(() => window.lattisimPage.sim.edited()), true,
         'sharing is not saving: leaving the page still asks');
+    await browser.defaultBrowserContext().overridePermissions(site.url,
+        ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await page.click('#copy-link');
+    await page.waitForFunction(() => document.getElementById('share-status').textContent !== '');
+    assert.equal(await page.$eval('#share-status', (s) => s.textContent), 'The link is on the clipboard.');
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), link);
     await page.click('#share-dialog form button:not(#copy-link)');
     const original = await Download(page, '#save', 'pile.mnt', scratch);
     await page.close();
@@ -119,6 +125,39 @@ function CountInflatedBytes() {
         }
     };
 }
+
+test('a link opened over painted changes asks first, and Cancel keeps them', async () => {
+    const { page } = await OpenPage(browser, site.url, errors);
+    await Paint(page, [[4, 4], [4, 5]], 2);
+    const painted = await Kinds(page);
+    const link = '#name=runaway.mnt&layout=' + Packed(Example('runaway.mnt'));
+    for (const accept of [false, true]) {
+        const asked = new Promise((resolve, reject) => {
+            const timer = setTimeout(() => reject(new Error('the page asked nothing')), 10000);
+            page.once('dialog', async (dialog) => {
+                clearTimeout(timer);
+                await (accept ? dialog.accept() : dialog.dismiss());
+                resolve(dialog.message());
+            });
+        });
+        // The same link again makes no change of the fragment: it is cleared in between.
+        await page.evaluate((hash) => {
+            location.hash = hash;
+        }, link);
+        assert.equal(await asked, 'Discard the changes to the layout?');
+        await page.evaluate(() => window.lattisimPage.links.opening);
+        if (!accept) {
+            assert.deepEqual(await Kinds(page), painted);
+            await page.evaluate(() => {
+                location.hash = '';
+            });
+        }
+    }
+    assert.equal(await page.evaluate(() => window.lattisimPage.layoutName), 'runaway.mnt');
+    assert.ok((await Download(page, '#save', 'runaway.mnt', scratch)).equals(Example('runaway.mnt')));
+    await page.close();
+    assert.deepEqual(errors, []);
+});
 
 test('a damaged, foreign or oversized link is refused and changes nothing', async (t) => {
     const layout = Example('pile.mnt');
