@@ -25,16 +25,18 @@ function Base64Bytes(text) {
 }
 
 class Page {
-    constructor(module) {
+    // shelf: the site's examples, or null for the built-in ones.
+    constructor(module, shelf) {
         this.module = module;
         this.sim = new module.WebSimulation();
         const seed = new URLSearchParams(location.search).get('seed');
         if (seed !== null && /^\d+$/.test(seed)) this.sim.setSeed(Number(seed) >>> 0);
-        this.entries = module.pageEntries();
+        this.entries = { ...module.pageEntries(), ...module.lessonEntries() };
         this.catalogs = {};
         for (const [language, packed] of Object.entries(LattisimData.catalogs))
             this.catalogs[language] = module.readCatalog(Base64Bytes(packed));
-        this.examples = module.readExampleIndex(LattisimData.examplesIndex) || [];
+        this.shelf = shelf || ExampleShelf.BuiltIn(module);
+        this.examples = this.shelf.list;
         this.language = ChosenLanguage();
         this.running = false;
         this.timer = 0;
@@ -67,6 +69,8 @@ class Page {
         this.ApplyTexts();
         PageFit.Fit(this);
         this.ShowAll();
+        this.links = new LayoutLinks.Controls(this);
+        this.downloads = new Downloads.Controls(this);
     }
 
     Text(name) {
@@ -155,8 +159,8 @@ class Page {
         this.$('examples').addEventListener('change', () => {
             const file = this.$('examples').value;
             this.$('examples').value = '';
-            if (file && file in LattisimData.examples && this.MayDiscardEdits())
-                this.LoadLayout(Base64Bytes(LattisimData.examples[file]), file);
+            const bytes = file ? this.shelf.Bytes(file) : null;
+            if (bytes && this.MayDiscardEdits()) this.LoadLayout(bytes, file);
         });
         this.$('load').addEventListener('click', () => this.$('load-file').click());
         // The question comes once a file is chosen: a browser opens its file picker only
@@ -552,10 +556,10 @@ class Page {
         this.Message(this.Text('LoadLayoutFailed') + '\n' + reason);
     }
 
-    LoadLayout(bytes, name) {
+    LoadLayout(bytes, name, failed = (reason) => this.LoadFailed(reason)) {
         if (this.running) this.Stop();
         const error = this.sim.loadLayout(bytes, name);
-        if (error) return this.LoadFailed(error);
+        if (error) return failed(error);
         this.layoutName = name;
         this.GuardEdits();
         this.canContinue = true;
@@ -678,10 +682,11 @@ async function LoadCellFont() {
     document.fonts.add(await new FontFace(family, Base64Bytes(data).buffer).load());
 }
 
-// The lattice is painted only once its font is there.
-Promise.all([LattisimModule(), LoadCellFont()]).then(
-    ([module]) => {
-        window.lattisimPage = new Page(module);
+// The lattice is painted only once its font is there, and the menu offers the site's examples.
+const moduleStarted = LattisimModule();
+Promise.all([moduleStarted, LoadCellFont(), moduleStarted.then(ExampleShelf.Read)]).then(
+    ([module, , shelf]) => {
+        window.lattisimPage = new Page(module, shelf);
     },
     (error) => {
         document.body.textContent = StartFailureText(ChosenLanguage(), String(error));

@@ -516,6 +516,11 @@ public:
         Bytes_ = Simulation_.SaveLayout();
         return BytesView();
     }
+    // The same bytes, its edits not counted as saved: a link to share carries them, no file.
+    emscripten::val LayoutBytes() {
+        Bytes_ = Simulation_.SaveLayout();
+        return BytesView();
+    }
     // Empty when the layout was loaded; else why it was refused (and nothing changed). The
     // bytes (a Uint8Array) are copied into the module only when their size may be a layout's.
     std::string LoadLayout(const emscripten::val& bytes, const std::string& name) {
@@ -711,6 +716,7 @@ EMSCRIPTEN_BINDINGS(lattisim) {
         .function("historyFileBytes", &WebSimulation::HistoryFileBytes)
         .function("historyCsvText", &WebSimulation::HistoryCsvText)
         .function("saveLayout", &WebSimulation::SaveLayout)
+        .function("layoutBytes", &WebSimulation::LayoutBytes)
         .function("loadLayout", &WebSimulation::LoadLayout)
         .function("summary", &WebSimulation::Summary);
     function("layoutSizeProblem", &lattisim::web::LayoutSizeProblem);

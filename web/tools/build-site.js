@@ -1,8 +1,9 @@
 // Build step of the site: packs the catalogues, the example layouts and the cells' font into
 // data.js (so that the page needs no request beside its scripts, and works opened from a folder
 // too), writes the page with its captions in the default language (so that nothing is blank
-// while the module starts), and turns the descriptions into HTML pages with the model's own RTF
-// reader.
+// while the module starts), puts the example layouts with their index as JSON into the site's
+// examples folder (where the page reads them when served, and a teacher adds more) and turns the
+// descriptions into HTML pages with the model's own RTF reader.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -34,7 +35,7 @@ function packData(module) {
 // The catalogue of a language: its texts by the page's names for them.
 function catalogTexts(module, folder) {
     const entries = module.readCatalog(fs.readFileSync(path.join(root, folder, 'Lattisim.ini')));
-    const numbers = module.pageEntries();
+    const numbers = { ...module.pageEntries(), ...module.lessonEntries() };
     return (name) => {
         const text = entries[numbers[name]];
         if (text === undefined) throw new Error(`${folder}/Lattisim.ini has no text for ${name}`);
@@ -70,6 +71,23 @@ function writePage(module) {
     fs.writeFileSync(path.join(site, 'index.html'), page);
 }
 
+// examples/index.json: one line per example, in the order of examples.ini, so that a teacher
+// adds one by copying a line.
+function writeExamplesFolder(module) {
+    const examples = path.join(root, 'examples');
+    const folder = path.join(site, 'examples');
+    fs.mkdirSync(folder, { recursive: true });
+    const index = module.readExampleIndex(fs.readFileSync(path.join(examples, 'examples.ini'), 'utf8'));
+    if (!index) throw new Error('examples/examples.ini cannot be read');
+    const lines = [];
+    for (const example of index) {
+        if (!fs.existsSync(path.join(examples, example.file))) continue;
+        fs.copyFileSync(path.join(examples, example.file), path.join(folder, example.file));
+        lines.push(JSON.stringify({ file: example.file, ...example.descriptions }));
+    }
+    fs.writeFileSync(path.join(folder, 'index.json'), '[\n' + lines.join(',\n') + '\n]\n');
+}
+
 async function writeDescriptions(module) {
     for (const [language, folder] of Object.entries(languages)) {
         const rtf = fs.readFileSync(path.join(root, folder, 'Lattisim.rtf'));
@@ -98,6 +116,7 @@ async function writeDescriptions(module) {
 LattisimModule().then((module) => {
     packData(module);
     writePage(module);
+    writeExamplesFolder(module);
     return writeDescriptions(module);
 }).catch((error) => {
     console.error(error);

@@ -320,6 +320,22 @@ inline constexpr int RunStepName = 790;
 inline constexpr int UndoNamedMenu = 791;
 inline constexpr int RedoNamedMenu = 792;
 
+// The web page's layout links and downloads.
+inline constexpr int ShareButton = 800;
+inline constexpr int ShareCaption = 801;
+inline constexpr int ShareHint = 802;
+inline constexpr int CopyLinkButton = 803;
+inline constexpr int LinkCopied = 804;
+inline constexpr int LinkLoadFailed = 805;
+inline constexpr int LinkDamaged = 806;
+inline constexpr int LinkTooLarge = 807; // %1 the largest layout's size in bytes
+inline constexpr int LinkUnsupported = 808;
+inline constexpr int LinkName = 809; // what a link's layout is called in a refusal's reason
+inline constexpr int DownloadGroup = 810;
+inline constexpr int HistoryCsvButton = 811;
+inline constexpr int LatticePictureButton = 812;
+inline constexpr int PlotPictureButton = 813;
+
 // Every entry a catalogue file must hold, in ascending order (all but DataDirectory).
 // clang-format off
 inline constexpr int AllCaptionEntries[] = {
@@ -387,6 +403,9 @@ inline constexpr int AllCaptionEntries[] = {
     LatticeName, CursorCellText, LettersOnlyNote, ToolCaption, PaintTool, FillTool,
     RunningState, StoppedState, StatisticsTabsName, ColouringTabsName, BackToSimulation,
     RunStepName, UndoNamedMenu, RedoNamedMenu,
+    ShareButton, ShareCaption, ShareHint, CopyLinkButton, LinkCopied, LinkLoadFailed,
+    LinkDamaged, LinkTooLarge, LinkUnsupported, LinkName,
+    DownloadGroup, HistoryCsvButton, LatticePictureButton, PlotPictureButton,
 };
 // clang-format on
 
