@@ -86,7 +86,8 @@ const LatticeDrawing = (() => {
             this.advances = Int32Array.from(font.advances);
             this.emUnits = font.unitsPerEm;
             this.format = format;
-            this.scale = 0;
+            this.scale = 0; // the canvas's pixels per pixel of the lattice
+            this.zoom = 1; // the lattice's size on the page over its own
             this.glyphs = null;
             this.width = -1;
             this.height = -1;
@@ -113,21 +114,27 @@ const LatticeDrawing = (() => {
             });
         }
 
-        // Fits the canvas to the lattice and its pixels to the screen's, for sharp texts.
-        Fit() {
-            const scale = window.devicePixelRatio || 1;
+        // Fits the canvas to the lattice drawn zoom times its size on the page, and its pixels
+        // to the screen's, for sharp texts. The canvas is a whole number of pixels wide, and
+        // the scale is exactly that number over the lattice's width.
+        Fit(zoom = this.zoom) {
+            this.zoom = zoom;
+            const width = this.sim.width();
+            const pixels = Math.max(1, Math.floor(width * zoom * (window.devicePixelRatio || 1)));
+            const scale = width > 0 ? pixels / width : 1;
             if (scale !== this.scale) {
                 this.scale = scale;
                 this.glyphs = new Glyphs(this.family, scale);
             }
-            this.Resize(this.sim.width(), this.sim.height());
+            this.Resize(width, this.sim.height());
             this.sim.invalidatePicture(); // a resized canvas is blank
         }
 
         Resize(width, height) {
             this.width = width;
             this.height = height;
-            this.canvas.style.width = width + 'px';
+            const ratio = window.devicePixelRatio || 1;
+            this.canvas.style.width = (width * this.scale) / ratio + 'px';
             this.canvas.style.height = 'auto'; // keeps the shape where a narrow screen shrinks it
             this.canvas.width = Math.max(1, Math.round(width * this.scale));
             this.canvas.height = Math.max(1, Math.round(height * this.scale));
@@ -142,12 +149,13 @@ const LatticeDrawing = (() => {
             return Math.floor(v * this.scale + 0.5);
         }
 
-        // Fills [left, right) x [top, bottom) of the lattice's pixels with a pixel value.
+        // Fills [left, right) x [top, bottom) of the lattice's pixels with a pixel value. On a
+        // lattice drawn smaller than its size a line keeps a pixel of the canvas.
         Rectangle(left, top, right, bottom, pixel) {
             const x0 = Math.max(0, this.Device(left));
-            const x1 = Math.min(this.stride, this.Device(right));
+            const x1 = Math.min(this.stride, Math.max(this.Device(right), right > left ? x0 + 1 : 0));
             const y0 = Math.max(0, this.Device(top));
-            const y1 = Math.min(this.rows, this.Device(bottom));
+            const y1 = Math.min(this.rows, Math.max(this.Device(bottom), bottom > top ? y0 + 1 : 0));
             if (x0 >= x1 || y0 >= y1) return;
             const pixels = this.pixels;
             const stride = this.stride;

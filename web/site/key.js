@@ -11,15 +11,17 @@ const ColourKey = (() => {
     const Width = 96;
 
     // text(name) gives a catalogue text; materialName(kind) the palette's name of a material;
-    // wholeText(value) a whole number as the displays write it.
-    function Draw(canvas, sim, text, materialName, wholeText) {
-        const height = sim.height();
+    // wholeText(value) a whole number as the displays write it; height is the lattice's on the
+    // page.
+    function Draw(canvas, sim, text, materialName, wholeText, height = sim.height()) {
+        height = Math.round(height);
         const scale = window.devicePixelRatio || 1;
         canvas.style.width = Width + 'px';
         canvas.style.height = height + 'px';
         canvas.width = Math.round(Width * scale);
         canvas.height = Math.round(height * scale);
         canvas.title = text('ColourKeyHint');
+        canvas.setAttribute('aria-label', text('ColourKeyHint'));
         const g = canvas.getContext('2d');
         g.setTransform(scale, 0, 0, scale, 0, 0);
         g.clearRect(0, 0, Width, height);
@@ -56,5 +58,5 @@ const ColourKey = (() => {
         });
     }
 
-    return { Draw };
+    return { Draw, Width };
 })();

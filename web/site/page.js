@@ -25,16 +25,18 @@ function Base64Bytes(text) {
 }
 
 class Page {
-    constructor(module) {
+    // shelf: the site's examples, or null for the built-in ones.
+    constructor(module, shelf) {
         this.module = module;
         this.sim = new module.WebSimulation();
         const seed = new URLSearchParams(location.search).get('seed');
         if (seed !== null && /^\d+$/.test(seed)) this.sim.setSeed(Number(seed) >>> 0);
-        this.entries = module.pageEntries();
+        this.entries = { ...module.pageEntries(), ...module.lessonEntries() };
         this.catalogs = {};
         for (const [language, packed] of Object.entries(LattisimData.catalogs))
             this.catalogs[language] = module.readCatalog(Base64Bytes(packed));
-        this.examples = module.readExampleIndex(LattisimData.examplesIndex) || [];
+        this.shelf = shelf || ExampleShelf.BuiltIn(module);
+        this.examples = this.shelf.list;
         this.language = ChosenLanguage();
         this.running = false;
         this.timer = 0;
@@ -57,12 +59,18 @@ class Page {
         this.view = new LatticeDrawing.View(this.$('lattice'), this.sim, module.cellFont(),
             module.pictureFormat());
         this.plot = new TimePlot.Plot(this.$('plot'), (name) => this.Text(name));
+        this.cursor = [0, 0]; // the keyboard's cell of the lattice
+        this.keyboardCorner = null; // the first corner of a rectangle the keyboard fills
+        this.stateTeller = new PageAccess.StateTeller(this.$('run-state'), () => this.StateText());
         this.BuildPalette();
         this.BuildLanguages();
         this.Wire();
+        PageKeyboard.Wire(this);
         this.ApplyTexts();
-        this.view.Fit();
+        PageFit.Fit(this);
         this.ShowAll();
+        this.links = new LayoutLinks.Controls(this);
+        this.downloads = new Downloads.Controls(this);
     }
 
     Text(name) {
@@ -72,6 +80,7 @@ class Page {
 
     BuildLanguages() {
         const list = this.$('language');
+        list.replaceChildren(); // the build wrote the default language's
         for (const language of Object.keys(this.catalogs)) {
             const option = document.createElement('option');
             option.value = language;
@@ -87,27 +96,22 @@ class Page {
         });
     }
 
+    // The palette's radio buttons, one for each material in the order of the kinds, get the
+    // material's colour.
     BuildPalette() {
-        const palette = this.$('palette');
-        const names = ['MaterialEmpty', 'MaterialUranium', 'MaterialModerator', 'MaterialAbsorber',
-            'MaterialSource', 'MaterialDetector'];
-        names.forEach((name, kind) => {
-            const label = document.createElement('label');
-            const radio = document.createElement('input');
-            radio.type = 'radio';
-            radio.name = 'material';
-            radio.value = kind;
-            radio.id = 'material-' + kind;
+        for (const radio of this.$('palette').querySelectorAll('input[name="material"]')) {
+            const kind = Number(radio.value);
             radio.addEventListener('change', () => this.sim.choosePaintKind(kind));
-            const swatch = document.createElement('span');
-            swatch.className = 'swatch';
-            swatch.style.background = LatticeDrawing.Css(
+            radio.parentElement.querySelector('.swatch').style.background = LatticeDrawing.Css(
                 LatticeDrawing.Channels(this.sim.materialColour(kind)));
-            const caption = document.createElement('span');
-            caption.dataset.text = name;
-            label.append(radio, swatch, caption);
-            palette.append(label);
-        });
+        }
+    }
+
+    // The material of the palette's button, as the keys 1 to 6 choose it.
+    ChooseMaterial(kind) {
+        this.sim.choosePaintKind(kind);
+        const radio = this.$('material-' + this.sim.paintKind());
+        if (radio) radio.checked = true;
     }
 
     // Every caption of the page in the chosen language.
@@ -116,9 +120,15 @@ class Page {
         document.title = this.Text('MainCaption');
         for (const element of document.querySelectorAll('[data-text]'))
             element.textContent = this.Text(element.dataset.text);
+        for (const element of document.querySelectorAll('[data-label]'))
+            element.setAttribute('aria-label', this.Text(element.dataset.label));
+        this.$('lattice').setAttribute('aria-label', this.Text('LatticeName')
+            .replace('%1', this.module.integerText(this.sim.rowCount()))
+            .replace('%2', this.module.integerText(this.sim.colCount())));
         if (this.restarted) this.$('start').textContent = this.Text('RestartCaption');
         this.$('description-link').href = 'description-' + this.language + '.html';
         this.BuildExamples();
+        this.ShowPosition(...this.cursor);
     }
 
     BuildExamples() {
@@ -149,8 +159,8 @@ class Page {
         this.$('examples').addEventListener('change', () => {
             const file = this.$('examples').value;
             this.$('examples').value = '';
-            if (file && file in LattisimData.examples && this.MayDiscardEdits())
-                this.LoadLayout(Base64Bytes(LattisimData.examples[file]), file);
+            const bytes = file ? this.shelf.Bytes(file) : null;
+            if (bytes && this.MayDiscardEdits()) this.LoadLayout(bytes, file);
         });
         this.$('load').addEventListener('click', () => this.$('load-file').click());
         // The question comes once a file is chosen: a browser opens its file picker only
@@ -167,10 +177,13 @@ class Page {
             this.LoadLayout(new Uint8Array(await file.arrayBuffer()), file.name);
         });
         this.$('save').addEventListener('click', () => this.SaveLayout());
+        this.$('undo').addEventListener('click', () => this.Undo());
+        this.$('redo').addEventListener('click', () => this.Redo());
         this.$('clear').addEventListener('click', () => {
             if (!this.MayDiscardEdits()) return;
             this.sim.clearLattice();
             this.GuardEdits();
+            this.ShowUndo();
             this.view.Update();
             this.RequestDisplays();
         });
@@ -195,6 +208,8 @@ class Page {
             this.sim.setFeedback(!this.sim.feedback());
             this.ShowFeedback();
         });
+        for (const list of document.querySelectorAll('[role="tablist"]'))
+            PageAccess.WireTabKeys(list);
         for (const tab of document.querySelectorAll('#statistics-tabs button'))
             tab.addEventListener('click', () => {
                 this.statisticsPage = Number(tab.dataset.page);
@@ -207,18 +222,15 @@ class Page {
             tab.addEventListener('click', () => {
                 this.sim.setShowTemperatures(tab.dataset.colouring === '1');
                 this.ShowTabs();
-                this.view.Update();
+                PageFit.Fit(this); // the colour key takes room from the lattice, or gives it
             });
         this.$('failure').addEventListener('close', () => this.FailureClosed());
         this.WirePainting();
-        window.addEventListener('resize', () => {
-            this.view.Fit();
-            this.view.Update();
-        });
+        window.addEventListener('resize', () => PageFit.Fit(this));
     }
 
-    // Press and drag paints with the chosen material, with a mouse, a pen or a finger; Shift
-    // and a drag fill the rectangle between the press and the release.
+    // Press and drag paints with the chosen material, with a mouse, a pen or a finger; with the
+    // fill tool, or Shift held, a drag fills the rectangle between the press and the release.
     WirePainting() {
         const canvas = this.$('lattice');
         const cellOf = (event) => {
@@ -236,7 +248,7 @@ class Page {
             pressed = true;
             this.sim.beginGesture();
             const cell = cellOf(event);
-            if (cell && event.shiftKey) {
+            if (cell && (event.shiftKey || this.$('tool-fill').checked)) {
                 rectangleCorner = cell;
                 this.sim.setRectangle(cell[0], cell[1], cell[0], cell[1]);
             } else if (cell) this.sim.paintCell(cell[0], cell[1]);
@@ -246,6 +258,8 @@ class Page {
             const cell = cellOf(event);
             if (!cell) return;
             this.sim.selectCell(cell[0], cell[1]);
+            this.cursor = cell;
+            this.ShowPosition(cell[0], cell[1]);
             if (rectangleCorner)
                 this.sim.setRectangle(rectangleCorner[0], rectangleCorner[1], cell[0], cell[1]);
             else if (pressed) this.sim.paintCell(cell[0], cell[1]);
@@ -261,6 +275,7 @@ class Page {
             this.sim.clearRectangle();
             this.sim.endGesture();
             this.GuardEdits();
+            this.ShowUndo();
             this.ShowEdit();
         };
         canvas.addEventListener('pointerup', release);
@@ -277,8 +292,16 @@ class Page {
         this.$('continue').hidden = running || !this.canContinue;
     }
 
+    // One key starts a run, stops it and continues it, as the window's Space does.
+    StartStopOrContinue() {
+        if (this.running) this.Stop();
+        else if (this.canContinue) this.Continue();
+        else this.Start();
+    }
+
     Start() {
         this.StopTimer();
+        this.CancelKeyboardRectangle();
         this.sim.start();
         this.plot.Update(this.sim);
         this.view.Update();
@@ -288,23 +311,31 @@ class Page {
     Continue() {
         this.canContinue = true;
         this.ShowRunState(true);
+        this.ShowUndo();
+        this.stateTeller.Tell(true);
         this.sim.resetFastestBatch();
         this.StopTimer();
         this.Tick();
     }
 
+    // The run ends: it is one step of the undo history.
     Stop() {
         this.StopTimer();
+        this.sim.endRun();
         this.ShowRunState(false);
+        this.ShowUndo();
+        this.stateTeller.Tell(true);
         this.restarted = true;
         this.$('start').textContent = this.Text('RestartCaption');
     }
 
     OneStep() {
         this.RunBatch(1);
+        if (!this.running) this.sim.endRun();
         this.ShowDisplays();
         this.canContinue = true;
         this.ShowRunState(this.running);
+        this.ShowUndo();
     }
 
     StopTimer() {
@@ -344,6 +375,104 @@ class Page {
                 if (ticks === this.ticks) this.ScheduleTick(wait);
             });
         } else this.ScheduleTick(wait);
+    }
+
+    // The row and column of a cell, under the pointer or the keyboard's cursor, as the window
+    // writes them.
+    ShowPosition(row, col) {
+        const number = this.module.cellPositionText;
+        this.SetText('row-position', this.Text('RowCaption') + ' ' + number(row));
+        this.SetText('column-position', this.Text('ColumnCaption') + ' ' + number(col));
+    }
+
+    // Moves the keyboard's cursor to a cell (kept inside the lattice), outlines it as the
+    // pointer's cell is, and says which cell it is and what it holds.
+    MoveCursor(row, col) {
+        row = Math.min(Math.max(0, row), this.sim.rowCount() - 1);
+        col = Math.min(Math.max(0, col), this.sim.colCount() - 1);
+        this.cursor = [row, col];
+        this.sim.selectCell(row, col);
+        if (this.keyboardCorner)
+            this.sim.setRectangle(this.keyboardCorner[0], this.keyboardCorner[1], row, col);
+        this.ShowPosition(row, col);
+        const names = ['MaterialEmpty', 'MaterialUranium', 'MaterialModerator', 'MaterialAbsorber',
+            'MaterialSource', 'MaterialDetector'];
+        const kind = this.sim.cellKinds()[row * this.sim.colCount() + col];
+        const number = this.module.cellPositionText;
+        this.$('cursor-cell').textContent = this.Text('CursorCellText').replace('%1', number(row))
+            .replace('%2', number(col)).replace('%3', this.Text(names[kind] || 'MaterialModerator'));
+        this.view.Update();
+    }
+
+    // Space or Enter on the lattice: paints the cursor's cell; with the fill tool the first press
+    // marks a corner and the second fills the rectangle to the cursor.
+    PaintAtCursor() {
+        const [row, col] = this.cursor;
+        if (this.$('tool-fill').checked && !this.keyboardCorner) {
+            this.keyboardCorner = [row, col];
+            this.sim.setRectangle(row, col, row, col);
+            this.view.Update();
+            return;
+        }
+        if (this.keyboardCorner) {
+            const [fromRow, fromCol] = this.keyboardCorner;
+            this.CancelKeyboardRectangle();
+            this.sim.fillRectangle(fromRow, fromCol, row, col);
+        } else this.sim.paintCell(row, col);
+        this.GuardEdits();
+        this.ShowUndo();
+        this.ShowEdit();
+        this.MoveCursor(row, col);
+    }
+
+    CancelKeyboardRectangle() {
+        if (!this.keyboardCorner) return;
+        this.keyboardCorner = null;
+        this.sim.clearRectangle();
+        this.view.Update();
+    }
+
+    // Undo and redo of the edits and runs, through the model's steps, while no run goes on.
+    Undo() {
+        if (!this.running && this.sim.undo()) this.Walked();
+    }
+
+    Redo() {
+        if (!this.running && this.sim.redo()) this.Walked();
+    }
+
+    // A step was undone or redone: the lattice (its size too), the run and its plot are as the
+    // step left or found them.
+    Walked() {
+        this.CancelKeyboardRectangle();
+        this.GuardEdits();
+        this.ApplyTexts(); // the lattice's rows and columns
+        PageFit.Fit(this);
+        this.ShowAll();
+        this.ShowUndo();
+    }
+
+    // The buttons say what they would undo or redo: a run by the time it reached.
+    ShowUndo() {
+        const show = (button, can, runTime, plain, named) => {
+            button.disabled = this.running || !can;
+            button.title = runTime ? this.Text(named).replace('%1',
+                this.Text('RunStepName').replace('%1', runTime)) : this.Text(plain);
+        };
+        show(this.$('undo'), this.sim.canUndo(), this.sim.undoRunTime(), 'UndoMenu',
+            'UndoNamedMenu');
+        show(this.$('redo'), this.sim.canRedo(), this.sim.redoRunTime(), 'RedoMenu',
+            'RedoNamedMenu');
+    }
+
+    // The run's state for a screen reader: running or stopped, the time and the neutrons, or
+    // the failure that stopped it.
+    StateText() {
+        if (this.$('failure').open)
+            return this.Text('FailureLeadLine') + ' ' + this.$('failure-text').textContent;
+        const texts = this.sim.statusTexts();
+        return this.Text(this.running ? 'RunningState' : 'StoppedState')
+            .replace('%1', texts[0].trim()).replace('%2', texts[2]).replace('%3', texts[3]);
     }
 
     // Repaints the lattice and the displays (the totals follow the painted cells) after an
@@ -393,6 +522,7 @@ class Page {
         const dialog = this.$('failure');
         dialog.returnValue = '';
         if (!dialog.open) dialog.showModal();
+        this.stateTeller.Tell(true);
     }
 
     // OK acknowledges the failure, takes its mark away and lets the run go on; Escape leaves
@@ -426,16 +556,18 @@ class Page {
         this.Message(this.Text('LoadLayoutFailed') + '\n' + reason);
     }
 
-    LoadLayout(bytes, name) {
+    LoadLayout(bytes, name, failed = (reason) => this.LoadFailed(reason)) {
         if (this.running) this.Stop();
         const error = this.sim.loadLayout(bytes, name);
-        if (error) return this.LoadFailed(error);
+        if (error) return failed(error);
         this.layoutName = name;
         this.GuardEdits();
         this.canContinue = true;
         this.ShowRunState(false);
-        this.view.Fit();
+        this.ApplyTexts(); // the lattice's rows and columns
+        PageFit.Fit(this);
         this.ShowAll();
+        this.ShowUndo();
     }
 
     SaveLayout() {
@@ -452,6 +584,7 @@ class Page {
 
     ShowAll() {
         this.ShowRunState(this.running);
+        this.ShowUndo();
         this.ShowDisplays();
         this.ShowFeedback();
         this.ShowFuel();
@@ -473,17 +606,15 @@ class Page {
             'MaterialSource', 'MaterialDetector'];
         // Steam is moderator that boiled.
         ColourKey.Draw(key, this.sim, (name) => this.Text(name),
-            (kind) => this.Text(names[kind] || 'MaterialModerator'), this.module.integerText);
+            (kind) => this.Text(names[kind] || 'MaterialModerator'), this.module.integerText,
+            (this.sim.height() * this.view.scale) / (window.devicePixelRatio || 1));
     }
 
     ShowTabs() {
         this.ShowColourKey();
-        const page = this.statisticsPage || 0;
-        for (const tab of document.querySelectorAll('#statistics-tabs button'))
-            tab.classList.toggle('chosen', Number(tab.dataset.page) === page);
-        const colouring = this.sim.showTemperatures() ? '1' : '0';
-        for (const tab of document.querySelectorAll('#colouring-tabs button'))
-            tab.classList.toggle('chosen', tab.dataset.colouring === colouring);
+        PageAccess.ShowTabs(this.$('statistics-tabs'), this.$('statistics-' + (this.statisticsPage || 0)));
+        PageAccess.ShowTabs(this.$('colouring-tabs'),
+            this.$('colouring-' + (this.sim.showTemperatures() ? 1 : 0)));
     }
 
     ShowDisplays() {
@@ -499,6 +630,7 @@ class Page {
             this.SetText('display-' + row, texts[2 + page * 2 + row]);
         }
         this.ShowRod();
+        if (this.running) this.stateTeller.Tell();
     }
 
     // An element's text, replaced only when it differs: a replaced text is laid out again.
@@ -550,10 +682,11 @@ async function LoadCellFont() {
     document.fonts.add(await new FontFace(family, Base64Bytes(data).buffer).load());
 }
 
-// The lattice is painted only once its font is there.
-Promise.all([LattisimModule(), LoadCellFont()]).then(
-    ([module]) => {
-        window.lattisimPage = new Page(module);
+// The lattice is painted only once its font is there, and the menu offers the site's examples.
+const moduleStarted = LattisimModule();
+Promise.all([moduleStarted, LoadCellFont(), moduleStarted.then(ExampleShelf.Read)]).then(
+    ([module, , shelf]) => {
+        window.lattisimPage = new Page(module, shelf);
     },
     (error) => {
         document.body.textContent = StartFailureText(ChosenLanguage(), String(error));

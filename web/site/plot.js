@@ -51,6 +51,21 @@ const TimePlot = (() => {
             this.text = text; // catalogue text by entry name
             this.page = 0;
             this.frameRequested = false;
+            this.width = 720;
+            this.height = 240;
+            this.ratio = 1;
+        }
+
+        // The plot's size on the page; its pixels are the screen's, for sharp lines and labels.
+        Fit(width, height) {
+            this.width = Math.max(1, Math.floor(width));
+            this.height = Math.max(1, Math.floor(height));
+            this.ratio = window.devicePixelRatio || 1;
+            this.canvas.style.width = this.width + 'px';
+            this.canvas.style.height = this.height + 'px';
+            this.canvas.width = Math.round(this.width * this.ratio);
+            this.canvas.height = Math.round(this.height * this.ratio);
+            if (this.sim) this.Update(this.sim);
         }
 
         Update(sim) {
@@ -68,8 +83,9 @@ const TimePlot = (() => {
         // them.
         Draw() {
             const g = this.canvas.getContext('2d');
-            const width = this.canvas.width;
-            const height = this.canvas.height;
+            const width = this.width;
+            const height = this.height;
+            g.setTransform(this.ratio, 0, 0, this.ratio, 0, 0);
             g.fillStyle = '#fff';
             g.fillRect(0, 0, width, height);
             const { points, x: along, y: up } = this.sim.timePlot(this.page);

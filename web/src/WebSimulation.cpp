@@ -4,6 +4,7 @@
 
 #include "lattice/LayoutFile.h"
 #include "picture/CellFont.h"
+#include "picture/CellText.h"
 #include "picture/LatticePicture.h"
 #include "picture/LatticeViewOptions.h"
 #include "picture/PlotAxes.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -218,28 +220,46 @@ public:
         Driver().History = nullptr;
         Driver().Observer = this;
         Simulation_.Random().Seed = TimeOfDaySeed();
-        // Only edits of the layout count (painting, filling, clearing), as in the window's
-        // undo stack; a run changing the populations is none.
-        Simulation_.EditRecorded = [this](const LatticeEdit&) { Edited_ = true; };
+        Simulation_.EditRecorded = [this](LatticeEdit edit) { Keep(std::move(edit)); };
         Plot_.Reset();
     }
 
     void SetSeed(std::uint32_t seed) { Simulation_.Random().Seed = seed; }
 
-    // The reset of Start: a new run from cold, its records forgotten.
+    // The reset of Start: a new run from cold, its records forgotten (kept in the run's step).
     void Start() {
-        Driver().ResetForStart();
+        EndRun();
+        RunRecords_ = RecordsChange{0, Records_, {}};
+        Simulation_.StartRun();
         ForgetRecords();
     }
 
-    // Runs up to the given generations; returns those run. A failure ends the batch.
+    // Runs up to the given generations; returns those run. A failure ends the batch. The
+    // generations run from a Start, a Continue or a One step to the run's end are one step of
+    // the undo history.
     int Run(int generations) {
+        if (!Simulation_.InRun()) {
+            RunRecords_ = RecordsChange{Records_.size(), {}, {}};
+            Simulation_.BeginRun();
+        }
         Driver().StepsPerTick = generations;
         const BatchResult result = Driver().RunGenerations();
         Failed_ = result.Failed;
         return result.Generations;
     }
     bool Failed() const { return Failed_; }
+    // The run stopped: its step goes into the undo history.
+    void EndRun() { Simulation_.EndRun(); }
+
+    // Undo and redo of the steps kept, while no run and no gesture goes on; false when there
+    // was nothing to take.
+    bool Undo() { return Walk(Undone_, Redone_, false); }
+    bool Redo() { return Walk(Redone_, Undone_, true); }
+    bool CanUndo() const { return !Undone_.empty(); }
+    bool CanRedo() const { return !Redone_.empty(); }
+    // The time a run's step reached, as the step's name says it; empty for any other step.
+    std::string UndoRunTime() const { return Undone_.empty() ? "" : RunTime(Undone_.back()); }
+    std::string RedoRunTime() const { return Redone_.empty() ? "" : RunTime(Redone_.back()); }
 
     // The fastest speed: generations of the next batch, and how long the last one took.
     int FastestBatch() const { return Sizer_.NextBatch(); }
@@ -389,6 +409,11 @@ public:
     // The colour of empty space, the background of the lattice.
     double EmptyColour() const { return CellColourTable()[CellType::Empty][0]; }
     bool ShowTemperatures() const { return View_.ShowTemperatures; }
+    // Whether the cells' numbers can be read with the lattice drawn scale times its size, and
+    // the letters alone in the cells where they cannot.
+    bool NumbersReadable(double scale) const { return CellNumbersReadable(Model().Pitch, scale); }
+    bool LettersOnly() const { return View_.LettersOnly; }
+    void SetLettersOnly(bool on) { View_.LettersOnly = on; }
     void SetShowTemperatures(bool on) { View_.ShowTemperatures = on; }
 
     // Painting: a gesture from press to release, the material, the cell under the pointer.
@@ -411,8 +436,9 @@ public:
             Simulation_.SelectCell({row, col});
     }
     void ClearLattice() { Simulation_.ClearLattice(); }
-    // Whether the layout was edited since it was last loaded or saved.
-    bool Edited() const { return Edited_; }
+    // Whether the layout was edited since it was last loaded or saved (and not undone back to
+    // that).
+    bool Edited() const { return Simulation_.LayoutVersion() != SavedLayout_; }
 
     bool Feedback() const { return Model().TemperatureFeedback; }
     void SetFeedback(bool on) { Model().TemperatureFeedback = on; }
@@ -486,7 +512,12 @@ public:
     // The layout file of the lattice, byte for byte as the desktop program saves it. The page
     // hands it out to be saved: its edits count as saved.
     emscripten::val SaveLayout() {
-        Edited_ = false;
+        SavedLayout_ = Simulation_.LayoutVersion();
+        Bytes_ = Simulation_.SaveLayout();
+        return BytesView();
+    }
+    // The same bytes, its edits not counted as saved: a link to share carries them, no file.
+    emscripten::val LayoutBytes() {
         Bytes_ = Simulation_.SaveLayout();
         return BytesView();
     }
@@ -499,12 +530,16 @@ public:
         std::vector<std::uint8_t> image(static_cast<std::size_t>(size));
         emscripten::val(emscripten::typed_memory_view(image.size(), image.data()))
             .call<void>("set", bytes);
+        EndRun();
+        // The load's step takes the records with it.
+        LoadRecords_ = RecordsChange{0, Records_, {}};
         const IoResult loaded = Simulation_.LoadLayout(image, name);
+        LoadRecords_.reset();
         if (!loaded)
             return loaded.Error;
         // The loaded layout starts its run afresh: no records, an empty plot.
         ForgetRecords();
-        Edited_ = false;
+        SavedLayout_ = Simulation_.LayoutVersion();
         return "";
     }
 
@@ -517,12 +552,28 @@ public:
     void HistoryPoint(const HistoryRecord& record) override { Records_.push_back(record); }
 
 private:
+    // The page keeps its history's records in memory, not in a file: a step that moves the
+    // run keeps the records it took away and those it added, beyond those both share.
+    struct RecordsChange {
+        std::size_t Shared = 0;
+        std::vector<HistoryRecord> Before;
+        std::vector<HistoryRecord> After;
+    };
+    struct Step {
+        LatticeEdit Edit;
+        std::optional<RecordsChange> Records;
+    };
+
     Simulation Simulation_;
     LatticeViewOptions View_;
     std::vector<HistoryRecord> Records_;
     FastestBatchSizer Sizer_;
     bool Failed_ = false;
-    bool Edited_ = false;
+    std::uint64_t SavedLayout_ = 0; // the layout's version when last loaded or saved
+    std::deque<Step> Undone_;       // the steps to undo, the latest last
+    std::deque<Step> Redone_;       // the steps undone, to redo, the latest undone last
+    std::optional<RecordsChange> RunRecords_;
+    std::optional<RecordsChange> LoadRecords_;
     LatticePicture Picture_;
     std::vector<std::int32_t> Packed_;
     std::vector<std::int32_t> Kinds_;
@@ -537,6 +588,52 @@ private:
         Records_.clear();
         Plot_.Reset();
         PlotTaken_ = 0;
+    }
+
+    // A step the simulation reports goes into the undo history with the records it moved;
+    // the oldest is forgotten beyond the limit, and nothing is left to redo.
+    void Keep(LatticeEdit edit) {
+        Step step{std::move(edit), std::nullopt};
+        if (step.Edit.Kind == StepKind::Run && RunRecords_) {
+            step.Records = std::move(*RunRecords_);
+            RunRecords_.reset();
+            step.Records->After.assign(Records_.begin() +
+                                           static_cast<std::ptrdiff_t>(step.Records->Shared),
+                                       Records_.end());
+        } else if (step.Edit.Kind == StepKind::Load && LoadRecords_) {
+            step.Records = std::move(*LoadRecords_); // a loaded layout has none
+            LoadRecords_.reset();
+        }
+        Undone_.push_back(std::move(step));
+        while (Undone_.size() > static_cast<std::size_t>(UndoStepLimit))
+            Undone_.pop_front();
+        Redone_.clear();
+    }
+
+    bool Walk(std::deque<Step>& from, std::deque<Step>& to, bool forward) {
+        if (from.empty() || Simulation_.InRun() || Simulation_.EditInProgress())
+            return false;
+        Step step = std::move(from.back());
+        from.pop_back();
+        // The page keeps no history file: putting it back cannot fail.
+        (void)(forward ? Simulation_.Redo(step.Edit) : Simulation_.Undo(step.Edit));
+        if (step.Records) {
+            Records_.resize(std::min(Records_.size(), step.Records->Shared));
+            const std::vector<HistoryRecord>& tail =
+                forward ? step.Records->After : step.Records->Before;
+            Records_.insert(Records_.end(), tail.begin(), tail.end());
+            Plot_.Reset();
+            PlotTaken_ = 0;
+        }
+        Failed_ = false;
+        to.push_back(std::move(step));
+        return true;
+    }
+
+    static std::string RunTime(const Step& step) {
+        if (step.Edit.Kind != StepKind::Run || !step.Edit.Run)
+            return "";
+        return FixedText(step.Edit.Run->Point.After.Run.SimTime, 1);
     }
 
     LatticeModel& Model() { return Simulation_.Model(); }
@@ -562,6 +659,13 @@ EMSCRIPTEN_BINDINGS(lattisim) {
         .function("start", &WebSimulation::Start)
         .function("run", &WebSimulation::Run)
         .function("failed", &WebSimulation::Failed)
+        .function("endRun", &WebSimulation::EndRun)
+        .function("undo", &WebSimulation::Undo)
+        .function("redo", &WebSimulation::Redo)
+        .function("canUndo", &WebSimulation::CanUndo)
+        .function("canRedo", &WebSimulation::CanRedo)
+        .function("undoRunTime", &WebSimulation::UndoRunTime)
+        .function("redoRunTime", &WebSimulation::RedoRunTime)
         .function("fastestBatch", &WebSimulation::FastestBatch)
         .function("recordFastestBatch", &WebSimulation::RecordFastestBatch)
         .function("resetFastestBatch", &WebSimulation::ResetFastestBatch)
@@ -586,6 +690,9 @@ EMSCRIPTEN_BINDINGS(lattisim) {
         .function("temperatureKey", &WebSimulation::TemperatureKey)
         .function("showTemperatures", &WebSimulation::ShowTemperatures)
         .function("setShowTemperatures", &WebSimulation::SetShowTemperatures)
+        .function("numbersReadable", &WebSimulation::NumbersReadable)
+        .function("lettersOnly", &WebSimulation::LettersOnly)
+        .function("setLettersOnly", &WebSimulation::SetLettersOnly)
         .function("beginGesture", &WebSimulation::BeginGesture)
         .function("endGesture", &WebSimulation::EndGesture)
         .function("paintCell", &WebSimulation::PaintCell)
@@ -609,6 +716,7 @@ EMSCRIPTEN_BINDINGS(lattisim) {
         .function("historyFileBytes", &WebSimulation::HistoryFileBytes)
         .function("historyCsvText", &WebSimulation::HistoryCsvText)
         .function("saveLayout", &WebSimulation::SaveLayout)
+        .function("layoutBytes", &WebSimulation::LayoutBytes)
         .function("loadLayout", &WebSimulation::LoadLayout)
         .function("summary", &WebSimulation::Summary);
     function("layoutSizeProblem", &lattisim::web::LayoutSizeProblem);

@@ -113,6 +113,24 @@ emscripten::val PageEntries() {
     entries.set("ExamplesMenu", catalog::ExamplesMenu);
     entries.set("ExampleItem", catalog::ExampleItem);
     entries.set("ClearLatticeMenu", catalog::ClearLatticeMenu);
+    entries.set("UndoMenu", catalog::UndoMenu);
+    entries.set("RedoMenu", catalog::RedoMenu);
+    entries.set("UndoNamedMenu", catalog::UndoNamedMenu);
+    entries.set("RedoNamedMenu", catalog::RedoNamedMenu);
+    entries.set("RunStepName", catalog::RunStepName);
+    entries.set("RowCaption", catalog::RowCaption);
+    entries.set("ColumnCaption", catalog::ColumnCaption);
+    entries.set("LatticeName", catalog::LatticeName);
+    entries.set("CursorCellText", catalog::CursorCellText);
+    entries.set("LettersOnlyNote", catalog::LettersOnlyNote);
+    entries.set("ToolCaption", catalog::ToolCaption);
+    entries.set("PaintTool", catalog::PaintTool);
+    entries.set("FillTool", catalog::FillTool);
+    entries.set("RunningState", catalog::RunningState);
+    entries.set("StoppedState", catalog::StoppedState);
+    entries.set("StatisticsTabsName", catalog::StatisticsTabsName);
+    entries.set("ColouringTabsName", catalog::ColouringTabsName);
+    entries.set("BackToSimulation", catalog::BackToSimulation);
     entries.set("DescriptionMenu", catalog::DescriptionMenu);
     entries.set("TimeFunctionsMenu", catalog::TimeFunctionsMenu);
     entries.set("PlotTimeAxis", catalog::PlotTimeAxis);
@@ -153,6 +171,12 @@ std::string DescriptionHtml(const std::string& rtf, const std::string& catalogBy
     return RtfToHtml(ReadRtf(rtf, texts));
 }
 
+// A row's or a column's number as the window writes it under the pointer: two digits at least.
+std::string CellPositionText(int number) {
+    std::string text = std::to_string(number);
+    return text.size() < 2 ? std::string(2 - text.size(), '0') + text : text;
+}
+
 } // namespace
 
 } // namespace lattisim::web
@@ -164,4 +188,5 @@ EMSCRIPTEN_BINDINGS(lattisim_texts) {
     function("pageEntries", &lattisim::web::PageEntries);
     function("descriptionHtml", &lattisim::web::DescriptionHtml);
     function("integerText", &lattisim::IntegerText);
+    function("cellPositionText", &lattisim::web::CellPositionText);
 }

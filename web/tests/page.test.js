@@ -48,8 +48,9 @@ async function CellProbe(page, row, col) {
         const py = Math.round(((top + bottom) / 2) * scale);
         const pixel = Array.from(canvas.getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3));
         const fill = cell.fill;
+        const zoom = box.width / sim.width(); // the lattice's size on the page over its own
         return {
-            x: box.left + (left + right) / 2, y: box.top + (top + bottom) / 2,
+            x: box.left + ((left + right) / 2) * zoom, y: box.top + ((top + bottom) / 2) * zoom,
             kind: sim.cellKinds()[row * sim.colCount() + col], pixel,
             fill: [fill & 255, (fill >> 8) & 255, (fill >> 16) & 255],
         };

@@ -21,7 +21,7 @@ class LatticeUndo : public QObject {
     Q_OBJECT
 public:
     // Steps kept; the oldest are forgotten beyond this.
-    static constexpr int StepLimit = 100;
+    static constexpr int StepLimit = UndoStepLimit;
 
     LatticeUndo(Simulation& simulation, Catalog& texts, QObject* parent);
 

@@ -146,6 +146,14 @@ int CellTextRoom(int pitch) {
     return pitch - 2 * CellTextInset(pitch) + 1;
 }
 
+bool CellNumbersReadable(int pitch, double scale) {
+    return CellTextPixelSize(pitch) * scale >= SmallestReadableText;
+}
+
+int LoneLetterPixelSize(int pitch) {
+    return pitch * 4 / 5;
+}
+
 std::string CompactNumber(double value, int significantDigits) {
     return std::string(Compact(value, significantDigits).View());
 }

@@ -33,6 +33,15 @@ int CellTextInset(int pitch);
 // How wide a text may be in a cell of the pitch.
 int CellTextRoom(int pitch);
 
+// The smallest text, in the pixels of the screen, that a cell's numbers are shown at.
+inline constexpr double SmallestReadableText = 9;
+// Whether the numbers of cells of the pitch can be read when the lattice is drawn scale times
+// its own size (0.5: a cell of 20 pixels takes 10 on the screen); where not, a view shows the
+// letters only.
+bool CellNumbersReadable(int pitch, double scale);
+// The size of a material's letter shown alone in a cell of the pitch.
+int LoneLetterPixelSize(int pitch);
+
 // The compact form of a number with the given significant digits: "3.01k", "624k", "1.2M".
 std::string CompactNumber(double value, int significantDigits);
 

@@ -50,6 +50,23 @@ CellPicture PictureOfCell(const Cell& cell, int pitch, const LatticeViewOptions&
     PictureText& upper = picture.Lines[0];
     PictureText& lower = picture.Lines[1];
     Colour upperPreferred = FastNumberColour;
+    if (options.LettersOnly) {
+        // The letter alone, in the middle of the cell.
+        const MaterialLetter letter = LetterOf(kind);
+        const int letterSize = LoneLetterPixelSize(pitch);
+        if (letter.Letter != ' ') {
+            upper.Chars[0] = letter.Letter;
+            upper.Length = 1;
+        }
+        upper.PixelSize = static_cast<std::uint8_t>(letterSize);
+        upper.Ink = CachedReadableOn(picture.Fill, letter.Preferred);
+        const long width = CellTextUnits(upper.Text()) * letterSize / CellFontUnitsPerEm;
+        const long letterCap =
+            std::lround(static_cast<double>(letterSize) * CellFontCapHeight / CellFontUnitsPerEm);
+        upper.X = static_cast<std::int16_t>(picture.Left + 1 + (pitch - 1 - width) / 2);
+        upper.Baseline = static_cast<std::int16_t>(picture.Top + 1 + (pitch - 1 + letterCap) / 2);
+        return picture;
+    }
     if (options.ShowTemperatures) {
         const MaterialLetter letter = LetterOf(kind);
         if (letter.Letter != ' ') {
@@ -75,10 +92,11 @@ void LatticePicture::Refresh(const LatticeModel& model, const LatticeViewOptions
                              const LatticeMarks& marks) {
     const Colour background = CellColourTable()[CellType::Empty][0];
     const bool whole = Whole_ || Rows_ != model.RowCount || Cols_ != model.ColCount ||
-                       Pitch_ != model.Pitch || Width_ != model.Width ||
-                       Height_ != model.Height || Background_ != background ||
+                       Pitch_ != model.Pitch || Width_ != model.Width || Height_ != model.Height ||
+                       Background_ != background ||
                        Options_.ShowTemperatures != options.ShowTemperatures ||
-                       Options_.FillByTemperature != options.FillByTemperature;
+                       Options_.FillByTemperature != options.FillByTemperature ||
+                       Options_.LettersOnly != options.LettersOnly;
     Rows_ = model.RowCount;
     Cols_ = model.ColCount;
     Pitch_ = model.Pitch;

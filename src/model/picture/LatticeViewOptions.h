@@ -12,6 +12,9 @@ struct LatticeViewOptions {
     // Cells filled from their material's temperature ramp rather than with the colour stored
     // in the cell.
     bool FillByTemperature = true;
+    // Each cell shows its material's letter alone, large, and no number: the front end draws
+    // the cells too small for their numbers to be read (see CellNumbersReadable).
+    bool LettersOnly = false;
 };
 
 } // namespace lattisim

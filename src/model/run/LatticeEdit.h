@@ -62,6 +62,9 @@ struct RunChange {
     std::vector<HistoryRecord> HistoryAfter;
 };
 
+// Steps an undo history keeps, in every front end; the oldest are forgotten beyond this.
+inline constexpr int UndoStepLimit = 100;
+
 enum class StepKind {
     Edit, // painting, filling, clearing, a new cell size
     Load, // a layout file read

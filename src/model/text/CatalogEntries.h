@@ -299,10 +299,42 @@ inline constexpr int LanguageName = 721;   // the catalogue's language, in itsel
 inline constexpr int WebStartFailed = 722; // %1 what the browser reported
 inline constexpr int WebNoFileChosen = 723;
 inline constexpr int DiscardLayoutQuestion = 724; // before painted changes are thrown away
+// The web page: what the lattice is and how the keyboard paints it (%1 rows, %2 columns), the
+// cell under the keyboard's cursor (%1 row, %2 column, %3 material), the note shown while the
+// cells are too small for their numbers, the tools, the state a screen reader is told (%1 the
+// time, %2 and %3 the fast and slow neutrons), the names of the two tab lists, and the
+// description page's way back.
+inline constexpr int LatticeName = 750;
+inline constexpr int CursorCellText = 751;
+inline constexpr int LettersOnlyNote = 752;
+inline constexpr int ToolCaption = 753;
+inline constexpr int PaintTool = 754;
+inline constexpr int FillTool = 755;
+inline constexpr int RunningState = 756;
+inline constexpr int StoppedState = 757;
+inline constexpr int StatisticsTabsName = 758;
+inline constexpr int ColouringTabsName = 759;
+inline constexpr int BackToSimulation = 760;
 // The undo history's names for a run ("Run to 40.0 ms") and the Edit menu's items with a name.
 inline constexpr int RunStepName = 790;
 inline constexpr int UndoNamedMenu = 791;
 inline constexpr int RedoNamedMenu = 792;
+
+// The web page's layout links and downloads.
+inline constexpr int ShareButton = 800;
+inline constexpr int ShareCaption = 801;
+inline constexpr int ShareHint = 802;
+inline constexpr int CopyLinkButton = 803;
+inline constexpr int LinkCopied = 804;
+inline constexpr int LinkLoadFailed = 805;
+inline constexpr int LinkDamaged = 806;
+inline constexpr int LinkTooLarge = 807; // %1 the largest layout's size in bytes
+inline constexpr int LinkUnsupported = 808;
+inline constexpr int LinkName = 809; // what a link's layout is called in a refusal's reason
+inline constexpr int DownloadGroup = 810;
+inline constexpr int HistoryCsvButton = 811;
+inline constexpr int LatticePictureButton = 812;
+inline constexpr int PlotPictureButton = 813;
 
 // Messages of the model: files, the history file and layouts (each %1 the file's path where
 // it names one), and the system's reasons for failures, appended after ": ".
@@ -424,7 +456,12 @@ inline constexpr int AllCaptionEntries[] = {
     RodStatus, VersionLine, RunMenu, MaterialMenu,
     DescriptionPicturePlaceholder,
     LanguageCaption, LanguageName, WebStartFailed, WebNoFileChosen, DiscardLayoutQuestion,
+    LatticeName, CursorCellText, LettersOnlyNote, ToolCaption, PaintTool, FillTool,
+    RunningState, StoppedState, StatisticsTabsName, ColouringTabsName, BackToSimulation,
     RunStepName, UndoNamedMenu, RedoNamedMenu,
+    ShareButton, ShareCaption, ShareHint, CopyLinkButton, LinkCopied, LinkLoadFailed,
+    LinkDamaged, LinkTooLarge, LinkUnsupported, LinkName,
+    DownloadGroup, HistoryCsvButton, LatticePictureButton, PlotPictureButton,
     CannotOpenFile, CannotReadFile, CannotWriteFile, CannotReadFolder, CannotWriteFolder,
     FileTooLarge, NoFolderName, CannotCreateFolder, FileInFolderPlace, CannotCreateHistory,
     HistoryNotOpen, CannotWriteHistory, HistoryTooShort, HistoryPartialRecord, HistoryTooLarge,

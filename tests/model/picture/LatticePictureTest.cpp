@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace lattisim {
 namespace {
@@ -53,6 +54,55 @@ TEST(LatticePicture, CellsShowTheirNumbersOrLetterAndTemperature) {
     Cell steam = model.CoreLattice[1][1];
     steam.Kind = CellType::Steam;
     EXPECT_EQ(PictureOfCell(steam, model.Pitch, temperatures).Lines[0].Ink, Rgb(0, 0, 0));
+}
+
+// Cells drawn too small for their numbers show their material's letter alone, large and in
+// the middle of the cell, whichever colouring is chosen; the switch redraws every cell.
+TEST(LatticePicture, LettersOnlyWhereNumbersCannotBeRead) {
+    const struct {
+        int Pitch;
+        double Scale;
+        bool Readable;
+    } scales[] = {{20, 1.0, true},   {20, 0.99, false}, {20, 0.5, false}, {40, 0.5, true},
+                  {40, 0.49, false}, {60, 0.34, true},  {60, 0.3, false}};
+    for (const auto& c : scales)
+        EXPECT_EQ(CellNumbersReadable(c.Pitch, c.Scale), c.Readable) << c.Pitch << " " << c.Scale;
+
+    LatticeModel model(540, 365);
+    for (const bool temperatures : {false, true}) {
+        LatticeViewOptions options;
+        options.ShowTemperatures = temperatures;
+        options.LettersOnly = true;
+        Cell cell = model.CoreLattice[1][1];
+        cell.Kind = CellType::Uranium;
+        cell.FastCount = 1234;
+        cell.Temperature = 300;
+        const CellPicture picture = PictureOfCell(cell, model.Pitch, options);
+        EXPECT_EQ(picture.Lines[0].Text(), "U");
+        EXPECT_EQ(picture.Lines[0].PixelSize, LoneLetterPixelSize(model.Pitch));
+        EXPECT_GT(picture.Lines[0].PixelSize, CellTextPixelSize(model.Pitch));
+        EXPECT_EQ(picture.Lines[1].Length, 0) << "no number";
+        // Centred: as much room on the left of the letter as on its right, within a pixel,
+        // and the letter's cap inside the cell.
+        const int width =
+            static_cast<int>(CellTextUnits("U") * picture.Lines[0].PixelSize / CellFontUnitsPerEm);
+        const int left = picture.Lines[0].X - (picture.Left + 1);
+        const int right = picture.Left + picture.Size - (picture.Lines[0].X + width);
+        EXPECT_LE(std::abs(left - right), 1) << left << " " << right;
+        EXPECT_LT(picture.Lines[0].Baseline, picture.Top + picture.Size);
+        EXPECT_GT(picture.Lines[0].Baseline - picture.Top, picture.Size / 2);
+        EXPECT_EQ(picture.Lines[0].Ink,
+                  ReadableOn(picture.Fill, LetterOf(CellType::Uranium).Preferred));
+    }
+
+    LatticePicture shown;
+    LatticeViewOptions options;
+    shown.Refresh(model, options, {});
+    shown.Refresh(model, options, {});
+    EXPECT_FALSE(shown.WholeChanged());
+    options.LettersOnly = true;
+    shown.Refresh(model, options, {});
+    EXPECT_TRUE(shown.WholeChanged());
 }
 
 // Every text of every cell reads on its fill, over every colour of every ramp, in both
