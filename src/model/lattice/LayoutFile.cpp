@@ -2,6 +2,9 @@
 
 #include "lattice/LatticeModel.h"
 #include "text/LittleEndian.h"
+#include "text/NumberText.h"
+
+#include <cmath>
 
 namespace lattisim {
 
@@ -28,6 +31,16 @@ std::vector<std::uint8_t> SaveLayout(const LatticeModel& model, const LayoutEdit
 
 namespace {
 
+// Whether the cell's neutron numbers, heat content and temperature lie within the range a
+// run keeps them in: a lattice a run would stop at once as out of range is not loaded.
+bool WithinRunRange(const std::uint8_t* cell) {
+    for (const std::size_t offset : {cellrecord::FastCountOffset, cellrecord::SlowCountOffset,
+                                     cellrecord::EnergyOffset, cellrecord::TemperatureOffset})
+        if (!(std::fabs(le::GetF64(cell + offset)) <= NumberRangeLimit))
+            return false;
+    return true;
+}
+
 // Why an image is not a sound layout, or empty when it is.
 std::string CheckLayout(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < FixedSize)
@@ -53,6 +66,10 @@ std::string CheckLayout(std::span<const std::uint8_t> bytes) {
                    std::to_string(i % cols) +
                    " holds an unknown material or a number that is "
                    "not finite)";
+        else if (!WithinRunRange(p))
+            return "damaged layout (cell " + std::to_string(i / cols) + ", " +
+                   std::to_string(i % cols) + " holds a number beyond " +
+                   RoundTripText(NumberRangeLimit) + ", more than a run allows)";
     if (le::GetU8(p + PaintKindAfterCells) >= CellTypeCount)
         return "damaged layout (unknown painting material)";
     const std::int32_t selectedRow = le::GetI32(p + SelectedRowAfterCells);
