@@ -303,6 +303,11 @@ inline constexpr int DiscardLayoutQuestion = 724; // before painted changes are 
 inline constexpr int RunStepName = 790;
 inline constexpr int UndoNamedMenu = 791;
 inline constexpr int RedoNamedMenu = 792;
+// The history file: its last record cut short (the plot shows those before it), and a cache
+// folder refused at start-up (%1 the folder).
+inline constexpr int HistoryRecordCutText = 900;
+inline constexpr int CacheFolderNotOwnedText = 901;
+inline constexpr int CacheFolderOpenToOthersText = 902;
 
 // Every entry a catalogue file must hold, in ascending order (all but DataDirectory).
 // clang-format off
@@ -369,6 +374,7 @@ inline constexpr int AllCaptionEntries[] = {
     DescriptionPicturePlaceholder,
     LanguageCaption, LanguageName, WebStartFailed, WebNoFileChosen, DiscardLayoutQuestion,
     RunStepName, UndoNamedMenu, RedoNamedMenu,
+    HistoryRecordCutText, CacheFolderNotOwnedText, CacheFolderOpenToOthersText,
 };
 // clang-format on
 
