@@ -1,6 +1,6 @@
 // Speed of one generation on the full main-window lattice (19 x 28 cells), and of a layout
-// save and load. Each case restores its starting lattice every 20 generations, outside the
-// timing, so that the populations stay on the path the case is about.
+// save and load, and a load alone. Each case restores its starting lattice every 20 generations,
+// outside the timing, so that the populations stay on the path the case is about.
 
 #include "lattice/LatticeModel.h"
 #include "lattice/LayoutFile.h"
@@ -131,6 +131,19 @@ void BM_LayoutSaveLoadInMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LayoutSaveLoadInMemory);
+
+// Loading alone into a lattice of the layout's size, as the runner and the window do; the
+// fixed count is for counting instructions (valgrind --tool=callgrind).
+void BM_LayoutLoadInMemory(benchmark::State& state) {
+    auto model = StartupLattice();
+    FillPile(*model, 20000, 8000);
+    const std::vector<std::uint8_t> bytes = SaveLayout(*model);
+    auto other = StartupLattice();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadLayout(*other, bytes, "bench").Ok);
+}
+BENCHMARK(BM_LayoutLoadInMemory);
+BENCHMARK(BM_LayoutLoadInMemory)->Iterations(100);
 
 void BM_LayoutSaveLoadFile(benchmark::State& state) {
     auto model = StartupLattice();

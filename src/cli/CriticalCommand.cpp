@@ -63,6 +63,17 @@ std::string ResultText(const CriticalRodResult& result) {
            Growth(result.GrowthAtPosition) + "\n";
 }
 
+// Whether a cell in use holds a material that fissions (uranium, with the usual parameters):
+// without one no rod position can make the lattice critical.
+bool HoldsFuel(const LatticeModel& model) {
+    for (int r = 0; r < model.RowCount; ++r)
+        for (int c = 0; c < model.ColCount; ++c)
+            for (const bool fast : {true, false})
+                if (model.OutcomeProbability({r, c}, fast, Outcome::Fission) > 0)
+                    return true;
+    return false;
+}
+
 } // namespace
 
 CriticalOutput RunCriticalCommand(const std::vector<std::string>& args, std::ostream& err) {
@@ -87,6 +98,10 @@ CriticalOutput RunCriticalCommand(const std::vector<std::string>& args, std::ost
             output.Status = ExitRefused;
             return output;
         }
+    if (!HoldsFuel(*model)) {
+        output.Text = "no fuel in the lattice: there is nothing to make critical\n";
+        return output;
+    }
     const std::optional<CriticalRodResult> result =
         FindCriticalRodPosition(*model, [](double) { return StopSignal == 0; });
     // Stopped by a signal: the caller ends the program the way the signal does.

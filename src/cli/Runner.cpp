@@ -17,6 +17,8 @@
 #include <optional>
 #include <ostream>
 #include <set>
+#include <sys/stat.h>
+#include <utility>
 
 namespace lattisim::cli {
 
@@ -49,6 +51,8 @@ struct Options {
 struct UsageError {
     std::string Message;
 };
+
+std::optional<UsageError> SharedOutputFile(const Options& options);
 
 template <typename T> std::optional<T> ParseInteger(const std::string& text, T low, T high) {
     T value{};
@@ -124,6 +128,32 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
                                  (options.Csv == StandardOutputName);
     if (onStandardOutput > 1)
         return UsageError{"two outputs cannot share standard output"};
+    return SharedOutputFile(options);
+}
+
+// Whether writes into the file add to what is there rather than replace it: a character
+// device (/dev/null, a terminal) takes every output given to it, one after the other.
+bool TakesEveryOutput(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+// Two outputs put in place as one file would leave only the last of them: refused, whatever
+// the spelling ("./x", a link to x, x itself).
+std::optional<UsageError> SharedOutputFile(const Options& options) {
+    const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+        {"--save", &options.Save}, {"--history", &options.History}, {"--csv", &options.Csv}};
+    for (std::size_t i = 0; i < std::size(outputs); ++i)
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+            const std::optional<std::string>& first = *outputs[i].second;
+            const std::optional<std::string>& second = *outputs[j].second;
+            if (!first || !second || *first == StandardOutputName || *second == StandardOutputName)
+                continue;
+            if (NameTheSameFile(*first, *second) && !TakesEveryOutput(*first))
+                return UsageError{std::string(outputs[i].first) + " " + *first + " and " +
+                                  outputs[j].first + " " + *second +
+                                  " name the same file; each output needs a file of its own"};
+        }
     return std::nullopt;
 }
 
@@ -131,7 +161,8 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
 // cannot be written stops the runner at once, and is put in place only when the run has
 // ended and all of it was written. The history and the CSV are written record by record as
 // the run goes, so nothing is held in memory. The first failed write drops that output (an
-// existing file stays as it was) and is reported; the run goes on.
+// existing file stays as it was) and is reported; the run goes on while another output is
+// still being written, and stops when none is left.
 class RunOutputs : public DriverObserver {
 public:
     RunOutputs(const Options& options, std::ostream& err)
@@ -169,6 +200,19 @@ public:
                 if (IoResult committed = output->Writer.Commit(); !committed)
                     Report(*output, committed);
         return AllWritten_;
+    }
+
+    // Whether outputs were asked for and every one of them has failed: the run can give
+    // nobody anything any more.
+    bool AllFailed() const {
+        bool any = false;
+        for (const Output* output : {&Save_, &History_, &Csv_})
+            if (output->Path) {
+                if (!output->Failed)
+                    return false;
+                any = true;
+            }
+        return any;
     }
 
     // Whether an output meant for standard output could not be written there.
@@ -289,6 +333,12 @@ CommandResult RunCommand(const std::vector<std::string>& args, std::ostream& err
         const BatchResult batch = driver.RunGenerations();
         run += batch.Generations;
         failed = batch.Failed;
+        if (outputs.AllFailed()) {
+            if (StopSignal == 0)
+                err << "lattisim-cli: every output has failed; the run stopped after " << run
+                    << " generations\n";
+            return CommandResult::Ended(ExitRefused);
+        }
     }
     if (StopSignal != 0)
         return CommandResult::Ended(128 + StopSignal);

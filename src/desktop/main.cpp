@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         QCoreApplication::installTranslator(qtTexts.get());
     StartupState startup;
     if (IoResult started = RunStartup(environment, texts, startup); !started)
-        return StartupFailure(started.Error, showBoxes);
+        return StartupFailure(started.ErrorIn(CatalogWords(texts)), showBoxes);
     startup.ProgramDir = *dataFolder;
     startup.LanguageDir = language.Folder;
 

@@ -59,7 +59,6 @@ TEST(CriticalCommand, EachExampleGetsItsAnswer) {
     const ExampleCase cases[] = {
         {"pile.mnt", "critical rod "},
         {"subcritical.mnt", "subcritical even with the rod out: "},
-        {"source-only.mnt", "subcritical even with the rod out: "},
         {"runaway.mnt", "supercritical even with the rod fully in: "},
         {"boil-dry.mnt", "supercritical even with the rod fully in: "},
     };
@@ -90,6 +89,29 @@ TEST(CriticalCommand, EachExampleGetsItsAnswer) {
         EXPECT_GT(out, 1) << line;
         EXPECT_LT(in, 1) << line;
         EXPECT_EQ(Field(line, "growth-at-critical"), 1.0) << line;
+    }
+}
+
+// Without a cell that fissions no rod position can make the lattice critical: the command
+// says so instead of a growth factor that means nothing.
+TEST(CriticalCommand, LatticeWithoutFuelHasNothingToMakeCritical) {
+    TempFolder folder("critical");
+    auto sourceAndWater = StartupLattice();
+    for (int c = 5; c < 15; ++c)
+        sourceAndWater->SetCellKind({8, c}, CellType::Moderator);
+    sourceAndWater->SetCellKind({8, 10}, CellType::Source);
+    sourceAndWater->SetCellKind({9, 10}, CellType::Absorber);
+    const std::string layout = folder.File("no-fuel.mnt");
+    ASSERT_TRUE(SaveLayoutFile(layout, *sourceAndWater));
+    const std::vector<std::string> cases[] = {{"critical"},
+                                              {"critical", "--layout", layout},
+                                              {"critical", "--layout", Example("source-only.mnt")}};
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(args.back());
+        const CommandResult result = RunCli(args);
+        EXPECT_EQ(result.Exit, cli::ExitCompleted);
+        EXPECT_EQ(result.Out, "no fuel in the lattice: there is nothing to make critical\n");
+        EXPECT_EQ(result.Err, "");
     }
 }
 

@@ -97,6 +97,23 @@ double ClockAfter(int n) {
     return t;
 }
 
+// The blank-separated words of a text.
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
+
+// The fewest significant digits that read back as v, written by %g.
+std::string RoundTrip(double v) {
+    char text[64];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
+        if (std::strtod(text, nullptr) == v)
+            break;
+    }
+    return text;
+}
+
 // A stream buffer that refuses every byte, as a full disk or a closed pipe does.
 class RefusingBuffer : public std::streambuf {
 protected:
@@ -825,25 +842,96 @@ TEST_F(RunnerTest, OutputThatCannotBeWrittenStopsBeforeTheRun) {
 
 TEST_F(RunnerTest, FailedWriteDuringTheRunDropsThatOutputOnly) {
     // No file may grow beyond 300 bytes: the history fails at its fourth record (352 bytes),
-    // the CSV after its header and a few lines. Each is reported once, the files that stood
-    // there are kept, and the run still goes through all its generations.
+    // the CSV after its header and a few lines, the saved layout at the end. Each is reported
+    // once, the files that stood there are kept, and the run still goes through all its
+    // generations, since the layout is still to be saved.
     WriteBytes(Path("out.dta"), {'o', 'l', 'd'});
     WriteBytes(Path("out.csv"), {'o', 'l', 'd'});
     RunResult result;
     WithFileSizeLimit(300, [&] {
         result = Run({"run", "--generations", "201", "--history", Path("out.dta"), "--csv",
-                      Path("out.csv")});
+                      Path("out.csv"), "--save", Path("out.mnt")});
         return IoResult::Success();
     });
     EXPECT_EQ(result.Exit, cli::ExitRefused);
     EXPECT_EQ(result.Out, "generations 201 time 40.2 fast 0 slow 0 ratio 0.0000000 failure 0\n");
     const std::vector<std::string> lines = Lines(result.Err);
-    ASSERT_EQ(lines.size(), 2u) << result.Err;
+    ASSERT_EQ(lines.size(), 3u) << result.Err;
     EXPECT_EQ(lines[0], "lattisim-cli: cannot write " + Path("out.dta") + ": File too large");
     EXPECT_EQ(lines[1], "lattisim-cli: cannot write " + Path("out.csv") + ": File too large");
+    EXPECT_EQ(lines[2], "lattisim-cli: cannot write " + Path("out.mnt") + ": File too large");
     EXPECT_EQ(ReadText(Path("out.dta")), "old");
     EXPECT_EQ(ReadText(Path("out.csv")), "old");
     EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"out.csv", "out.dta"}));
+}
+
+// A full disk under every output: nothing the run computes can reach anybody any more, so it
+// stops after the batch in which the last output failed, and says so.
+TEST_F(RunnerTest, RunStopsAtOnceWhenEveryOutputHasFailed) {
+    struct Case {
+        std::vector<std::string> Outputs;
+        std::string Stop; // the last line of standard error
+    } cases[] = {
+        {{"--history", "/dev/full"},
+         "every output has failed; the run stopped after 20 generations"},
+        {{"--csv", "/dev/full", "--history", "/dev/full"},
+         "every output has failed; the run stopped after 20 generations"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Outputs.front() + " " + std::to_string(c.Outputs.size()));
+        std::vector<std::string> args = {"run", "--generations", "5000"};
+        args.insert(args.end(), c.Outputs.begin(), c.Outputs.end());
+        const RunResult result = Run(args);
+        EXPECT_EQ(result.Exit, cli::ExitRefused);
+        EXPECT_EQ(result.Out, "") << "no summary of a run nobody receives";
+        const std::vector<std::string> lines = Lines(result.Err);
+        ASSERT_EQ(lines.size(), c.Outputs.size() / 2 + 1) << result.Err;
+        EXPECT_EQ(lines.back(), "lattisim-cli: " + c.Stop);
+    }
+    // One output still working keeps the run going to its end.
+    const RunResult result =
+        Run({"run", "--generations", "60", "--history", "/dev/full", "--csv", Path("out.csv")});
+    EXPECT_EQ(result.Exit, cli::ExitRefused);
+    EXPECT_EQ(result.Out, "generations 60 time 12.0 fast 0 slow 0 ratio 0.0000000 failure 0\n");
+    EXPECT_EQ(Lines(ReadText(Path("out.csv"))).size(), 4u);
+}
+
+// Two outputs put in place under one file would leave only the last; the spelling does not
+// matter, the file does. The message names them in the order save, history, CSV.
+TEST_F(RunnerTest, TwoOutputsNamingOneFileAreRefusedBeforeTheRun) {
+    WriteBytes(Path("kept.csv"), {'o', 'l', 'd'});
+    fs::create_hard_link(Path("kept.csv"), Path("hard-link.csv"));
+    fs::create_symlink("kept.csv", Path("link.csv"));
+    fs::create_symlink("new.dta", Path("dangling.dta")); // written through, it makes new.dta
+    fs::create_directory(Path("sub"));
+    struct Case {
+        std::string First, FirstFile, Second, SecondFile;
+    } cases[] = {
+        {"--save", Path("same.out"), "--history", Path("same.out")},
+        {"--save", Path("./x.mnt"), "--csv", Path("x.mnt")},
+        {"--save", Path("y.dta"), "--history", Path("sub/../y.dta")},
+        {"--history", Path("hard-link.csv"), "--csv", Path("kept.csv")},
+        {"--save", Path("kept.csv"), "--csv", Path("link.csv")},
+        {"--history", Path("dangling.dta"), "--csv", Path("new.dta")},
+    };
+    const std::vector<std::string> entries = FolderEntries();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.First + " " + c.FirstFile + " " + c.Second + " " + c.SecondFile);
+        const RunResult result =
+            Run({"run", "--generations", "40", c.First, c.FirstFile, c.Second, c.SecondFile});
+        EXPECT_EQ(result.Exit, cli::ExitRefused);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_TRUE(result.Err.starts_with("lattisim-cli: " + c.First + " " + c.FirstFile +
+                                           " and " + c.Second + " " + c.SecondFile +
+                                           " name the same file"))
+            << result.Err;
+        EXPECT_EQ(FolderEntries(), entries);
+        EXPECT_EQ(ReadText(Path("kept.csv")), "old");
+    }
+    // A device takes what it is given, output after output.
+    const RunResult result =
+        Run({"run", "--generations", "40", "--history", "/dev/null", "--csv", "/dev/null"});
+    EXPECT_EQ(result.Exit, cli::ExitCompleted) << result.Err;
 }
 
 TEST_F(RunnerTest, SummaryThatCannotBeWrittenIsAnError) {
@@ -865,26 +953,26 @@ TEST_F(RunnerTest, SummaryThatCannotBeWrittenIsAnError) {
 }
 
 TEST_F(RunnerTest, BuiltProgramFailsOnAFullStandardOutput) {
-    // Said once, whether the summary or an output sent there failed; with an output there,
-    // the summary still follows on standard error.
+    // Said once, whether the summary or an output sent there failed; with the layout saved
+    // there, the summary still follows on standard error. The CSV fails with its header, and
+    // with it every output the run had: the run stops after its first batch.
     const std::string full =
         "lattisim-cli: cannot write standard output: No space left on device\n";
     const struct {
         const char* Arguments;
-        bool SummaryFollows;
-    } cases[] = {{"run --generations 7", false},
-                 {"run --generations 7 --csv -", true},
-                 {"run --generations 7 --save -", true},
-                 {"--help", false}};
+        std::string Err;
+    } cases[] = {
+        {"run --generations 7", full},
+        {"run --generations 7 --csv -",
+         full + "lattisim-cli: every output has failed; the run stopped after 7 generations\n"},
+        {"run --generations 7 --save -", full + "generations 7 "},
+        {"--help", full}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Arguments);
         const ProgramResult result = RunProgram(c.Arguments, "/dev/full");
         EXPECT_EQ(result.Exit, cli::ExitRefused);
-        if (c.SummaryFollows) {
-            EXPECT_TRUE(result.Err.starts_with(full + "generations 7 ")) << result.Err;
-        } else {
-            EXPECT_EQ(result.Err, full);
-        }
+        EXPECT_TRUE(result.Err.starts_with(c.Err)) << result.Err;
+        EXPECT_EQ(result.Err.size() == c.Err.size(), !c.Err.ends_with(" ")) << result.Err;
     }
 }
 
@@ -1025,19 +1113,56 @@ TEST_F(RunnerTest, NeutronNumbersOutOfRangeStopTheRunAsAFailure) {
     EXPECT_EQ(result.Exit, cli::ExitCoreFailure);
     const std::vector<std::string> lines = Lines(result.Out);
     ASSERT_EQ(lines.size(), 2u) << result.Out;
-    EXPECT_TRUE(lines[0].starts_with("generations 195 time 39.0 fast 0 slow 2000")) << lines[0];
-    EXPECT_TRUE(lines[0].ends_with(" ratio 0.0000000 failure 3")) << lines[0];
+    double slow = 2e6;
+    for (int k = 0; k < 97; ++k)
+        slow = slow * 1000;
+    // The total in full: the fewest digits that read back as that very number.
+    const std::string slowText = " slow " + RoundTrip(slow) + " ";
+    EXPECT_EQ(lines[0],
+              "generations 195 time 39.0 fast 0" + slowText + "ratio 0.0000000 failure 3");
     char failure[128];
     std::snprintf(failure, sizeof failure,
                   "failure code 3 (neutron numbers out of range) at row %d column %d time %.15g",
                   Middle.Row, Middle.Col, ClockAfter(195));
     EXPECT_EQ(lines[1], failure);
-    double slow = 2e6;
-    for (int k = 0; k < 97; ++k)
-        slow = slow * 1000;
     EXPECT_EQ(ReadText(Path("out.csv")).find("inf"), std::string::npos);
     EXPECT_EQ(ReadText(Path("out.csv")).find("nan"), std::string::npos);
     EXPECT_EQ(LoadSaved(Path("out.mnt"))->CellPopulation(Middle, false), slow);
+}
+
+// Totals from 1e15 on are written in the fewest digits that read back as the same double;
+// below, whole and exact as always.
+TEST_F(RunnerTest, SummaryWritesLargeTotalsInFull) {
+    struct Case {
+        double PerCell;
+        int Cells;
+        const char* Fast; // as the summary writes the total
+    } cases[] = {
+        {5e299, 1, "5e+299"},
+        {123456789012345.0, 1, "123456789012345"},
+        {999999999999999.0, 1, "999999999999999"},
+        {1e15, 1, "1e+15"},
+        {1234567890123456.0, 1, "1234567890123456"},
+        {98765432109876543.0, 1, "9.876543210987654e+16"},
+        {1e300, 10, nullptr}, // a sum that is not 1e301 itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.PerCell);
+        auto model = StartupLattice();
+        for (int k = 0; k < c.Cells; ++k)
+            model->SetCellPopulation({3, 3 + k}, true, c.PerCell);
+        const std::string layout = WriteLayout("large.mnt", *model);
+        const RunResult result = Run({"run", "--layout", layout, "--generations", "0"});
+        ASSERT_EQ(result.Exit, cli::ExitCompleted) << result.Err;
+        const std::vector<std::string> words = Words(result.Out);
+        ASSERT_EQ(words.size(), 12u) << result.Out;
+        EXPECT_EQ(words[4], "fast");
+        if (c.Fast) {
+            EXPECT_EQ(words[5], c.Fast);
+        }
+        EXPECT_LE(words[5].size(), 23u) << "seventeen digits at most, a point and an exponent";
+        EXPECT_EQ(std::strtod(words[5].c_str(), nullptr), model->NeutronTotal(true));
+    }
 }
 
 } // namespace

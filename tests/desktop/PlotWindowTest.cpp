@@ -82,6 +82,32 @@ TEST_F(PlotWindowTest, EmptyHistoryShowsTheFrameAlone) {
     EXPECT_EQ(Count(Green), 0);
 }
 
+// A history cut short by a full disk still plots its whole records; the window says once
+// that the last record was cut, in the catalogue's words, until the history is whole again.
+TEST_F(PlotWindowTest, CutHistoryIsPlottedAndSaidOnce) {
+    QStringList said;
+    Dialog.ShowError = [&](const QString& text) { said << text; };
+    WriteHistory({Neutron(100, 50), Neutron(200, 80)});
+    Bytes image = ReadBytes(Folder.File("Ndata.dta"));
+    image.resize(image.size() + 30, 0);
+    WriteBytes(Folder.File("Ndata.dta"), image);
+    Dialog.Activate();
+    EXPECT_EQ(Dialog.Series.PlotData.size(), 2u);
+    EXPECT_GT(Count(Green), 0);
+    Dialog.Activate();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_EQ(said[0], QString::fromStdString(Texts.CatalogText(catalog::HistoryRecordCutText)));
+    EXPECT_TRUE(said[0].startsWith("The history file ends in a record that was cut short"));
+
+    WriteHistory({Neutron(100, 50)});
+    Dialog.Activate();
+    image = ReadBytes(Folder.File("Ndata.dta"));
+    image.resize(image.size() + 30, 0);
+    WriteBytes(Folder.File("Ndata.dta"), image);
+    Dialog.Activate();
+    EXPECT_EQ(said.size(), 2);
+}
+
 TEST_F(PlotWindowTest, TenPointsSpreadFromTheAxisToTheRightEnd) {
     std::vector<HistoryRecord> records;
     for (int i = 0; i < 10; ++i)

@@ -201,6 +201,11 @@ void PlotWindow::Rebuild() {
         } else if (built) {
             LastError_.clear();
         }
+        // A history cut short is said once, until a read finds it whole again.
+        const bool sayCut = Series.HistoryLastRecordCut && !CutReported_;
+        CutReported_ = Series.HistoryLastRecordCut;
+        if (sayCut)
+            ShowError(Text(HistoryRecordCutText));
     }
     DrawPlot();
 }

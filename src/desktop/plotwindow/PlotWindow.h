@@ -90,6 +90,7 @@ private:
     Catalog& Texts_;
     Sources Sources_;
     std::string LastError_;                  // the rebuild problem last reported
+    bool CutReported_ = false;               // a cut last record of the history was said
     QLabel* PictureView_ = nullptr;          // shows Picture, feeds the read-out and the menu
     QLabel* VerticalAxisName_ = nullptr;     // hidden: the title and the read-out use it
     QLabel* HorizontalAxisName_ = nullptr;   // hidden, likewise

@@ -137,6 +137,7 @@ void LatticeModel::BuildTables() {
 }
 
 void LatticeModel::BuildNeighbourTable() {
+    ++NeighbourTableBuilds_;
     // The flat indices change with the size: the conductances per cell are found again.
     Work_.ConductanceFound = false;
     NeighbourIndex_.Rows = RowCount;

@@ -29,7 +29,10 @@ void LatticeModel::FitToPitch(int pitch) {
     // The outer row and column lie just outside the drawn area.
     Width = (ColCount - 1) * Pitch;
     Height = (RowCount - 1) * Pitch;
-    BuildNeighbourTable();
+    // The table depends on the size alone: a new pitch that keeps it (a layout loaded into a
+    // lattice of its size) keeps the table.
+    if (NeighbourIndex_.Rows != RowCount || NeighbourIndex_.Cols != ColCount)
+        BuildNeighbourTable();
 }
 
 double LatticeModel::CellPopulation(const CellPos& pos, bool fast) const {

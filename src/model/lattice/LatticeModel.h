@@ -113,6 +113,8 @@ public:
     void ResizeLattice(int pitch);
     // Makes every cell in use empty at 20 degrees.
     void ClearLattice();
+    // How often the table of the cells' neighbours was built: once for every new size.
+    long NeighbourTableBuilds() const { return NeighbourTableBuilds_; }
 
     static Cell& At(LatticeArray& lattice, const CellPos& pos) { return lattice[pos.Row][pos.Col]; }
     static const Cell& At(const LatticeArray& lattice, const CellPos& pos) {
@@ -244,6 +246,7 @@ private:
     ByMaterial<double> CoolingTarget_{};
 
     NeighbourTable NeighbourIndex_;
+    long NeighbourTableBuilds_ = 0;
     GenerationWorkspace Work_;
 };
 

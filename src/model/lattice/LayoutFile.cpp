@@ -2,6 +2,9 @@
 
 #include "lattice/LatticeModel.h"
 #include "text/LittleEndian.h"
+#include "text/NumberText.h"
+
+#include <cmath>
 
 namespace lattisim {
 
@@ -28,6 +31,16 @@ std::vector<std::uint8_t> SaveLayout(const LatticeModel& model, const LayoutEdit
 
 namespace {
 
+// Whether the cell's neutron numbers, heat content and temperature lie within the range a
+// run keeps them in: a lattice a run would stop at once as out of range is not loaded.
+bool WithinRunRange(const std::uint8_t* cell) {
+    for (const std::size_t offset : {cellrecord::FastCountOffset, cellrecord::SlowCountOffset,
+                                     cellrecord::EnergyOffset, cellrecord::TemperatureOffset})
+        if (!(std::fabs(le::GetF64(cell + offset)) <= NumberRangeLimit))
+            return false;
+    return true;
+}
+
 // Why an image is not a sound layout, or nothing when it is.
 std::optional<Telling> CheckLayout(std::span<const std::uint8_t> bytes) {
     const auto number = [](auto value) { return std::to_string(value); };
@@ -48,6 +61,9 @@ std::optional<Telling> CheckLayout(std::span<const std::uint8_t> bytes) {
     for (int i = 0; i < rows * cols; ++i, p += cellrecord::Size)
         if (!cellrecord::IsSound(p))
             return Told(catalog::LayoutBadCell, {number(i / cols), number(i % cols)});
+        else if (!WithinRunRange(p))
+            return Told(catalog::LayoutBeyondRunRange,
+                        {number(i / cols), number(i % cols), RoundTripText(NumberRangeLimit)});
     if (le::GetU8(p + PaintKindAfterCells) >= CellTypeCount)
         return Told(catalog::LayoutBadPaint);
     const std::int32_t selectedRow = le::GetI32(p + SelectedRowAfterCells);

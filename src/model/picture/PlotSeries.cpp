@@ -61,18 +61,23 @@ void PlotSeries::Reset() {
 
 IoResult PlotSeries::BuildPlotData(const LatticeModel& model, const std::string& historyPath) {
     Reset();
+    HistoryLastRecordCut = false;
     IoResult result;
     if (PlotMode == PlotModeKind::TimeFunctions) {
         // The history is appended to with every record flushed, so it reads whole while a
         // run keeps it open. Only the quantity's two values of each record are kept.
         const std::size_t offset = 8 * QuantityField(Quantity);
-        result = ReadHistoryRecords(historyPath, [&](std::span<const std::uint8_t> chunk) {
-            for (std::size_t at = 0; at < chunk.size(); at += HistoryRecord::Size) {
-                const std::uint8_t* values = chunk.data() + at + offset;
-                TakeIn({le::GetF64(values), le::GetF64(values + 8)});
-            }
-        });
+        result = ReadHistoryRecords(
+            historyPath,
+            [&](std::span<const std::uint8_t> chunk) {
+                for (std::size_t at = 0; at < chunk.size(); at += HistoryRecord::Size) {
+                    const std::uint8_t* values = chunk.data() + at + offset;
+                    TakeIn({le::GetF64(values), le::GetF64(values + 8)});
+                }
+            },
+            &HistoryLastRecordCut);
         if (!result) {
+            HistoryLastRecordCut = false;
             ClearPlotData();
             DataYMin = NoDataMin;
             DataYMax = NoDataMax;

@@ -69,13 +69,16 @@ public:
     PlotQuantityKind Quantity = PlotQuantityKind::Neutrons;
     SectionViewKind SectionView = SectionViewKind::Neutrons;
     std::int32_t SectionPosition = 0; // the column (x-section) or row (y-section) shown
+    // Whether the last build of the time functions left out a partial record that ended the
+    // history file: the points are those of the whole records before it.
+    bool HistoryLastRecordCut = false;
 
     void ClearPlotData();
     // Forgets the points and the extents: no value taken in yet, and at least 10 points along.
     void Reset();
     // Rebuilds the points and the extents for the current mode: the time functions from the
-    // whole history file, read a chunk of records at a time; a section from the lattice. An
-    // unreadable history leaves an empty series and says why.
+    // whole records of the history file, read a chunk at a time; a section from the lattice.
+    // An unreadable history leaves an empty series and says why.
     IoResult BuildPlotData(const LatticeModel& model, const std::string& historyPath);
     // Adds the record of a run's 20th generation while the time functions are shown.
     void AppendHistoryPoint(const HistoryRecord& record, bool windowVisible);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +13,17 @@ namespace lattisim {
 
 IoResult HistoryFile::Open() {
     Close();
-    File_ = std::fopen(Path_.c_str(), "wb");
-    if (!File_)
-        return IoResult::Failure(SystemFailure(catalog::CannotCreateHistory, Path_, errno));
+    // Never through a link: one planted under the history's name would have another file
+    // emptied.
+    const int fd =
+        ::open(Path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    File_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!File_) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        return IoResult::Failure(SystemFailure(catalog::CannotCreateHistory, Path_, error));
+    }
     RecordCount_ = 0;
     return IoResult::Success();
 }
@@ -37,8 +46,12 @@ IoResult HistoryFile::Restore(std::size_t kept, std::span<const HistoryRecord> t
     } else {
         if (kept > RecordCount_)
             return IoResult::Failure(Told(catalog::HistoryTooShort, {Path_}));
-        if (!File_)
-            File_ = std::fopen(Path_.c_str(), "r+b");
+        if (!File_) {
+            const int fd = ::open(Path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+            File_ = fd >= 0 ? ::fdopen(fd, "r+b") : nullptr;
+            if (!File_ && fd >= 0)
+                ::close(fd);
+        }
         // The stream's buffer goes out before the file is cut, and appending starts at the cut.
         if (!File_ || std::fflush(File_) != 0 ||
             ::ftruncate(::fileno(File_), static_cast<off_t>(kept * HistoryRecord::Size)) != 0 ||
@@ -69,18 +82,22 @@ void HistoryFile::Erase() {
         std::remove(Path_.c_str());
 }
 
-IoResult HistoryFile::ReadAll(std::vector<HistoryRecord>& records) const {
-    return ReadFrom(0, records);
+IoResult HistoryFile::ReadAll(std::vector<HistoryRecord>& records, bool* lastRecordCut) const {
+    return ReadFrom(0, records, lastRecordCut);
 }
 
-IoResult HistoryFile::ReadFrom(std::size_t first, std::vector<HistoryRecord>& records) const {
+IoResult HistoryFile::ReadFrom(std::size_t first, std::vector<HistoryRecord>& records,
+                               bool* lastRecordCut) const {
     std::vector<HistoryRecord> decoded;
     std::size_t index = 0;
-    const IoResult read = ReadHistoryRecords(Path_, [&](std::span<const std::uint8_t> chunk) {
-        for (std::size_t at = 0; at < chunk.size(); at += HistoryRecord::Size, ++index)
-            if (index >= first)
-                decoded.push_back(HistoryRecord::Decode(chunk.data() + at));
-    });
+    const IoResult read = ReadHistoryRecords(
+        Path_,
+        [&](std::span<const std::uint8_t> chunk) {
+            for (std::size_t at = 0; at < chunk.size(); at += HistoryRecord::Size, ++index)
+                if (index >= first)
+                    decoded.push_back(HistoryRecord::Decode(chunk.data() + at));
+        },
+        lastRecordCut);
     if (!read)
         return read;
     records = std::move(decoded);
@@ -92,12 +109,6 @@ namespace {
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-IoResult PartialRecord(const std::string& path, std::uint64_t size) {
-    return IoResult::Failure(
-        Told(catalog::HistoryPartialRecord,
-             {path, std::to_string(size), std::to_string(HistoryRecord::Size)}));
-}
 
 IoResult HistoryTooLarge(const std::string& path, std::uint64_t size) {
     return IoResult::Failure(Told(catalog::HistoryTooLarge, {path, std::to_string(size),
@@ -112,7 +123,10 @@ IoResult GrewTooLarge(const std::string& path) {
 } // namespace
 
 IoResult ReadHistoryRecords(const std::string& path,
-                            const std::function<void(std::span<const std::uint8_t>)>& take) {
+                            const std::function<void(std::span<const std::uint8_t>)>& take,
+                            bool* lastRecordCut) {
+    if (lastRecordCut)
+        *lastRecordCut = false;
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return IoResult::Failure(SystemFailure(catalog::HistoryCannotOpen, path, errno));
@@ -122,25 +136,26 @@ IoResult ReadHistoryRecords(const std::string& path,
     if (S_ISDIR(info.st_mode))
         return IoResult::Failure(Told(catalog::HistoryIsFolder, {path}));
 
-    // A plain file is judged by its size and read no further than that size, so records a run
-    // appends meanwhile wait for the next read; anything else is read to its end.
+    // A plain file is judged by its size and read no further than its whole records, so
+    // records a run appends meanwhile wait for the next read, and a record cut short (a disk
+    // that filled up) is left out; anything else is read to its end.
     const bool plain = S_ISREG(info.st_mode);
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (plain && size > MaxHistoryFileSize)
         return HistoryTooLarge(path, size);
-    if (plain && size % HistoryRecord::Size != 0)
-        return PartialRecord(path, size);
+    const std::uint64_t whole = size - size % HistoryRecord::Size;
+    bool cut = plain && whole != size;
 
     // A small file needs no more than its own size.
     std::size_t chunkSize = HistoryChunkRecords * HistoryRecord::Size;
     if (plain)
-        chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize, size));
+        chunkSize = static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize, whole));
     std::vector<std::uint8_t> chunk(chunkSize);
     std::uint64_t total = 0;
     for (;;) {
         std::size_t wanted = chunk.size();
         if (plain)
-            wanted = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, size - total));
+            wanted = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, whole - total));
         if (wanted == 0)
             break;
         const std::size_t got = std::fread(chunk.data(), 1, wanted, file.get());
@@ -149,14 +164,18 @@ IoResult ReadHistoryRecords(const std::string& path,
         total += got;
         if (total > MaxHistoryFileSize)
             return GrewTooLarge(path);
-        // Only the end of the file cuts a read short, so a partial record here is the last.
-        if (got % HistoryRecord::Size != 0)
-            return PartialRecord(path, total);
-        if (got > 0)
-            take(std::span<const std::uint8_t>(chunk.data(), got));
+        // Only the end of the file cuts a read short, so a partial record here is the last
+        // (of a pipe, or of a file cut while it was read).
+        const std::size_t records = got - got % HistoryRecord::Size;
+        if (records != got)
+            cut = true;
+        if (records > 0)
+            take(std::span<const std::uint8_t>(chunk.data(), records));
         if (got < wanted)
             break;
     }
+    if (lastRecordCut)
+        *lastRecordCut = cut;
     return IoResult::Success();
 }
 

@@ -36,9 +36,11 @@ public:
     // Closes and removes the file.
     void Erase();
 
-    // Every record in the file, and those from the first-th on.
-    IoResult ReadAll(std::vector<HistoryRecord>& records) const;
-    IoResult ReadFrom(std::size_t first, std::vector<HistoryRecord>& records) const;
+    // Every whole record in the file, and those from the first-th on; lastRecordCut (when
+    // given) tells whether a partial record after them was left out.
+    IoResult ReadAll(std::vector<HistoryRecord>& records, bool* lastRecordCut = nullptr) const;
+    IoResult ReadFrom(std::size_t first, std::vector<HistoryRecord>& records,
+                      bool* lastRecordCut = nullptr) const;
 
 private:
     std::string Path_;
@@ -52,11 +54,13 @@ inline constexpr std::size_t MaxHistoryFileSize = std::size_t(1) << 30;
 inline constexpr std::size_t HistoryChunkRecords = 4096;
 
 // Reads the records of a history file a chunk at a time, handing each chunk of whole 88-byte
-// records to take. A plain file larger than MaxHistoryFileSize, or not a whole number of
-// records, is refused from its size before anything is read; a file of another kind (a pipe)
-// is refused when it turns out so. After a refusal, what take was given must be dropped.
+// records to take. A plain file larger than MaxHistoryFileSize is refused from its size before
+// anything is read; a file of another kind (a pipe) when it turns out so. After a refusal,
+// what take was given must be dropped. A file that ends in a partial record (written when the
+// disk filled up) gives its whole records; lastRecordCut (when given) then says so.
 IoResult ReadHistoryRecords(const std::string& path,
-                            const std::function<void(std::span<const std::uint8_t>)>& take);
+                            const std::function<void(std::span<const std::uint8_t>)>& take,
+                            bool* lastRecordCut = nullptr);
 
 // Writes records in the history-file format as one complete file.
 IoResult WriteHistoryFile(const std::string& path, const std::vector<HistoryRecord>& records);

@@ -2,6 +2,7 @@
 
 #include "lattice/LatticeModel.h"
 #include "run/SimulationDriver.h"
+#include "text/NumberText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,10 +11,19 @@ namespace lattisim {
 
 namespace {
 
+// Below this magnitude a number is written in the summary's usual form; every whole number
+// there is exact in a double, so totals are written whole and exact.
+constexpr double UsualFormLimit = 1e15;
+
+// The value in the summary's usual form (format), or, from 1e15 on, in the fewest digits that
+// read back as the same double: a huge total is written in full, not cut short.
 std::string Format(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
+    if (!(std::fabs(value) >= UsualFormLimit)) {
+        char text[64];
+        std::snprintf(text, sizeof text, format, value);
+        return text;
+    }
+    return RoundTripText(value);
 }
 
 const char* FailureText(int code) {

@@ -336,6 +336,12 @@ inline constexpr int HistoryCsvButton = 811;
 inline constexpr int LatticePictureButton = 812;
 inline constexpr int PlotPictureButton = 813;
 
+// The history file: its last record cut short (the plot shows those before it), and a cache
+// folder refused at start-up (%1 the folder).
+inline constexpr int HistoryRecordCutText = 900;
+inline constexpr int CacheFolderNotOwnedText = 901;
+inline constexpr int CacheFolderOpenToOthersText = 902;
+
 // Messages of the model: files, the history file and layouts (each %1 the file's path where
 // it names one), and the system's reasons for failures, appended after ": ".
 inline constexpr int CannotOpenFile = 1000;
@@ -351,12 +357,12 @@ inline constexpr int CannotCreateHistory = 1009;
 inline constexpr int HistoryNotOpen = 1010;
 inline constexpr int CannotWriteHistory = 1011;
 inline constexpr int HistoryTooShort = 1012;
-inline constexpr int HistoryPartialRecord = 1013; // %2 the bytes, %3 a record's size
 inline constexpr int HistoryTooLarge = 1014;      // %2 the file's size, %3 the largest
 inline constexpr int HistoryGrewTooLarge = 1015;  // %2 the largest size
 inline constexpr int HistoryCannotOpen = 1016;
 inline constexpr int HistoryCannotRead = 1017;
 inline constexpr int HistoryIsFolder = 1018;
+inline constexpr int CannotCreateHistoryIn = 1019; // %1 the folder
 inline constexpr int LayoutTooShort = 1020;    // %1 the file's size
 inline constexpr int LayoutClaimsSize = 1021;  // %1 rows, %2 columns
 inline constexpr int LayoutWrongLength = 1022; // %1 the size, %2 x %3 cells, %4 their size
@@ -366,6 +372,7 @@ inline constexpr int LayoutBadPaint = 1025;
 inline constexpr int LayoutBadSelection = 1026;
 inline constexpr int LayoutParameterNotFinite = 1027;
 inline constexpr int LayoutBadPhysics = 1028; // %1 what is wrong with the physics
+inline constexpr int LayoutBeyondRunRange = 1029; // %1 row, %2 column, %3 the limit
 inline constexpr int ReasonNoEntry = 1050;
 inline constexpr int ReasonNoPermission = 1051;
 inline constexpr int ReasonNotPermitted = 1052;
@@ -462,12 +469,15 @@ inline constexpr int AllCaptionEntries[] = {
     ShareButton, ShareCaption, ShareHint, CopyLinkButton, LinkCopied, LinkLoadFailed,
     LinkDamaged, LinkTooLarge, LinkUnsupported, LinkName,
     DownloadGroup, HistoryCsvButton, LatticePictureButton, PlotPictureButton,
+    HistoryRecordCutText, CacheFolderNotOwnedText, CacheFolderOpenToOthersText,
     CannotOpenFile, CannotReadFile, CannotWriteFile, CannotReadFolder, CannotWriteFolder,
     FileTooLarge, NoFolderName, CannotCreateFolder, FileInFolderPlace, CannotCreateHistory,
-    HistoryNotOpen, CannotWriteHistory, HistoryTooShort, HistoryPartialRecord, HistoryTooLarge,
+    HistoryNotOpen, CannotWriteHistory, HistoryTooShort, HistoryTooLarge,
     HistoryGrewTooLarge, HistoryCannotOpen, HistoryCannotRead, HistoryIsFolder,
+    CannotCreateHistoryIn,
     LayoutTooShort, LayoutClaimsSize, LayoutWrongLength, LayoutBadPitch, LayoutBadCell,
     LayoutBadPaint, LayoutBadSelection, LayoutParameterNotFinite, LayoutBadPhysics,
+    LayoutBeyondRunRange,
     ReasonNoEntry, ReasonNoPermission, ReasonNotPermitted, ReasonReadOnly, ReasonNoSpace,
     ReasonQuota, ReasonIsFolder, ReasonNotFolder, ReasonExists, ReasonLinkLoop,
     ReasonNameTooLong, ReasonFileTooLarge, ReasonInputOutput, ReasonTooManyFiles,

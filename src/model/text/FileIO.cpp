@@ -12,6 +12,7 @@
 #include <functional>
 #include <random>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace lattisim {
@@ -76,6 +77,58 @@ int WriteRefusal(const std::string& target, const struct stat& existing) {
     return (existing.st_mode & 0222) == 0 ? EACCES : 0;
 }
 
+// Copies the extended attributes of one open file to another, as far as the system lets the
+// user set them (those of the security modules may stay behind).
+void CopyExtendedAttributes(int from, int to) {
+    const ssize_t listSize = ::flistxattr(from, nullptr, 0);
+    if (listSize <= 0)
+        return;
+    std::string names(static_cast<std::size_t>(listSize), '\0');
+    const ssize_t got = ::flistxattr(from, names.data(), names.size());
+    if (got <= 0)
+        return;
+    names.resize(static_cast<std::size_t>(got));
+    for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        const char* name = names.c_str() + at;
+        const ssize_t valueSize = ::fgetxattr(from, name, nullptr, 0);
+        if (valueSize < 0)
+            continue;
+        std::string value(static_cast<std::size_t>(valueSize), '\0');
+        const ssize_t read = ::fgetxattr(from, name, value.data(), value.size());
+        if (read >= 0)
+            ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(read), 0);
+    }
+}
+
+// Copies the bytes from begin to end of one file to the same place in another, a piece at a
+// time. False with errno set when a read or a write fails.
+bool CopyRange(int from, int to, off_t begin, off_t end) {
+    std::vector<std::uint8_t> piece(std::size_t(1) << 16);
+    for (off_t at = begin; at < end;) {
+        const auto wanted =
+            static_cast<std::size_t>(std::min<off_t>(end - at, static_cast<off_t>(piece.size())));
+        const ssize_t got = ::pread(from, piece.data(), wanted, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got == 0)
+                errno = EIO; // the staging file is shorter than it was
+            return false;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t written =
+                ::pwrite(to, piece.data() + done, static_cast<std::size_t>(got - done), at + done);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0)
+                return false;
+            done += written;
+        }
+        at += got;
+    }
+    return true;
+}
+
 // A short name for the temporary file, opened relative to the folder: it fits the system's
 // limits whatever the length of the target's name and path.
 std::string TemporaryName() {
@@ -87,7 +140,35 @@ std::string TemporaryName() {
     return name;
 }
 
+// The absolute path of a name, "." and ".." taken out and the links of the folders that exist
+// followed, so that two spellings of a file that does not exist yet compare equal.
+std::string NormalisedPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return std::filesystem::path(path).lexically_normal().string();
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+    return (error ? absolute : canonical).lexically_normal().string();
+}
+
 } // namespace
+
+bool NameTheSameFile(const std::string& first, const std::string& second) {
+    std::string a = first;
+    std::string b = second;
+    // A chain that cannot be followed is compared as it is spelled.
+    ResolveLinks(a);
+    ResolveLinks(b);
+    struct stat infoA {};
+    struct stat infoB {};
+    const bool existsA = ::stat(a.c_str(), &infoA) == 0;
+    const bool existsB = ::stat(b.c_str(), &infoB) == 0;
+    if (existsA && existsB)
+        return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+    if (existsA != existsB)
+        return false;
+    return NormalisedPath(a) == NormalisedPath(b);
+}
 
 IoResult ReadWholeFile(const std::string& path, std::size_t maxSize,
                        std::vector<std::uint8_t>& out) {
@@ -152,6 +233,10 @@ IoResult FileWriter::Open(const std::string& path) {
         if (const int error = WriteRefusal(target, existing))
             return Fail(error);
 
+    // A file with other names too stays one file under all of them.
+    if (exists && existing.st_nlink > 1)
+        return OpenInPlace(target);
+
     // The temporary file lives in the target's folder, so that the rename is one step, and
     // is named relative to it: its name is short, whatever the length of the target's.
     const std::filesystem::path folder =
@@ -170,7 +255,19 @@ IoResult FileWriter::Open(const std::string& path) {
     if (Fd_ < 0) {
         const int error = errno;
         Temporary_.clear();
+        // A writable file in a folder the user may not write is written in place.
+        if (exists && (error == EACCES || error == EPERM)) {
+            Abandon();
+            return OpenInPlace(target);
+        }
         return Fail(error);
+    }
+    if (exists) {
+        const int old = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (old >= 0) {
+            CopyExtendedAttributes(old, Fd_);
+            ::close(old);
+        }
     }
     // A replaced file keeps its owner where the user may keep it (the owner's change may
     // clear the set-id bits, so the mode comes after it), and its mode.
@@ -180,6 +277,48 @@ IoResult FileWriter::Open(const std::string& path) {
     const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~CurrentUmask());
     if (::fchmod(Fd_, mode) != 0)
         return Fail(errno);
+    return IoResult::Success();
+}
+
+IoResult FileWriter::OpenInPlace(const std::string& target) {
+    TargetFd_ = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (TargetFd_ < 0)
+        return Fail(errno);
+    // The content gathers in an unnamed file of the temporary folder, gone when it is closed.
+    std::FILE* staging = std::tmpfile();
+    if (!staging)
+        return Fail(errno);
+    Fd_ = ::dup(::fileno(staging));
+    const int error = errno;
+    std::fclose(staging);
+    if (Fd_ < 0)
+        return Fail(error);
+    return IoResult::Success();
+}
+
+IoResult FileWriter::CommitInPlace() {
+    struct stat old {};
+    const off_t size = ::lseek(Fd_, 0, SEEK_END);
+    if (size < 0 || ::fstat(TargetFd_, &old) != 0)
+        return Fail(errno);
+    // The part beyond the old end first: where the disk has no room for it, the old file is
+    // cut back to its length and stays as it was.
+    const off_t kept = std::min(size, old.st_size);
+    if (!CopyRange(Fd_, TargetFd_, kept, size)) {
+        const int error = errno;
+        if (::ftruncate(TargetFd_, old.st_size) != 0) {
+            // The old content is whole all the same; only its length may have grown.
+        }
+        return Fail(error);
+    }
+    if (!CopyRange(Fd_, TargetFd_, 0, kept) || ::ftruncate(TargetFd_, size) != 0 ||
+        ::fsync(TargetFd_) != 0)
+        return Fail(errno);
+    const int closed = ::close(TargetFd_);
+    TargetFd_ = -1;
+    if (closed != 0)
+        return Fail(errno);
+    Abandon();
     return IoResult::Success();
 }
 
@@ -202,6 +341,8 @@ IoResult FileWriter::Write(const std::uint8_t* data, std::size_t size) {
 IoResult FileWriter::Commit() {
     if (Fd_ < 0)
         return IoResult::Failure(SystemFailure(catalog::CannotWriteFile, Path_, EBADF));
+    if (TargetFd_ >= 0)
+        return CommitInPlace();
     if (Temporary_.empty()) {
         const bool closed = !OwnsFd_ || ::close(Fd_) == 0;
         const int error = errno;
@@ -217,6 +358,10 @@ IoResult FileWriter::Commit() {
     if (::renameat(FolderFd_, Temporary_.c_str(), FolderFd_, Name_.c_str()) != 0)
         return Fail(errno);
     Temporary_.clear();
+    // The new name reaches the disk too, so that after a crash the folder names the new file.
+    if (::fsync(FolderFd_) != 0) {
+        // Some file systems cannot sync a folder; the file is whole on the disk all the same.
+    }
     Abandon();
     return IoResult::Success();
 }
@@ -226,6 +371,9 @@ void FileWriter::Abandon() {
         ::close(Fd_);
     Fd_ = -1;
     OwnsFd_ = true;
+    if (TargetFd_ >= 0)
+        ::close(TargetFd_);
+    TargetFd_ = -1;
     if (!Temporary_.empty())
         ::unlinkat(FolderFd_, Temporary_.c_str(), 0);
     Temporary_.clear();

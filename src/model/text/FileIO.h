@@ -37,16 +37,25 @@ inline std::string FolderWithSeparator(std::string folder) {
 // "path: the file is too large (more than maxSize bytes)".
 Telling TooLarge(const std::string& path, std::size_t maxSize);
 
+// Whether two names reach the same file as a FileWriter would write it: through their
+// symbolic links, the same device and inode where the file exists, else the same absolute
+// path once "." and ".." are taken out ("./x" and a link to x name x).
+bool NameTheSameFile(const std::string& first, const std::string& second);
+
 // Reads a whole file of at most maxSize bytes; a larger file is refused without reading it all.
 IoResult ReadWholeFile(const std::string& path, std::size_t maxSize,
                        std::vector<std::uint8_t>& out);
 
 // A file written in pieces. A regular file (or a new one) is written to a temporary file in
 // the same folder, which replaces the target only when Commit succeeds: a failed or abandoned
-// write leaves an existing file as it was. The replacement keeps the old file's mode, and its
-// owner where the user may keep it. A symbolic link is written through (a dangling one gets
-// its target created) and stays a link. A target that is not a regular file (a pipe, a
-// device, a socket) is written into directly; a folder and a read-only file are refused.
+// write leaves an existing file as it was. The replacement keeps the old file's mode, its
+// extended attributes, and its owner where the user may keep it. A writable file in a folder
+// the user may not write, or one with more than one name (hard links), is written in place
+// instead: the content gathers in an unnamed temporary file, and Commit first writes the part
+// that lies beyond the old end, so that a disk too full for the whole leaves the old file as
+// it was. A symbolic link is written through (a dangling one gets its target created) and
+// stays a link. A target that is not a regular file (a pipe, a device, a socket) is written
+// into directly; a folder and a read-only file are refused.
 class FileWriter {
 public:
     FileWriter() = default;
@@ -76,6 +85,9 @@ public:
 private:
     IoResult Fail(int error);
     void CloseFile();
+    // Prepares a write in place of the existing target.
+    IoResult OpenInPlace(const std::string& target);
+    IoResult CommitInPlace();
 
     std::string Path_;      // as the caller named it, for the messages
     int FolderFd_ = -1;     // the target's folder, while a temporary file is in use
@@ -83,6 +95,7 @@ private:
     std::string Name_;      // the target's name in that folder
     int Fd_ = -1;
     bool OwnsFd_ = true;
+    int TargetFd_ = -1; // the target, while it is written in place (Fd_ gathers the content)
 };
 
 // Writes a whole file the way FileWriter does.

@@ -157,4 +157,18 @@ std::string IntegerText(double v) {
     return FixedText(rounded == 0.0 ? 0.0 : rounded, 0); // -0 prints as "0"
 }
 
+std::string RoundTripText(double v) {
+    if (!std::isfinite(v))
+        return std::isnan(v) ? "nan" : (v < 0 ? "-inf" : "inf");
+    // Seventeen significant digits always read back; the first shorter form that does wins.
+    char buf[64];
+    for (int digits = 1;; ++digits) {
+        const auto res = ToChars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+        double back = 0;
+        FromChars(buf, res.ptr, back);
+        if (back == v || digits >= 17)
+            return std::string(buf, res.ptr);
+    }
+}
+
 } // namespace lattisim

@@ -27,4 +27,8 @@ std::string FixedPrecisionText(double v, int precision, int decimals);
 // v rounded to the nearest integer, halves to even, written without decimals.
 std::string IntegerText(double v);
 
+// The fewest significant digits that read back as exactly v, in printf's %g form
+// (5e+300, 1.2345678901234567e+20, 0.1); non-finite values as "inf", "-inf" and "nan".
+std::string RoundTripText(double v);
+
 } // namespace lattisim

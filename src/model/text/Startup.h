@@ -6,11 +6,16 @@
 #include "text/Catalog.h"
 #include "text/FileIO.h"
 
+#include <memory>
 #include <string>
 
 namespace lattisim {
 
-inline constexpr const char* HistoryFileBaseName = "Ndata.dta";
+// Each program run keeps its own history file, HistoryFilePrefix + its process number + "-" +
+// six letters + HistoryFileSuffix ("Ndata-4711-qhxbwe.dta"), so that two windows never
+// share one.
+inline constexpr const char* HistoryFilePrefix = "Ndata-";
+inline constexpr const char* HistoryFileSuffix = ".dta";
 inline constexpr const char* DataFolderName = "M_Pile";
 
 // The environment the start-up reads; tests give their own.
@@ -42,18 +47,48 @@ struct StartupState {
     // ($XDG_CACHE_HOME, else ~/.cache), private to the user.
     std::string WindowsDir;
     std::string DataDir;         // folder of the history file
-    std::string HistoryFileName; // DataDir/Ndata.dta, created empty at start-up
+    std::string HistoryFileName; // DataDir/Ndata-PID-xxxxxx.dta, created empty at start-up
+    // Holds the history file for this program run (see HistoryFileClaim); the last copy of
+    // the state to go removes it.
+    std::shared_ptr<class HistoryFileClaim> HistoryClaim;
     std::string RowCaption;      // prefix of the row number of the cell under the mouse
     std::string ColumnCaption;
 };
+
+// The history file of one program run, created exclusively under a name of its own and
+// locked (flock) while the program runs: a later start that finds a history file whose program
+// is gone and whose lock nobody holds removes it as left over by a program that crashed.
+class HistoryFileClaim {
+public:
+    HistoryFileClaim(std::string path, int fd) : Path_(std::move(path)), Fd_(fd) {}
+    // Removes the file, if it is still the one created.
+    ~HistoryFileClaim();
+    HistoryFileClaim(const HistoryFileClaim&) = delete;
+    HistoryFileClaim& operator=(const HistoryFileClaim&) = delete;
+
+private:
+    std::string Path_;
+    int Fd_;
+};
+
+// Creates a new empty history file of this program run in folder (never through a link, never
+// over an existing file), and removes those left over in it by programs that are gone.
+IoResult ClaimHistoryFile(const std::string& folder, std::string& path,
+                          std::shared_ptr<HistoryFileClaim>& claim);
+
+// Whether a folder may hold the history: the user's own, and writable by nobody else (in a
+// folder others may write, a planted file or link could make the program write elsewhere).
+// Returns 0 when it may, else the catalogue entry that says why (its %1 the folder).
+int CacheFolderRefusal(const std::string& folder);
 
 // The catalogue beside the program.
 std::string CatalogPath(const StartupEnvironment& environment);
 
 // Runs the start-up in its order: program folder, cache folder, the data folder named by
 // entry 100 of the catalogue (or the default one, also when that cannot be made), a new
-// empty history file, and the row and column captions. Fails only when the history file
-// cannot be created, with a message that says where.
+// empty history file of this program run, and the row and column captions. Fails when the
+// data folder is refused (CacheFolderRefusal) or the history file cannot be created, with a
+// message that says where.
 IoResult RunStartup(const StartupEnvironment& environment, Catalog& texts, StartupState& state);
 
 // Creates a folder with all missing parents, each new one readable by its owner only.

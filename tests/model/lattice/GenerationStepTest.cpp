@@ -54,6 +54,44 @@ TEST(GenerationStep, DetectorCountsAndTheThresholdOfFifty) {
     }
 }
 
+// A population above 50 goes by expected values, but its moving part, once fissions,
+// absorptions and slowing down are taken out, is drawn neutron by neutron when it is 50 or
+// fewer. A detector that slows down half its fast neutron and passes the other half makes
+// the moving part exactly half the population.
+TEST(GenerationStep, MovingNeutronOfFiftyAreDrawnAndAboveFiftySpread) {
+    struct Case {
+        double Fast;
+        double Moving;
+        bool Drawn;
+    } cases[] = {{102, 51, false}, {100.5, 50.25, false}, {100, 50, true}, {98, 49, true}};
+    const CellPos cell{6, 6};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Fast);
+        auto model = StartupLattice();
+        model->Parameters.Set.FastProb[CellType::Detector] = {5000, 0, 0, 5000};
+        model->SetCellKind(cell, CellType::Detector);
+        model->SetCellPopulation(cell, true, c.Fast);
+        RandomGenerator random(99);
+        const std::uint32_t seed = random.Seed;
+        RunState run;
+        ASSERT_TRUE(model->GenerationStep(run, random));
+        EXPECT_EQ(model->FastDetected, c.Moving);
+        EXPECT_EQ(model->CellPopulation(cell, false), c.Fast / 2); // slowed down, staying
+        EXPECT_EQ(random.Seed != seed, c.Drawn);
+        double moved = 0;
+        for (const CellPos n : model->Neighbours(cell)) {
+            const double fast = model->CellPopulation(n, true);
+            if (c.Drawn) {
+                EXPECT_EQ(fast, std::nearbyint(fast)) << "a drawn neutron moves whole";
+            } else {
+                EXPECT_EQ(fast, 0.2 * c.Moving);
+            }
+            moved += fast;
+        }
+        EXPECT_DOUBLE_EQ(moved + model->CellPopulation(cell, true), c.Moving);
+    }
+}
+
 TEST(GenerationStep, PopulationBelowOneHalfVanishesWithoutTrace) {
     auto model = StartupLattice();
     model->SetCellPopulation({6, 6}, true, 0.4);

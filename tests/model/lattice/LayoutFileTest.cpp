@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -561,6 +562,11 @@ TEST_F(LayoutFiles, RefusedFileChangesNothingAndTheMessageNamesTheFile) {
         {"NaN energy", withCellReal(3, 4, 64, NaN)},
         {"infinite temperature", withCellReal(6, 9, 72, Inf)},
         {"minus infinite steam", withCellReal(0, 0, 80, -Inf)},
+        // Finite, but beyond the range a run keeps its numbers in.
+        {"fast count 1.5e308", withCellReal(3, 4, 48, 1.5e308)},
+        {"slow count -2e300", withCellReal(6, 9, 56, -2e300)},
+        {"energy 1e301", withCellReal(0, 0, 64, 1e301)},
+        {"temperature 1e305", withCellReal(3, 4, 72, 1e305)},
         {"painting material 7", withTrailer(9, std::uint8_t{7})},
         {"painting material 9", withTrailer(9, std::uint8_t{9})},
         {"selected row 30", withTrailer(1, std::int32_t{30})},
@@ -617,6 +623,41 @@ TEST_F(LayoutFiles, RefusedFileChangesNothingAndTheMessageNamesTheFile) {
         EXPECT_EQ(model->Height, before->Height);
         EXPECT_EQ(model->Parameters.Set, before->Parameters.Set);
     }
+}
+
+// The run stops as out of range any number beyond 1e300: a layout holds such numbers only
+// when damaged, and the largest a run allows still loads.
+TEST(LayoutLoad, NumbersUpToTheRunsRangeLoadAndBeyondItAreRefused) {
+    for (const double value : {1e300, -1e300, 1.0000000000000002e300}) {
+        SCOPED_TRACE(value);
+        Bytes image = LayoutImage(60, 7, 10, StoredCell, {});
+        for (const std::size_t at : {48, 56, 64, 72})
+            Put(image, CellOffset(10, 2, 3) + at, value);
+        auto model = StartupLattice();
+        const IoResult result = LoadLayout(*model, image, "huge.mnt");
+        if (std::fabs(value) <= NumberRangeLimit) {
+            ASSERT_TRUE(result) << result.Error;
+            EXPECT_EQ(model->CellPopulation({2, 3}, true), value);
+            EXPECT_EQ(model->CellTemperature({2, 3}), value);
+        } else {
+            EXPECT_EQ(result.Error, "huge.mnt: damaged layout (cell 2, 3 holds a number beyond "
+                                    "1e+300, more than a run allows)");
+            EXPECT_EQ(model->Pitch, 20);
+        }
+    }
+}
+
+// The neighbour table depends on the size alone: a load that keeps the size keeps it.
+TEST(LayoutLoad, NeighbourTableIsBuiltOnlyWhenTheSizeChanges) {
+    auto model = StartupLattice();
+    const Bytes sameSize = SaveLayout(*model);
+    const long builds = model->NeighbourTableBuilds();
+    ASSERT_TRUE(LoadLayout(*model, sameSize, "same.mnt"));
+    ASSERT_TRUE(LoadLayout(*model, sameSize, "same.mnt"));
+    EXPECT_EQ(model->NeighbourTableBuilds(), builds);
+
+    ASSERT_TRUE(LoadLayout(*model, LayoutImage(60, 7, 10, StoredCell, {}), "large.mnt"));
+    EXPECT_EQ(model->NeighbourTableBuilds(), builds + 1);
 }
 
 TEST(LayoutLoad, RefusedImageMessageNamesTheGivenName) {

@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace lattisim {
 namespace {
 
 using namespace test;
+namespace fs = std::filesystem;
 
 HistoryRecord Record(double base) {
     return HistoryRecord::FromValues({base, base + 1, base + 2, base + 3, base + 4, base + 5,
@@ -131,9 +133,28 @@ TEST_F(PlotSeriesTest, UnreadableHistoryGivesAnEmptySeriesAndTheReason) {
     EXPECT_FALSE(missing.Ok);
     EXPECT_NE(missing.Error.find("none.dta"), std::string::npos);
     EXPECT_TRUE(Series.PlotData.empty());
-    WriteBytes(History, Bytes(100, 0)); // not a whole number of records
-    EXPECT_FALSE(Series.BuildPlotData(*Model, History).Ok);
-    EXPECT_TRUE(Series.PlotData.empty());
+    WriteBytes(History, Bytes(100, 0));
+    fs::permissions(History, fs::perms::none);
+    if (::access(History.c_str(), R_OK) != 0) { // the superuser reads it all the same
+        EXPECT_FALSE(Series.BuildPlotData(*Model, History).Ok);
+        EXPECT_TRUE(Series.PlotData.empty());
+    }
+}
+
+// After a full disk the history ends in part of a record: the whole records before it are
+// plotted, and the series says that the last one was cut.
+TEST_F(PlotSeriesTest, HistoryEndingInACutRecordPlotsTheWholeRecords) {
+    WriteHistory(3);
+    Bytes image = ReadBytes(History);
+    image.resize(image.size() + 50, 0x7f);
+    WriteBytes(History, image);
+    ASSERT_TRUE(Series.BuildPlotData(*Model, History));
+    EXPECT_TRUE(Series.HistoryLastRecordCut);
+    ASSERT_EQ(Series.PlotData.size(), 3u);
+    EXPECT_EQ(Series.PlotData[2].Value1, Series.TimePoint(Record(200), Series.Quantity).Value1);
+    WriteHistory(2);
+    ASSERT_TRUE(Series.BuildPlotData(*Model, History));
+    EXPECT_FALSE(Series.HistoryLastRecordCut);
 }
 
 TEST_F(PlotSeriesTest, LongHistoryIsReadChunkByChunkIntoEveryPoint) {

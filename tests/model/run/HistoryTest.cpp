@@ -147,20 +147,39 @@ TEST_F(HistoryFiles, OpenTruncatesAppendIsReadableAtOnceAndCloseEndsAppending) {
     EXPECT_EQ(ReadBytes(path), NumberedImage(400));
 }
 
-TEST_F(HistoryFiles, ReadAllRefusesAPartialRecordOrAMissingFile) {
-    const std::string partial = Folder.File("partial.dta");
-    Bytes image = NumberedImage(1);
-    image.resize(88 + 40, 0);
-    WriteBytes(partial, image);
-    const std::string missing = Folder.File("missing.dta");
-    for (const std::string& path : {partial, missing}) {
-        SCOPED_TRACE(path);
+// A disk that filled up leaves part of a record at the end: the whole records before it are
+// read, and the reader says that the last one was cut. A missing file is refused.
+TEST_F(HistoryFiles, ReadAllTakesTheWholeRecordsBeforeACutOneAndRefusesAMissingFile) {
+    for (const std::size_t extra : {1, 40, 87}) {
+        SCOPED_TRACE(extra);
+        const std::string partial = Folder.File("partial.dta");
+        Bytes image = Concatenated({NumberedImage(1), NumberedImage(2)});
+        image.resize(image.size() + extra, 0x55);
+        WriteBytes(partial, image);
         std::vector<HistoryRecord> records{Numbered(-1)};
-        const IoResult result = HistoryFile(path).ReadAll(records);
-        EXPECT_FALSE(result);
-        EXPECT_TRUE(Names(result, path)) << result.Error;
-        EXPECT_EQ(records, std::vector<HistoryRecord>{Numbered(-1)});
+        bool cut = false;
+        const IoResult result = HistoryFile(partial).ReadAll(records, &cut);
+        ASSERT_TRUE(result) << result.Error;
+        EXPECT_TRUE(cut);
+        EXPECT_EQ(records, (std::vector<HistoryRecord>{Numbered(1), Numbered(2)}));
+        ASSERT_TRUE(HistoryFile(partial).ReadFrom(1, records, &cut));
+        EXPECT_TRUE(cut);
+        EXPECT_EQ(records, std::vector<HistoryRecord>{Numbered(2)});
     }
+    const std::string whole = Folder.File("whole.dta");
+    WriteBytes(whole, NumberedImage(3));
+    std::vector<HistoryRecord> records;
+    bool cut = true;
+    ASSERT_TRUE(HistoryFile(whole).ReadAll(records, &cut));
+    EXPECT_FALSE(cut);
+    EXPECT_EQ(records, std::vector<HistoryRecord>{Numbered(3)});
+
+    const std::string missing = Folder.File("missing.dta");
+    records = {Numbered(-1)};
+    const IoResult result = HistoryFile(missing).ReadAll(records);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(Names(result, missing)) << result.Error;
+    EXPECT_EQ(records, std::vector<HistoryRecord>{Numbered(-1)});
 }
 
 TEST_F(HistoryFiles, ReadAllTakesRecordsAcrossChunksInOrder) {
@@ -175,7 +194,7 @@ TEST_F(HistoryFiles, ReadAllTakesRecordsAcrossChunksInOrder) {
 }
 
 // Sparse files: their size costs no disk, and the reader looks at nothing but the size.
-TEST_F(HistoryFiles, FileTooLargeOrNotOfWholeRecordsIsRefusedFromItsSizeAlone) {
+TEST_F(HistoryFiles, FileTooLargeIsRefusedFromItsSizeAlone) {
     struct Case {
         const char* Name;
         std::uintmax_t Size;
@@ -188,11 +207,6 @@ TEST_F(HistoryFiles, FileTooLargeOrNotOfWholeRecordsIsRefusedFromItsSizeAlone) {
         {"one byte over the limit", MaxHistoryFileSize + 1,
          "is too large (" + std::to_string(MaxHistoryFileSize + 1) + " bytes; at most " + limit +
              ")"},
-        {"the limit, not whole records", MaxHistoryFileSize,
-         "ends in a partial record (" + limit +
-             " bytes are not a whole number of 88-byte records)"},
-        {"one record and a byte", 89,
-         "ends in a partial record (89 bytes are not a whole number of 88-byte records)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -224,17 +238,12 @@ TEST_F(HistoryFiles, PipeIsReadToItsEnd) {
             WriteBytes(path, image);
         });
         std::vector<HistoryRecord> records;
-        const IoResult result = HistoryFile(path).ReadAll(records);
+        bool cut = !partial;
+        const IoResult result = HistoryFile(path).ReadAll(records, &cut);
         writer.join();
-        if (partial) {
-            EXPECT_EQ(result.Error, "the history file " + path +
-                                        " ends in a partial record (216 bytes are not a whole "
-                                        "number of 88-byte records)");
-            EXPECT_TRUE(records.empty());
-        } else {
-            ASSERT_TRUE(result) << result.Error;
-            EXPECT_EQ(records, (std::vector<HistoryRecord>{Numbered(1), Numbered(2)}));
-        }
+        ASSERT_TRUE(result) << result.Error;
+        EXPECT_EQ(records, (std::vector<HistoryRecord>{Numbered(1), Numbered(2)}));
+        EXPECT_EQ(cut, partial);
     }
 }
 
@@ -253,6 +262,21 @@ TEST_F(HistoryFiles, EraseClosesAndRemovesAndOpenInAMissingFolderFails) {
     EXPECT_FALSE(result);
     EXPECT_FALSE(lost.IsOpen());
     EXPECT_TRUE(Names(result, nowhere)) << result.Error;
+}
+
+// A link planted under the history's name must not have another file emptied or written.
+TEST_F(HistoryFiles, OpenNeverFollowsALink) {
+    const std::string victim = Folder.File("someone-elses.txt");
+    WriteBytes(victim, {'k', 'e', 'e', 'p'});
+    const std::string path = Folder.File("Ndata.dta");
+    fs::create_symlink(victim, path);
+    HistoryFile file(path);
+    const IoResult opened = file.Open();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.Error, "cannot create the history file " + path + ": " + std::strerror(ELOOP));
+    const HistoryRecord kept[] = {Numbered(1)};
+    EXPECT_FALSE(file.Restore(0, kept, false));
+    EXPECT_EQ(ReadText(victim), "keep");
 }
 
 TEST_F(HistoryFiles, WriteHistoryFileWritesTheRecordsAsOneWholeFile) {

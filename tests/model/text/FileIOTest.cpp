@@ -9,14 +9,19 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <linux/fs.h>
 #include <map>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -326,6 +331,111 @@ TEST_F(FileIOTest, AnAbandonedWriteLeavesTheOldFileAndNoTemporary) {
     }
     EXPECT_EQ(ReadText(path.string()), "old");
     EXPECT_EQ(Folder.Names(), std::vector<std::string>{"lesson.mnt"});
+}
+
+// A folder in which no file may be made or renamed, while the files in it stay writable: made
+// immutable for the superuser, whom permissions do not stop, and read-only for anybody else.
+class FrozenFolder {
+public:
+    explicit FrozenFolder(const fs::path& path) : Path_(path) {
+        if (::geteuid() != 0) {
+            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec);
+            Frozen_ = true;
+            return;
+        }
+        Fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (Fd_ >= 0 && ::ioctl(Fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            Frozen_ = ::ioctl(Fd_, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+    }
+    ~FrozenFolder() {
+        if (::geteuid() != 0) {
+            fs::permissions(Path_, fs::perms::owner_all);
+        } else if (Fd_ >= 0) {
+            int flags = 0;
+            if (::ioctl(Fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(Fd_, FS_IOC_SETFLAGS, &flags);
+            }
+            ::close(Fd_);
+        }
+    }
+    FrozenFolder(const FrozenFolder&) = delete;
+    FrozenFolder& operator=(const FrozenFolder&) = delete;
+    bool Frozen() const { return Frozen_; }
+
+private:
+    fs::path Path_;
+    int Fd_ = -1;
+    bool Frozen_ = false;
+};
+
+// A writable file in a folder the user may not write cannot be replaced by a renamed
+// temporary file: it is written in place, longer or shorter than before.
+TEST_F(FileIOTest, WritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    const fs::path folder = Folder.Path() / "handouts";
+    fs::create_directory(folder);
+    const fs::path path = folder / "pile.mnt";
+    std::ofstream(path) << "the old content of the file";
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    FrozenFolder frozen(folder);
+    if (!frozen.Frozen())
+        GTEST_SKIP() << "cannot make a folder read-only here";
+    for (const std::string& content : {std::string(10000, 'n'), std::string("short")}) {
+        SCOPED_TRACE(content.size());
+        const IoResult saved = WriteFileAtomically(path.string(), content);
+        ASSERT_TRUE(saved) << saved.Error;
+        EXPECT_EQ(ReadText(path.string()), content);
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    // A disk too full for the longer content leaves the old file as it was: whether the
+    // staging file or the file itself runs out of room.
+    for (const rlim_t room : {rlim_t(6000), rlim_t(12000)}) {
+        SCOPED_TRACE(room);
+        FileWriter writer;
+        ASSERT_TRUE(writer.Open(path.string()));
+        const std::string content(11000, 'x');
+        const IoResult result = WithFileSizeLimit(room, [&] {
+            if (IoResult written = writer.Write(content); !written)
+                return written;
+            return WithFileSizeLimit(4000, [&] { return writer.Commit(); });
+        });
+        EXPECT_EQ(result.Error, "cannot write " + path.string() + ": " + std::strerror(EFBIG));
+        EXPECT_EQ(ReadText(path.string()), "short");
+    }
+    EXPECT_EQ(Folder.Names(), std::vector<std::string>{"handouts"});
+}
+
+// A file with several names is one file: a save through any of them shows under all, and the
+// file keeps the extended attributes the user gave it.
+TEST_F(FileIOTest, HardLinksAndExtendedAttributesAreKept) {
+    const fs::path path = Folder.File("pile.mnt");
+    const fs::path other = Folder.File("copy-for-class.mnt");
+    std::ofstream(path) << "old content";
+    fs::create_hard_link(path, other);
+    ASSERT_TRUE(WriteFileAtomically(path.string(), std::string("the new, longer content")));
+    EXPECT_EQ(ReadText(other.string()), "the new, longer content");
+    ASSERT_TRUE(WriteFileAtomically(other.string(), std::string("short")));
+    EXPECT_EQ(ReadText(path.string()), "short");
+    EXPECT_EQ(fs::hard_link_count(path), 2u);
+
+    const fs::path tagged = Folder.File("tagged.mnt");
+    std::ofstream(tagged) << "old";
+    const char value[] = "week 3";
+    if (::setxattr(tagged.c_str(), "user.lesson", value, sizeof value - 1, 0) != 0)
+        GTEST_SKIP() << "no extended attributes here: " << std::strerror(errno);
+    ASSERT_TRUE(WriteFileAtomically(tagged.string(), std::string("new")));
+    char read[32] = {};
+    EXPECT_EQ(::getxattr(tagged.c_str(), "user.lesson", read, sizeof read),
+              static_cast<ssize_t>(sizeof value - 1));
+    EXPECT_STREQ(read, value);
+    EXPECT_EQ(ReadText(tagged.string()), "new");
 }
 
 } // namespace
