@@ -3,14 +3,14 @@
 set -euo pipefail
 
 # desktop-file-utils, appstream and shared-mime-info check the installed desktop files;
-# dpkg-dev and file let cpack find the .deb's library dependencies. python3 re-derives the
-# golden numbers and serves the web page; locales holds the German locale that a test formats
-# numbers in; qt6-translations-l10n holds Qt's own texts (standard buttons, file and print
-# dialogs) in the catalogues' languages. emscripten and nodejs build the web page
-# (scripts/web.sh); chromium runs its tests headless. A Node.js from elsewhere (nodesource)
-# brings its own npm; Debian's comes apart.
+# dpkg-dev and file let cpack find the .deb's library dependencies, and lintian checks the
+# package. python3 re-derives the golden numbers and serves the web page; locales holds the
+# German locale that a test formats numbers in; qt6-translations-l10n holds Qt's own texts
+# (standard buttons, file and print dialogs) in the catalogues' languages. emscripten and nodejs
+# build the web page (scripts/web.sh); chromium runs its tests headless. A Node.js from
+# elsewhere (nodesource) brings its own npm; Debian's comes apart.
 packages=(cmake make g++ libgtest-dev libbenchmark-dev qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core xvfb xauth
-    desktop-file-utils appstream shared-mime-info dpkg-dev file python3 locales
+    desktop-file-utils appstream shared-mime-info dpkg-dev file lintian python3 locales
     emscripten nodejs chromium)
 command -v npm > /dev/null || packages+=(npm)
 

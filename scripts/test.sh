@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that every include follows the layers, builds Lattisim with
-# its tests and benchmarks, and runs the whole test suite twice: in an optimised build, and
-# under AddressSanitizer and UndefinedBehaviorSanitizer. Then builds the web page and tests
-# it: the WebAssembly model against the optimised runner under Node, and the page in headless
-# Chromium.
+# its tests and benchmarks, and runs the whole test suite twice: in an optimised build (whose
+# Debian package lintian then checks), and under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Then builds the web page and tests it: the WebAssembly model
+# against the optimised runner under Node, and the page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +16,14 @@ python3 scripts/check-layers.py
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLATTISIM_WERROR=ON > /dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The Debian package of that build, checked by lintian: no error and no warning may remain.
+if command -v lintian > /dev/null; then
+    rm -f build/lattisim_*.deb
+    (cd build && cpack -G DEB > /dev/null)
+    lintian --fail-on error,warning build/lattisim_*.deb
+    echo "lintian found no error and no warning in $(ls build/lattisim_*.deb)"
+fi
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLATTISIM_SANITIZE=ON \
     -DLATTISIM_BUILD_BENCH=OFF -DLATTISIM_WERROR=ON > /dev/null

@@ -1,6 +1,22 @@
 #include "desktop/ProgramArguments.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace lattisim {
+
+namespace {
+
+bool IsParameterFileName(const std::string& name) {
+    if (name.size() < 4)
+        return false;
+    std::string extension = name.substr(name.size() - 4);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".prb";
+}
+
+} // namespace
 
 ProgramArguments ParseProgramArguments(const std::vector<std::string>& args) {
     ProgramArguments parsed;
@@ -10,10 +26,13 @@ ProgramArguments ParseProgramArguments(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         const bool isOption = !optionsEnded && arg.size() > 1 && arg.front() == '-';
         if (!isOption) {
-            if (!parsed.LayoutFile.empty())
-                parsed.Error = "only one layout file can be loaded";
+            const bool parameters = IsParameterFileName(arg);
+            std::string& file = parameters ? parsed.ParameterFile : parsed.LayoutFile;
+            if (!file.empty())
+                parsed.Error = parameters ? "only one parameter file can be loaded"
+                                          : "only one layout file can be loaded";
             else
-                parsed.LayoutFile = arg;
+                file = arg;
         } else if (arg == "--") {
             optionsEnded = true;
         } else if (arg == "--lang" || arg.rfind("--lang=", 0) == 0) {
@@ -36,6 +55,8 @@ ProgramArguments ParseProgramArguments(const std::vector<std::string>& args) {
     }
     if (parsed.Error.empty() && parsed.Check && !parsed.LayoutFile.empty())
         parsed.Error = "--check loads no layout file";
+    if (parsed.Error.empty() && parsed.Check && !parsed.ParameterFile.empty())
+        parsed.Error = "--check loads no parameter file";
     return parsed;
 }
 

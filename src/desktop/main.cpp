@@ -118,10 +118,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     window.show();
-    // Loaded once the window is up, so that a refused file's message has its window.
+    // Loaded once the window is up, so that a refused file's message has its window. A layout
+    // holds a parameter set too, so a parameter file given with it comes second.
     if (!arguments.LayoutFile.empty()) {
         const QString layout = QFile::decodeName(arguments.LayoutFile.c_str());
         QTimer::singleShot(0, &window, [&window, layout] { window.LoadLayoutFrom(layout); });
+    }
+    if (!arguments.ParameterFile.empty()) {
+        const QString parameters = QFile::decodeName(arguments.ParameterFile.c_str());
+        QTimer::singleShot(0, &window,
+                           [&window, parameters] { window.LoadParametersFrom(parameters); });
     }
     return app.exec();
 }

@@ -5,19 +5,24 @@
 #include "TestFiles.h"
 #include "text/CatalogEntries.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
 #include <QImage>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace lattisim {
 namespace {
@@ -120,6 +125,104 @@ TEST_F(DescriptionDialogTest, ShowsThePlaceholderOfTheCatalogueForAPictureItCann
     ASSERT_TRUE(dialog.Prepare());
     EXPECT_EQ(dialog.Viewer()->toPlainText(),
               "a" + Text(catalog::DescriptionPicturePlaceholder) + "b");
+}
+
+// The pictures of the viewer's document that load, with their widths.
+std::vector<double> LoadedPictureWidths(QTextDocument& document) {
+    std::vector<double> widths;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+            if (image.isValid() &&
+                !document.resource(QTextDocument::ImageResource, QUrl(image.name()))
+                     .value<QImage>()
+                     .isNull())
+                widths.push_back(image.width());
+        }
+    return widths;
+}
+
+// A picture anchored in the text or floating, placed as a shape (Writer, AbiWord), shows.
+TEST_F(DescriptionDialogTest, ShowsAPicturePlacedAsAShape) {
+    TempFolder folder("description");
+    DescriptionDialog dialog(Texts, folder.Path().string() + "/");
+    // A red PNG of 4 x 4 pixels, shown 1 cm wide.
+    const std::string png = "89504e470d0a1a0a0000000d494844520000000400000004080200000026930929000"
+                            "000104944415478da63f8cfc000470cc47100ae930ff1385e8c110000000049454e44"
+                            "ae426082";
+    const std::string rtf = "{\\rtf1 Before{\\shp{\\*\\shpinst\\shpleft0\\shptop0{\\sp{\\sn "
+                            "shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv {\\pict\\picw4\\pich4"
+                            "\\picwgoal567\\pichgoal567\\pngblip " +
+                            png + "}}}}}after\\par}";
+    WriteBytes(folder.File("Lattisim.rtf"), Bytes(rtf.begin(), rtf.end()));
+    ASSERT_TRUE(dialog.Prepare());
+    EXPECT_EQ(LoadedPictureWidths(*dialog.Viewer()->document()), std::vector<double>{37});
+    EXPECT_EQ(dialog.Viewer()->toPlainText(), QString::fromUtf8("Before\uFFFCafter"));
+}
+
+// Whether every line of the block begins at the start of a word.
+bool BreaksBetweenWordsOnly(const QTextBlock& block) {
+    const QString text = block.text();
+    const QTextLayout* layout = block.layout();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const int start = layout->lineAt(i).textStart();
+        if (start > 0 && !text.at(start - 1).isSpace())
+            return false;
+    }
+    return true;
+}
+
+// A table squeezed into the viewer breaks its lines between words, never inside a word; one
+// too wide for the viewer scrolls sideways instead.
+TEST_F(DescriptionDialogTest, TablesBreakBetweenWordsAndScrollWhenTooWide) {
+    TempFolder folder("description");
+    DescriptionDialog dialog(Texts, folder.Path().string() + "/");
+    std::string rtf = "{\\rtf1 \\trowd\\cellx600\\cellx1200\\pard\\intbl Absorption "
+                      "coefficient\\cell\\pard\\intbl Moderator\\cell\\row\\trowd";
+    for (int cell = 1; cell <= 8; ++cell)
+        rtf += "\\cellx" + std::to_string(cell * 1170);
+    for (int cell = 1; cell <= 8; ++cell)
+        rtf += "\\pard\\intbl Absorptioncoefficient\\cell";
+    rtf += "\\row\\pard after\\par}";
+    WriteBytes(folder.File("Lattisim.rtf"), Bytes(rtf.begin(), rtf.end()));
+    WhenShown(dialog, [&] {
+        QTextBrowser& viewer = *dialog.Viewer();
+        QTextDocument& document = *viewer.document();
+        document.documentLayout()->documentSize(); // lays the whole document out
+        int cells = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            if (!QTextCursor(block).currentTable() || block.text().isEmpty())
+                continue;
+            ++cells;
+            EXPECT_TRUE(BreaksBetweenWordsOnly(block)) << block.text().toStdString();
+        }
+        EXPECT_EQ(cells, 10);
+        EXPECT_GT(viewer.horizontalScrollBar()->maximum(), 0);
+        dialog.accept();
+    });
+    dialog.ShowDescription();
+}
+
+// A tab that no tab stop of its paragraph takes goes to the next default stop (\deftab).
+TEST_F(DescriptionDialogTest, TabsGoToTheDefaultTabStops) {
+    TempFolder folder("description");
+    DescriptionDialog dialog(Texts, folder.Path().string() + "/");
+    const std::string rtf = "{\\rtf1\\deftab1440 a\\tab b\\tab c\\par}";
+    WriteBytes(folder.File("Lattisim.rtf"), Bytes(rtf.begin(), rtf.end()));
+    WhenShown(dialog, [&] {
+        const QTextBlock block = dialog.Viewer()->document()->begin();
+        EXPECT_EQ(block.text(), "a\tb\tc");
+        if (block.layout()->lineCount() > 0) {
+            const QTextLine line = block.layout()->lineAt(0);
+            // One inch is 96 pixels.
+            EXPECT_NEAR(line.cursorToX(2) - line.cursorToX(0), 96, 1);
+            EXPECT_NEAR(line.cursorToX(4) - line.cursorToX(0), 192, 1);
+        } else {
+            ADD_FAILURE() << "the paragraph is not laid out";
+        }
+        dialog.accept();
+    });
+    dialog.ShowDescription();
 }
 
 // Takes the addresses the program hands to the desktop to open, instead of a browser.

@@ -676,5 +676,35 @@ TEST_F(MainWindowTest, TheDescriptionIsInTheCataloguesLanguage) {
               Startup.LanguageDir + DescriptionFileName);
 }
 
+// A parameter file named on the command line is loaded as the editor's Load loads it: the set
+// and what the window shows of it change, and a damaged file leaves the set and says why.
+TEST_F(MainWindowTest, LoadsAParameterFileWithoutTheEditor) {
+    std::vector<QString> editorMessages;
+    Window->Editor()->ShowMessage = [&](QMessageBox::Icon, const QString&, const QString& text,
+                                        QMessageBox::StandardButtons) {
+        editorMessages.push_back(text);
+        return QMessageBox::Ok;
+    };
+    PhysicsParameters other = Model().Parameters;
+    other.SetRodPosition(40);
+    ASSERT_EQ(other.CurrentRodPosition(), 40);
+    const std::string path = Folder.File("rod in.prb");
+    ASSERT_TRUE(SaveParameterFile(path, other.Set));
+    Window->LoadParametersFrom(QString::fromStdString(path));
+    EXPECT_TRUE(editorMessages.empty());
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(Model().Parameters.Set, other.Set);
+    EXPECT_TRUE(Window->Status()->RodState()->text().contains("40"))
+        << Window->Status()->RodState()->text().toStdString();
+    EXPECT_FALSE(Window->Editor()->isVisible());
+
+    const std::string damaged = Folder.File("damaged.prb");
+    WriteBytes(damaged, Bytes(10, 0));
+    Window->LoadParametersFrom(QString::fromStdString(damaged));
+    ASSERT_EQ(editorMessages.size(), 1u);
+    EXPECT_TRUE(editorMessages[0].contains("damaged.prb")) << editorMessages[0].toStdString();
+    EXPECT_EQ(Model().Parameters.Set, other.Set);
+}
+
 } // namespace
 } // namespace lattisim

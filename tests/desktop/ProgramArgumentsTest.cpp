@@ -19,6 +19,7 @@ TEST(ProgramArgumentsTest, ReadsTheLanguageTheFileAndTheCheck) {
         std::string Language, LayoutFile;
         bool Check;
         std::string Error;
+        std::string ParameterFile = {};
     };
     const Case cases[] = {
         {{}, "", "", false, ""},
@@ -33,6 +34,12 @@ TEST(ProgramArgumentsTest, ReadsTheLanguageTheFileAndTheCheck) {
         {{"a.mnt", "b.mnt"}, "", "a.mnt", false, "only one layout file can be loaded"},
         {{"--verbose"}, "", "", false, "unknown option '--verbose'"},
         {{"--check", "a.mnt"}, "", "a.mnt", true, "--check loads no layout file"},
+        // A .prb file is a parameter set, whatever the case of its extension.
+        {{"pile.prb"}, "", "", false, "", "pile.prb"},
+        {{"PILE.PRB", "pile.mnt"}, "", "pile.mnt", false, "", "PILE.PRB"},
+        {{"prb"}, "", "prb", false, ""},
+        {{"a.prb", "b.prb"}, "", "", false, "only one parameter file can be loaded"},
+        {{"--check", "a.prb"}, "", "", true, "--check loads no parameter file"},
     };
     for (const Case& c : cases) {
         const ProgramArguments parsed = ParseProgramArguments(c.Args);
@@ -41,6 +48,7 @@ TEST(ProgramArgumentsTest, ReadsTheLanguageTheFileAndTheCheck) {
         if (c.Error.empty()) {
             EXPECT_EQ(parsed.Language, c.Language);
             EXPECT_EQ(parsed.LayoutFile, c.LayoutFile);
+            EXPECT_EQ(parsed.ParameterFile, c.ParameterFile);
             EXPECT_EQ(parsed.Check, c.Check);
         }
     }

@@ -16,14 +16,17 @@ share=$prefix/share
 data=$share/lattisim
 
 desktop-file-validate "$share/applications/org.lattisim.Lattisim.desktop"
+# Also with the network: every address the file names must be real (it names none now).
 appstreamcli validate --no-net "$share/metainfo/org.lattisim.Lattisim.metainfo.xml"
+appstreamcli validate "$share/metainfo/org.lattisim.Lattisim.metainfo.xml"
 update-mime-database "$share/mime" > /dev/null 2>&1 || fail "update-mime-database refused the MIME entry"
 grep -q 'glob pattern="\*.mnt"' "$share/mime/application/x-lattisim-layout.xml" ||
     fail "no .mnt glob in the compiled MIME database"
 grep -q 'glob pattern="\*.prb"' "$share/mime/application/x-lattisim-parameters.xml" ||
     fail "no .prb glob in the compiled MIME database"
 for file in icons/hicolor/scalable/apps/org.lattisim.Lattisim.svg \
-    icons/hicolor/48x48/apps/org.lattisim.Lattisim.png man/man1/lattisim-cli.1 man/man1/lattisim.1; do
+    icons/hicolor/48x48/apps/org.lattisim.Lattisim.png man/man1/lattisim-cli.1.gz \
+    man/man1/lattisim.1.gz doc/lattisim/copyright doc/lattisim/changelog.gz; do
     [ -s "$share/$file" ] || fail "$file not installed"
 done
 

@@ -9,9 +9,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string_view>
 
 namespace lattisim {
@@ -38,6 +41,9 @@ DescriptionDialog::DescriptionDialog(Catalog& texts, std::string programDir, QWi
     TextView_ = new QTextBrowser(bevel);
     TextView_->setFixedSize(497, 265);
     TextView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Lines break between words only (Qt's default breaks a word that does not fit its table
+    // cell); a table too wide for the viewer scrolls sideways instead.
+    TextView_->setWordWrapMode(QTextOption::WordWrap);
     TextView_->setOpenLinks(false);
     connect(TextView_, &QTextBrowser::anchorClicked, this, &DescriptionDialog::FollowLink);
     TextView_->setPlainText("RichEdit1"); // shown until a description is loaded
@@ -77,6 +83,12 @@ bool DescriptionDialog::Prepare() {
     const RtfDocument document =
         ReadRtf(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), texts);
     TextView_->setHtml(QString::fromStdString(RtfToHtml(document)));
+    // Qt's rich text reads no tab-size: a tab that no stop takes goes to the document's next
+    // default stop.
+    QTextOption option = TextView_->document()->defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    option.setTabStopDistance(std::max(1.0, document.DefaultTab / 15.0));
+    TextView_->document()->setDefaultTextOption(option);
     return true;
 }
 

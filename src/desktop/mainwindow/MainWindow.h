@@ -74,6 +74,9 @@ public:
     void OpenPlot(PlotModeKind mode);
     // Opens the parameter editor; after OK its probability grids are taken once more.
     void OpenParameterEditor();
+    // Loads a parameter file into the set as the editor's Load does (a refused file leaves the
+    // set as it was and says why), without opening the editor.
+    void LoadParametersFrom(const QString& path);
 
     // Message boxes go through here, so that tests can answer them.
     using MessageHook = std::function<QMessageBox::StandardButton(

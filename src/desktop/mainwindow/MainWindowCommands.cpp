@@ -191,6 +191,12 @@ void MainWindow::OpenParameterEditor() {
     ShowPresetNames();
 }
 
+void MainWindow::LoadParametersFrom(const QString& path) {
+    Editor_->LoadFrom(path);
+    ShowRodPosition();
+    ShowPresetNames();
+}
+
 void MainWindow::ShowHistory() {
     Plot_->Series.ClearPlotData();
     if (Plot_->isVisible())

@@ -119,6 +119,9 @@ bool Parser::DocumentKeyword(std::string_view word, int param) {
         DefaultFont_ = param;
         if (State_.Font < 0)
             State_.Font = param;
+    } else if (word == "deftab") {
+        if (param > 0)
+            Document_.DefaultTab = std::min(param, 20 * 1440);
     } else if (word == "uc") {
         State_.UnicodeSkip = std::max(param, 0);
     } else {
@@ -182,6 +185,10 @@ void Parser::Byte(unsigned char byte) {
         break;
     case Destination::FieldInstruction:
         InstructionByte(byte);
+        break;
+    case Destination::PropertyName:
+        if (byte > 0x20 && PropertyName_.size() < 64)
+            PropertyName_ += static_cast<char>(byte);
         break;
     case Destination::Skip:
         if (State_.Unknown && byte > 0x20)

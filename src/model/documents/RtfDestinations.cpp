@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace lattisim::rtf {
 
@@ -75,8 +76,10 @@ bool Parser::DestinationKeyword(std::string_view word) {
     const bool text = State_.Where == Destination::Text;
     if (std::binary_search(std::begin(SkippedDestinations), std::end(SkippedDestinations), word)) {
         State_.Where = Destination::Skip;
+    } else if (word == "sp" || word == "sn" || word == "sv") {
+        ShapePropertyKeyword(word);
     } else if (word == "pict") {
-        if (!text || State_.Hidden) {
+        if ((!text && State_.Where != Destination::ShapePicture) || State_.Hidden) {
             State_.Where = Destination::Skip;
             return true;
         }
@@ -121,6 +124,24 @@ bool Parser::DestinationKeyword(std::string_view word) {
     return true;
 }
 
+// A shape's properties come as {\sp{\sn name}{\sv value}}. The value of pib is the picture
+// of a picture placed as a shape (anchored or floating), shown where its anchor stands; the
+// other properties (position, wrapping, fill pictures...) are not shown.
+void Parser::ShapePropertyKeyword(std::string_view word) {
+    if (word == "sp" && State_.Where == Destination::Text && !State_.Hidden) {
+        State_.Where = Destination::ShapeProperty;
+        PropertyName_.clear();
+    } else if (word == "sn" && State_.Where == Destination::ShapeProperty) {
+        State_.Where = Destination::PropertyName;
+        PropertyName_.clear();
+    } else if (word == "sv" && State_.Where == Destination::ShapeProperty &&
+               PropertyName_ == "pib") {
+        State_.Where = Destination::ShapePicture;
+    } else {
+        State_.Where = Destination::Skip;
+    }
+}
+
 void Parser::PictureKeyword(std::string_view word, int param) {
     const int size = std::clamp(param, 0, MaxPictureSize);
     if (word == "pngblip") {
@@ -159,7 +180,7 @@ void Parser::PictureByte(unsigned char byte) {
 
 // A PNG or JPEG picture becomes a run of its own; any other shows as a placeholder.
 void Parser::FinishPicture() {
-    if (State_.Where != Destination::Text)
+    if (State_.Where != Destination::Text && State_.Where != Destination::ShapePicture)
         return;
     if (!PictureShown_ || Picture_.Data.empty()) {
         Problem("a picture in a format that cannot be shown is left out");
@@ -179,14 +200,61 @@ void Parser::FinishPicture() {
     Picture_ = RtfPicture{};
 }
 
+std::string NoteNumberText(int number, NoteNumbering numbering) {
+    if (number <= 0)
+        return std::to_string(number);
+    switch (numbering) {
+    case NoteNumbering::LowerRoman:
+    case NoteNumbering::UpperRoman: {
+        if (number >= 4000)
+            break;
+        static constexpr std::pair<int, const char*> Numerals[] = {
+            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+        std::string text;
+        for (const auto& [value, numeral] : Numerals)
+            for (; number >= value; number -= value)
+                text += numeral;
+        if (numbering == NoteNumbering::UpperRoman)
+            for (char& c : text)
+                c = static_cast<char>(c - 'a' + 'A');
+        return text;
+    }
+    case NoteNumbering::LowerAlpha:
+    case NoteNumbering::UpperAlpha:
+    case NoteNumbering::Symbols: {
+        // a..z, then aa..zz and so on; *, dagger, double dagger, section sign, then doubled.
+        static constexpr const char* Symbols[] = {"*", "\u2020", "\u2021", "\u00A7"};
+        const bool symbols = numbering == NoteNumbering::Symbols;
+        const int kinds = symbols ? 4 : 26;
+        const int repeat = (number - 1) / kinds + 1;
+        if (repeat > 16)
+            break;
+        const int kind = (number - 1) % kinds;
+        const std::string one =
+            symbols
+                ? Symbols[kind]
+                : std::string(1, static_cast<char>(
+                                     (numbering == NoteNumbering::UpperAlpha ? 'A' : 'a') + kind));
+        std::string text;
+        for (int i = 0; i < repeat; ++i)
+            text += one;
+        return text;
+    }
+    case NoteNumbering::Arabic:
+        break;
+    }
+    return std::to_string(number);
+}
+
 // Starts reading text that belongs elsewhere: a note, to the end of the document; the text
 // of a frame, as paragraphs before the one it is anchored in.
 void Parser::Divert(bool note) {
-    Diversions_.push_back({std::move(Current_), Depth_, note, LabelTab_, LabelTabPosition_});
+    Diversions_.push_back({std::move(Current_), Depth_, note, false, LabelTab_, LabelTabPosition_});
     Current_ = RtfParagraph{};
     LabelTab_ = false;
     if (note) {
-        ++NotesRead_;
+        ++NotesRead_[0];
         NoteNumbered_ = false;
         NoteStart_ = Document_.Notes.size();
     }
@@ -203,34 +271,91 @@ void Parser::EndDiversion() {
         raised.Baseline = RtfBaseline::Raised;
         raised.Link.clear();
         std::vector<RtfRun>& runs = Document_.Notes[NoteStart_].Runs;
-        runs.insert(runs.begin(), RtfRun{raised, std::to_string(NotesRead_) + " ", {}});
+        const int kind = diversion.Endnote ? 1 : 0;
+        runs.insert(runs.begin(),
+                    RtfRun{raised, NoteNumberText(NotesRead_[kind], Numbering_[kind]) + " ", {}});
     }
+    if (diversion.Note)
+        MarkPending_ = false;
     Current_ = std::move(diversion.Held);
     LabelTab_ = diversion.LabelTab;
     LabelTabPosition_ = diversion.LabelTabPosition;
     Diversions_.pop_back();
 }
 
+namespace {
+
+// The numbering words of the document and of a section (\s...): footnotes, then endnotes (a).
+struct NumberingWord {
+    std::string_view Word;
+    NoteNumbering Numbering;
+};
+constexpr NumberingWord NumberingWords[] = {
+    {"ftnnar", NoteNumbering::Arabic},      {"ftnnrlc", NoteNumbering::LowerRoman},
+    {"ftnnruc", NoteNumbering::UpperRoman}, {"ftnnalc", NoteNumbering::LowerAlpha},
+    {"ftnnauc", NoteNumbering::UpperAlpha}, {"ftnnchi", NoteNumbering::Symbols},
+};
+
+} // namespace
+
 bool Parser::NoteKeyword(std::string_view word) {
+    std::string_view numberingWord = word.substr(0, 1) == "s" ? word.substr(1) : word;
+    const bool endnoteNumbering = numberingWord.substr(0, 1) == "a";
+    if (endnoteNumbering)
+        numberingWord.remove_prefix(1);
+    for (const NumberingWord& numbering : NumberingWords)
+        if (numberingWord == numbering.Word) {
+            Numbering_[endnoteNumbering ? 1 : 0] = numbering.Numbering;
+            return true;
+        }
+    const auto note = std::find_if(Diversions_.rbegin(), Diversions_.rend(),
+                                   [](const Diversion& d) { return d.Note; });
+    if (word == "ftnalt") {
+        if (note != Diversions_.rend() && !note->Endnote)
+            MakeEndnote(*note);
+        return true;
+    }
     if (word != "chftn")
         return false;
     if (State_.Where != Destination::Text)
         return true;
-    const bool inNote = std::any_of(Diversions_.begin(), Diversions_.end(),
-                                    [](const Diversion& d) { return d.Note; });
-    if (inNote) {
+    if (note != Diversions_.rend()) {
         NoteNumbered_ = true;
-        AppendNoteNumber(NotesRead_);
+        AppendNoteNumber(NotesRead_[note->Endnote ? 1 : 0], note->Endnote);
     } else {
-        AppendNoteNumber(++NotesInText_);
+        // A footnote's mark until its note says otherwise.
+        const RunPosition start = End();
+        const std::size_t runs = Current_.Runs.size();
+        AppendNoteNumber(++MarksInText_[0], false);
+        const RunPosition end = End();
+        Mark_ = runs == Current_.Runs.size() ? start : RunPosition{end.Run, 0};
+        MarkLength_ = end.Offset - Mark_.Offset;
+        MarkPending_ = !Current_.Runs.empty() && end.Run == Mark_.Run && MarkLength_ > 0;
     }
     return true;
 }
 
-void Parser::AppendNoteNumber(int number) {
+// The note being read is an endnote: it and its mark in the text count as the next endnote.
+void Parser::MakeEndnote(Diversion& note) {
+    note.Endnote = true;
+    --NotesRead_[0];
+    ++NotesRead_[1];
+    if (!MarkPending_)
+        return;
+    MarkPending_ = false;
+    --MarksInText_[0];
+    ++MarksInText_[1];
+    if (Mark_.Run < note.Held.Runs.size()) {
+        std::string& text = note.Held.Runs[Mark_.Run].Text;
+        if (Mark_.Offset + MarkLength_ <= text.size())
+            text.replace(Mark_.Offset, MarkLength_, NoteNumberText(MarksInText_[1], Numbering_[1]));
+    }
+}
+
+void Parser::AppendNoteNumber(int number, bool endnote) {
     const RtfBaseline baseline = State_.Format.Baseline;
     State_.Format.Baseline = RtfBaseline::Raised;
-    AppendText(std::to_string(number));
+    AppendText(NoteNumberText(number, Numbering_[endnote ? 1 : 0]));
     State_.Format.Baseline = baseline;
 }
 

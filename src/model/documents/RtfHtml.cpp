@@ -386,7 +386,10 @@ void AppendTable(std::string& html, const RtfDocument& document, std::size_t fir
 
 std::string RtfToHtml(const RtfDocument& document) {
     // No line ends between the paragraphs: Qt would add them to the text of the last one.
-    std::string html = "<html><body>";
+    char body[64];
+    std::snprintf(body, sizeof body, "<html><body style=\"tab-size:%dpx\">",
+                  std::max(1, Pixels(document.DefaultTab)));
+    std::string html = body;
     const std::vector<RtfParagraph>& paragraphs = document.Paragraphs;
     for (std::size_t i = 0; i < paragraphs.size();) {
         if (paragraphs[i].Row < 0) {

@@ -96,6 +96,7 @@ void Parser::EndParagraph(bool inTable) {
     if (inNote) {
         Document_.Notes.push_back(std::move(Current_));
     } else {
+        MarkPending_ = false; // a note's mark stands in the paragraph its note follows
         if ((inTable || format.InTable) && Diversions_.empty()) {
             Current_.Row = static_cast<int>(Document_.Rows.size());
             Current_.Cell = CellIndex_;

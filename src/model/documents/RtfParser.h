@@ -39,16 +39,18 @@ inline int HexValue(char c) {
 // code page leaves undefined.
 char32_t DecodeByte(unsigned char byte, int codePage);
 
-// Groups whose content is not text of the document. \fonttbl and \colortbl are read for
-// what they define.
+// Groups whose content is not text of the document, also when a file leaves out the \* before
+// them (note separators, index and contents entries, comments). \fonttbl and \colortbl are
+// read for what they define.
 // clang-format off
 inline constexpr std::string_view SkippedDestinations[] = {
-    "author", "buptim", "colorschememapping", "comment", "creatim", "datastore", "doccomm",
-    "docvar", "filetbl", "footer", "footerf", "footerl", "footerr", "generator", "header",
-    "headerf", "headerl", "headerr", "info", "keywords", "latentstyles", "listoverridetable",
-    "listtable", "nonshppict", "object", "operator", "pgdsctbl", "pn", "printim", "private",
-    "revtbl", "revtim", "rsidtbl", "shprslt", "sp", "stylesheet", "subject", "template",
-    "themedata", "title", "userprops", "xmlnstbl",
+    "aftncn", "aftnsep", "aftnsepc", "annotation", "atnauthor", "atnid", "author", "buptim",
+    "colorschememapping", "comment", "creatim", "datastore", "doccomm", "docvar", "filetbl",
+    "footer", "footerf", "footerl", "footerr", "ftncn", "ftnsep", "ftnsepc", "generator",
+    "header", "headerf", "headerl", "headerr", "info", "keywords", "latentstyles",
+    "listoverridetable", "listtable", "nonshppict", "object", "operator", "pgdsctbl", "pn",
+    "printim", "private", "revtbl", "revtim", "rsidtbl", "rxe", "shprslt", "stylesheet",
+    "subject", "tc", "template", "themedata", "title", "txe", "userprops", "xe", "xmlnstbl",
 };
 // clang-format on
 
@@ -73,7 +75,23 @@ enum class Destination : std::uint8_t {
     ColourTable,
     Picture,          // the data and size of a \pict
     FieldInstruction, // the \fldinst of a field, read for the target of a hyperlink
+    ShapeProperty,    // a property of a shape (\sp): its name, then its value
+    PropertyName,     // the name (\sn) of a shape's property
+    ShapePicture,     // the value of a shape's picture property (pib): the \pict in it is shown
 };
+
+// How notes are numbered: 1, 2, 3; i, ii, iii; I, II, III; a, b, c; A, B, C; *, †, ‡.
+enum class NoteNumbering : std::uint8_t {
+    Arabic,
+    LowerRoman,
+    UpperRoman,
+    LowerAlpha,
+    UpperAlpha,
+    Symbols
+};
+
+// The number of a note as its numbering writes it.
+std::string NoteNumberText(int number, NoteNumbering numbering);
 
 struct ParagraphFormat {
     RtfAlignment Alignment = RtfAlignment::Left;
@@ -110,6 +128,7 @@ struct Diversion {
     RtfParagraph Held;
     int Depth = 0; // the depth of the group that holds the diverted text
     bool Note = false;
+    bool Endnote = false;  // a note marked \ftnalt
     bool LabelTab = false; // the list label of the held paragraph
     RunPosition LabelTabPosition;
 };
@@ -170,13 +189,15 @@ private:
 
     // Pictures, notes, frames and fields (RtfDestinations.cpp).
     bool DestinationKeyword(std::string_view word);
+    void ShapePropertyKeyword(std::string_view word);
     void PictureKeyword(std::string_view word, int param);
     void PictureByte(unsigned char byte);
     void FinishPicture();
     void Divert(bool note);
     void EndDiversion();
     bool NoteKeyword(std::string_view word);
-    void AppendNoteNumber(int number);
+    void MakeEndnote(Diversion& note);
+    void AppendNoteNumber(int number, bool endnote);
     void InstructionByte(unsigned char byte);
 
     std::string_view In_;
@@ -222,12 +243,23 @@ private:
     int PictureWidth_ = 0, PictureHeight_ = 0, PictureGoalWidth_ = 0, PictureGoalHeight_ = 0;
     int PictureScaleX_ = 100, PictureScaleY_ = 100;
     int HexHigh_ = -1; // the first digit of a byte of picture data
+    std::string PropertyName_; // the name of the shape property being read
+
+    bool GroupStart_ = false;   // the next token is the first of a group (after any \*)
+    bool FirstInGroup_ = false; // the token being read is the first of its group
 
     std::vector<Diversion> Diversions_;
-    int NotesInText_ = 0;            // marks of notes in the text
-    int NotesRead_ = 0;              // notes read
+    // Footnotes and endnotes are numbered apart: [0] counts footnotes, [1] endnotes.
+    std::array<int, 2> MarksInText_ = {0, 0}; // marks of notes in the text
+    std::array<int, 2> NotesRead_ = {0, 0};   // notes read
+    std::array<NoteNumbering, 2> Numbering_ = {NoteNumbering::Arabic, NoteNumbering::Arabic};
     bool NoteNumbered_ = false;      // the note being read has shown its number
     std::size_t NoteStart_ = 0;      // its first paragraph in Document_.Notes
+    // The last mark of a note in the text, counted as a footnote's until its note turns out
+    // to be an endnote: where it stands in the paragraph, and how long it is.
+    bool MarkPending_ = false;
+    RunPosition Mark_;
+    std::size_t MarkLength_ = 0;
     std::string UnknownDestination_; // the last optional destination we do not know
 };
 

@@ -32,8 +32,9 @@ bool IsLetter(char c) {
 }
 
 // Optional destinations (\*) that hold no text of the document, or text we leave out on
-// purpose (the last line: what AbiWord adds); the other optional destinations in the text
-// are reported when they hold text.
+// purpose (the last line: what AbiWord adds, with its \abi... settings, which are skipped
+// wherever they open a group); the other optional destinations in the text are reported when
+// they hold text.
 // clang-format off
 constexpr std::string_view KnownOptionalDestinations[] = {
     "aftncn", "aftnsep", "aftnsepc", "annotation", "atnauthor", "atndate", "atnid", "atnparent",
@@ -44,7 +45,7 @@ constexpr std::string_view KnownOptionalDestinations[] = {
     "listtext", "manager", "mmathPr", "moddate", "ol", "oldcprops", "oldpprops", "oldsprops",
     "oldtprops", "panose", "passwordhash", "pgdsc", "pnseclvl", "pntxta", "pntxtb", "rxe",
     "shpgrp", "tc", "tcn", "tockey", "ts", "txe", "ud", "upr", "wgrffmtfilter", "xe",
-    "abicellprops", "abiendcell", "abiendtable", "abitableprops", "listtag", "rdf",
+    "listtag", "rdf",
 };
 // clang-format on
 
@@ -71,9 +72,11 @@ RtfDocument Parser::Read() {
 
 void Parser::Step() {
     const char c = In_[Pos_++];
+    FirstInGroup_ = std::exchange(GroupStart_, false);
     switch (c) {
     case '{':
         OpenGroup();
+        GroupStart_ = true;
         break;
     case '}':
         CloseGroup();
@@ -83,6 +86,8 @@ void Parser::Step() {
         break;
     case '\r':
     case '\n':
+        GroupStart_ = FirstInGroup_; // line ends are not tokens
+        break;
     case '\0':
         break;
     default:
@@ -181,6 +186,7 @@ void Parser::ControlSymbol(char c) {
     if (c == '*') {
         // An optional destination: the word after it says whether we read it.
         State_.Optional = true;
+        GroupStart_ = FirstInGroup_;
         return;
     }
     if (SkipFallback())
@@ -230,16 +236,17 @@ constexpr std::string_view ReadOptionalDestinations[] = {
 // clang-format on
 
 // Every control word that the keyword functions act on, but those known by their
-// beginning (\ul..., \clbrdr..., \brdr...). Most words of a file are none of these, and
-// one search spares them the chain of comparisons.
+// beginning (\ul..., \clbrdr..., \brdr...) and the numberings of notes (\ftnn..., \aftnn...). Most
+// words of a file are none of these, and one search spares them the chain of comparisons.
 // clang-format off
 constexpr std::string_view ActedOnWords[] = {
-    "ansicpg", "b", "cell", "cellx", "cf", "chftn", "colortbl", "deff", "dn", "do",
-    "dptxbxtext", "f", "fi", "field", "fldinst", "fldrslt", "fonttbl", "footnote", "fs", "i",
+    "ansicpg", "b", "cell", "cellx", "cf", "chftn", "colortbl", "deff", "deftab", "dn", "do",
+    "dptxbxtext", "f", "fi", "field", "fldinst", "fldrslt", "fonttbl", "footnote", "fs",
+    "ftnalt", "i",
     "intbl", "li", "listtext", "nestrow", "nosupersub", "page", "par", "pard", "pict",
     "plain", "pntext", "qc", "qj", "ql", "qr", "row", "sa", "sb", "sect", "shp", "shpinst",
-    "shppict", "shptxt", "strike", "striked", "sub", "super", "tb", "tqc", "tqdec", "tqr",
-    "trleft", "trowd", "tx", "uc", "up", "v",
+    "shppict", "shptxt", "sn", "sp", "strike", "striked", "sub", "super", "sv", "tb", "tqc",
+    "tqdec", "tqr", "trleft", "trowd", "tx", "uc", "up", "v",
 };
 // clang-format on
 
@@ -253,7 +260,7 @@ bool IsActedOn(std::string_view word) {
         return words;
     }();
     return known.count(word) != 0 || word.substr(0, 2) == "ul" || word.substr(0, 6) == "clbrdr" ||
-           word.substr(0, 4) == "brdr";
+           word.substr(0, 4) == "brdr" || word.find("ftnn") != std::string_view::npos;
 }
 
 } // namespace
@@ -269,6 +276,13 @@ void Parser::Keyword(std::string_view word, bool hasParam, int param) {
     }
     if (SkipFallback())
         return;
+    if (FirstInGroup_ && word.substr(0, 3) == "abi") {
+        // AbiWord's own settings of a frame, table or cell (\abiframeprops...), written with
+        // or without \*: never text.
+        State_.Optional = false;
+        State_.Where = Destination::Skip;
+        return;
+    }
     if (State_.Optional) {
         State_.Optional = false;
         if (!Contains(ReadOptionalDestinations, word)) {

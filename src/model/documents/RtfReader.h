@@ -93,6 +93,9 @@ struct RtfDocument {
     // What was wrong with the input or could not be shown, each kind once; empty for a sound
     // file.
     std::vector<std::string> Problems;
+    // The distance between the default tab stops (\deftab), in twips: a tab that no stop of its
+    // paragraph takes goes to the next multiple of it.
+    int DefaultTab = 720;
 
     // The texts of the paragraphs and then of the notes, each followed by "\n".
     std::string PlainText() const;
@@ -109,7 +112,8 @@ RtfDocument ReadRtf(std::string_view rtf, const RtfTexts& texts = RtfTexts{});
 
 // One <p> per paragraph and one <span> per run, with the formats as inline styles; tables
 // and paragraphs whose tabs fall on tab stops as <table>, pictures as <img> with a data: URI,
-// the notes after a rule at the end.
+// the notes after a rule at the end. The default tab stops are the body's tab-size (which Qt
+// does not read: its viewer sets them from DefaultTab).
 std::string RtfToHtml(const RtfDocument& document);
 
 } // namespace lattisim

@@ -4,6 +4,7 @@
 
 #include "documents/RtfReader.h"
 #include "TestFiles.h"
+#include "documents/RtfParser.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,7 @@ TEST(RtfReader, WritesHtmlThatQtShows) {
     RtfDocument document;
     document.Paragraphs = {formatted, RtfParagraph{}, item, broken};
     EXPECT_EQ(RtfToHtml(document),
-              "<html><body>"
+              "<html><body style=\"tab-size:48px\">"
               "<p align=\"right\" style=\"margin-top:0px; margin-bottom:10px; margin-left:0px; "
               "text-indent:0px; white-space:pre-wrap\"><span style=\"font-size:10.5pt; "
               "font-weight:700; font-style:italic; text-decoration:underline; color:#00ff80\">"
@@ -255,10 +256,10 @@ TEST(RtfReader, KeepsTheLayoutAndContentOfWordProcessorDocuments) {
          "a[picture][picture]b\n",
          {},
          "picture in a format that cannot be shown"},
-        {"footnotes and endnotes",
+        {"footnotes and endnotes, numbered apart",
          "Fuel{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Uranium.} and water"
          "{\\super\\chftn{\\*\\footnote\\ftnalt\\pard\\plain\\chftn\\tab Light.}}.\\par",
-         "Fuel1 and water2.\n1 Uranium.\n2\tLight.\n",
+         "Fuel1 and water1.\n1 Uranium.\n1\tLight.\n",
          {"vertical-align:super\">1</span><span style=\"font-size:12pt\"> and water",
           "</p><hr /><p",
           "vertical-align:super\">1</span><span style=\"font-size:12pt\"> Uranium."}},
@@ -302,6 +303,36 @@ TEST(RtfReader, KeepsTheLayoutAndContentOfWordProcessorDocuments) {
          "a\\par\\sect b\\par\\page c\\par d\\page e",
          "a\nb\nc\nd\ne\n",
          {"b</span></p><hr /><p", "d</span></p><hr /><p"}},
+        {"endnotes numbered in lower-roman as the document says",
+         "\\ftnnar\\aftnnrlc a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} One.}"
+         "b{\\super\\chftn}{\\footnote\\ftnalt\\pard\\plain{\\super\\chftn} Two.}"
+         "c{\\super\\chftn}{\\footnote\\ftnalt\\pard\\plain Three.}d\\par",
+         "a1biciid\n1 One.\ni Two.\nii Three.\n",
+         {"vertical-align:super\">i</span>", "vertical-align:super\">ii</span>",
+          "vertical-align:super\">ii </span><span style=\"font-size:12pt\">Three."}},
+        {"a picture placed as a shape, as Writer writes it",
+         "a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright300\\shpbottom150{\\sp{\\sn "
+         "shapeType}{\\sv 75}}{\\sp{\\sn wzName}{\\sv Picture 1}}{\\sp{\\sn pib}{\\sv "
+         "{\\pict\\picw16\\pich16\\picwgoal300\\pichgoal150\\pngblip 89504e47\n0d0a}}}}"
+         "{\\shprslt{\\pict\\wmetafile8 0102}}}b",
+         "ab\n",
+         {"a</span><img src=\"data:image/png;base64,iVBORw0K\" width=\"20\" height=\"10\" />"
+          "<span style=\"font-size:12pt\">b"}},
+        {"a floating picture as AbiWord writes it; a shape's fill picture is not shown",
+         "{\\shp{\\shpinst{\\sp{\\sn fillBlip}{\\sv {\\pict\\pngblip 0102}}}{\\sp{\\sn pib}"
+         "{\\sv{\\pict\\jpegblip\\picw2\\pich1 ffd8ff}}}}{\\*\\abiframeprops frame-type:image}}x",
+         "x\n",
+         {"<img src=\"data:image/jpeg;base64,/9j/\" width=\"2\" height=\"1\" /><span"}},
+        {"AbiWord's frame, table and cell settings are not text, with or without \\*",
+         "a{\\abiframeprops bot-style:none; xpos:0in; wrap-mode:wrapped-both}"
+         "{\\*\\abitableprops table-column-props:1in/}{\\abicellprops left-attach:0}b\\par",
+         "ab\n",
+         {}},
+        {"note separators and index and contents entries written without \\*",
+         "{\\ftnsep\\pard\\plain\\chftnsep\\par}{\\aftnsepc x\\par}a{\\xe{\\v entry}}"
+         "{\\tc contents}b\\par",
+         "ab\n",
+         {}},
         {"text of an unknown optional part is reported",
          "a{\\*\\bkmkstart mark}{\\*\\mystery secret}{\\*\\emptymystery\\x1}b",
          "ab\n",
@@ -321,6 +352,50 @@ TEST(RtfReader, KeepsTheLayoutAndContentOfWordProcessorDocuments) {
             EXPECT_TRUE(document.Problems.empty()) << c.Name << ": " << Problems(document);
         }
     }
+}
+
+TEST(RtfReader, NumbersNotesInEveryStyleOfTheDocument) {
+    struct Case {
+        int Number;
+        rtf::NoteNumbering Numbering;
+        const char* Text;
+    } cases[] = {
+        {3, rtf::NoteNumbering::Arabic, "3"},
+        {1, rtf::NoteNumbering::LowerRoman, "i"},
+        {4, rtf::NoteNumbering::LowerRoman, "iv"},
+        {1994, rtf::NoteNumbering::LowerRoman, "mcmxciv"},
+        {9, rtf::NoteNumbering::UpperRoman, "IX"},
+        {2, rtf::NoteNumbering::LowerAlpha, "b"},
+        {28, rtf::NoteNumbering::LowerAlpha, "bb"},
+        {26, rtf::NoteNumbering::UpperAlpha, "Z"},
+        {3, rtf::NoteNumbering::Symbols, "\u2021"},
+        {6, rtf::NoteNumbering::Symbols, "\u2020\u2020"},
+        {5000, rtf::NoteNumbering::LowerRoman, "5000"}, // beyond the numerals
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rtf::NoteNumberText(c.Number, c.Numbering), c.Text) << c.Number;
+    // The words that choose them, for the document and for a section.
+    const std::pair<const char*, const char*> words[] = {
+        {"\\ftnnrlc", "i"}, {"\\ftnnruc", "I"},  {"\\ftnnalc", "a"},  {"\\ftnnauc", "A"},
+        {"\\ftnnchi", "*"}, {"\\sftnnrlc", "i"}, {"\\aftnnauc", "1"}, // endnotes' numbering, not
+                                                                      // the footnotes'
+    };
+    for (const auto& [word, mark] : words) {
+        const RtfDocument document =
+            ReadRtf(std::string("{\\rtf1") + word + " x{\\super\\chftn}{\\footnote\\chftn y}}");
+        EXPECT_EQ(document.PlainText(), std::string("x") + mark + "\n" + mark + "y\n") << word;
+    }
+}
+
+// The distance of the default tab stops goes with the document; the page's HTML gives it as
+// the tab size.
+TEST(RtfReader, ReadsTheDefaultTabStops) {
+    const RtfDocument standard = ReadRtf("{\\rtf1 a\\tab b}");
+    EXPECT_EQ(standard.DefaultTab, 720);
+    const RtfDocument wide = ReadRtf("{\\rtf1\\deftab1440 a\\tab b}");
+    EXPECT_EQ(wide.DefaultTab, 1440);
+    EXPECT_EQ(RtfToHtml(wide).rfind("<html><body style=\"tab-size:96px\">", 0), 0u);
+    EXPECT_EQ(ReadRtf("{\\rtf1\\deftab0 a}").DefaultTab, 720);
 }
 
 TEST(RtfReader, StopsAtAnAbsurdNumberOfParagraphs) {
