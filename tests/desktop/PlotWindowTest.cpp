@@ -378,5 +378,34 @@ TEST_F(PlotWindowTest, ExportsThePictureAndTheSeries) {
     EXPECT_EQ(lines[2], "4,3,4"); // the second point is 20 generations, 4 ms, later
 }
 
+// The captions of the vertical Auto boxes show their whole word in the margin beside the
+// plot, in each language, and reach into nothing else.
+TEST(PlotWindowCaptions, AutoCaptionsFitTheMarginInEveryLanguage) {
+    for (const char* file : {"/Lattisim.ini", "/lang/hu/Lattisim.ini"}) {
+        SCOPED_TRACE(file);
+        Catalog texts(std::string(LATTISIM_DATA_DIR) + file);
+        PlotWindow window(texts);
+        window.show();
+        const QString word = QString::fromStdString(texts.CatalogText(catalog::PlotAutoBox));
+        int captions = 0;
+        for (QLabel* caption : window.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (caption->text() != word)
+                continue;
+            ++captions;
+            EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(word));
+            EXPECT_GE(caption->x(), 0);
+            for (QWidget* other : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (other == caption || !other->isVisible())
+                    continue;
+                EXPECT_FALSE(caption->geometry().intersects(other->geometry()))
+                    << "reaches " << other->metaObject()->className() << " at " << other->x() << ","
+                    << other->y();
+            }
+        }
+        EXPECT_EQ(captions, 2);
+        window.hide();
+    }
+}
+
 } // namespace
 } // namespace lattisim

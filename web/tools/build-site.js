@@ -107,8 +107,11 @@ async function writeDescriptions(module) {
         const top = `<header><nav><a id="description-back" href="index.html">` +
             `${escapeHtml(text('BackToSimulation'))}</a></nav></header><main>` +
             `<h1>${escapeHtml(text('DescriptionMenu'))}</h1>`;
-        const page = '<!DOCTYPE html>\n' + body.replace(/^<html>/, head)
-            .replace(/<body>/, '<body>' + top).replace(/<\/body>/, '</main></body>') + '\n';
+        const page = '<!DOCTYPE html>\n' +
+                     body.replace(/^<html>/, head)
+                         .replace(/<body[^>]*>/, (open) => open + top)
+                         .replace(/<\/body>/, '</main></body>') +
+                     '\n';
         fs.writeFileSync(path.join(site, 'description-' + language + '.html'), page);
     }
 }

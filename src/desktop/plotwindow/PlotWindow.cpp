@@ -127,14 +127,29 @@ PlotWindow::PlotWindow(Catalog& texts, QWidget* parent)
                         Auto_[XUpper]->y());
     // Each vertical end's box and caption stand clear of its arrows: below the upper ones,
     // above the lower ones.
+    // The captions stand in the margin left of the plot; a longer word than "Auto" (the
+    // Hungarian "Autom.") takes a smaller font, as large as fits, and ends before the plot.
+    const auto marginCaption = [this](int top) {
+        auto* caption = new QLabel(Text(PlotAutoBox), this);
+        const int room = PictureView_->x() - 1;
+        QFont small = SmallFont();
+        for (int size = small.pixelSize(); caption->sizeHint().width() > room - 4 && size >= 7;
+             --size) {
+            small.setPixelSize(size);
+            caption->setFont(small);
+        }
+        caption->resize(caption->sizeHint());
+        caption->move(std::max(0, std::min(4, room - caption->width())), top);
+        return caption;
+    };
     arrows(YUpper, {8, 24, 16, 25}, false);
     QCheckBox* upperBox = autoBox(YUpper, {8, 24 + 25 + ControlGap}, "");
-    (new QLabel(Text(PlotAutoBox), this))->move(4, upperBox->y() + upperBox->sizeHint().height());
+    marginCaption(upperBox->y() + upperBox->sizeHint().height());
     arrows(YLower, {8, 224, 16, 25}, false);
     QCheckBox* lowerBox = autoBox(YLower, {8, 0}, "");
     lowerBox->move(8, 224 - ControlGap - lowerBox->sizeHint().height());
-    auto* lowerCaption = new QLabel(Text(PlotAutoBox), this);
-    lowerCaption->move(4, lowerBox->y() - lowerCaption->sizeHint().height());
+    QLabel* lowerCaption = marginCaption(0);
+    lowerCaption->move(lowerCaption->x(), lowerBox->y() - lowerCaption->height());
 
     HorizontalReadout_ = new QLabel(this);
     HorizontalReadout_->move(ReadoutLeft, ReadoutTop);
