@@ -12,7 +12,7 @@ const os = require('os');
 const path = require('path');
 const { isDeepStrictEqual } = require('util');
 const paths = require('./paths');
-const { ServeSite, LaunchChromium, CloseChromium, OpenPage } = require('./browser');
+const { ServeSite, LaunchChromium, CloseChromium, OpenPage, Download } = require('./browser');
 
 let site;
 let chromium;
@@ -119,32 +119,10 @@ async function Drag(page, cells, touch = false) {
     else await page.mouse.up();
 }
 
-// Saves the layout with the page's button and waits until the browser reports the download
-// complete: the file is whole then, however slow the machine.
-async function SaveFromPage(page, name) {
-    const cdp = await page.createCDPSession();
-    const folder = fs.mkdtempSync(path.join(downloads, 'save-'));
-    const seconds = 30;
-    const completed = new Promise((resolve, reject) => {
-        const timer = setTimeout(() => reject(new Error(
-            `the download of ${name} did not complete within ${seconds} s`)), seconds * 1000);
-        cdp.on('Browser.downloadProgress', (event) => {
-            if (event.state === 'completed') resolve(clearTimeout(timer));
-            else if (event.state === 'canceled')
-                reject(new Error(`the browser cancelled the download of ${name}`));
-        });
-    });
-    await cdp.send('Browser.setDownloadBehavior',
-        { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
-    await page.click('#save');
-    try {
-        await completed;
-    } finally {
-        await cdp.detach();
-    }
-    const file = path.join(folder, name);
-    assert.ok(fs.existsSync(file), `the download completed, but ${file} is missing`);
-    return fs.readFileSync(file);
+// Saves the layout with the page's button: the file's bytes once the browser reports the
+// download complete.
+function SaveFromPage(page, name) {
+    return Download(page, '#save', name, downloads);
 }
 
 // The failure the runner reports for a layout run from cold with a seed: code, row, column and
