@@ -23,7 +23,7 @@ const Downloads = (() => {
             $('download-lattice').addEventListener('click', () =>
                 this.Picture(page.view.canvas, '-lattice.png'));
             $('download-plot').addEventListener('click', () =>
-                this.Picture(page.plot.canvas, '-plot.png'));
+                this.Picture(page.plot.Current(), '-plot.png'));
         }
 
         // The layout's name without its extension: "pile" for pile.mnt.

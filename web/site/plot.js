@@ -15,10 +15,11 @@ const TimePlot = (() => {
     const Colours = ['#c00000', '#0000c0'];
     const Margin = { left: 64, right: 12, top: 24, bottom: 34 };
 
-    // Adds the curve through the points to the path. Where many points fall in one pixel column
-    // (a long run), the column gets its first, lowest, highest and last point only, in the order
-    // they came: the same pixels, from a path that stays as short as the plot is wide.
-    function TracePoints(g, count, value, x, y) {
+    // Adds the curve through the points from the first given on to the path. Where many points
+    // fall in one pixel column (a long run), the column gets its first, lowest, highest and last
+    // point only, in the order they came: the same pixels, from a path that stays as short as
+    // the plot is wide.
+    function TracePoints(g, count, value, x, y, from) {
         let column = NaN;
         let first = 0;
         let low = 0;
@@ -30,10 +31,10 @@ const TimePlot = (() => {
             to(Math.max(low, high));
             to(last);
         };
-        for (let k = 0; k < count; ++k) {
+        for (let k = from; k < count; ++k) {
             const at = Math.round(x(k));
             if (at !== column) {
-                if (k === 0) g.moveTo(x(0), y(value(0)));
+                if (k === from) g.moveTo(x(k), y(value(k)));
                 else flush(k - 1);
                 column = at;
                 first = low = high = k;
@@ -42,7 +43,7 @@ const TimePlot = (() => {
                 if (value(k) > value(high)) high = k;
             }
         }
-        if (count) flush(count - 1);
+        if (count > from) flush(count - 1);
     }
 
     class Plot {
@@ -54,6 +55,18 @@ const TimePlot = (() => {
             this.width = 720;
             this.height = 240;
             this.ratio = 1;
+            // What the canvas shows: the axes, texts and size it was drawn with, and how many
+            // points of which series; null when it is to be drawn whole.
+            this.drawn = null;
+            // A plot scrolled out of sight (below the lattice on a phone) waits to be drawn
+            // until it comes into sight.
+            this.inSight = true;
+            this.waiting = false;
+            if (typeof IntersectionObserver === 'function')
+                new IntersectionObserver((entries) => {
+                    this.inSight = entries[entries.length - 1].isIntersecting;
+                    if (this.inSight && this.waiting) this.Update(this.sim);
+                }).observe(canvas);
         }
 
         // The plot's size on the page; its pixels are the screen's, for sharp lines and labels.
@@ -65,11 +78,16 @@ const TimePlot = (() => {
             this.canvas.style.height = this.height + 'px';
             this.canvas.width = Math.round(this.width * this.ratio);
             this.canvas.height = Math.round(this.height * this.ratio);
+            this.drawn = null; // a canvas given a size is blank
             if (this.sim) this.Update(this.sim);
         }
 
         Update(sim) {
             this.sim = sim;
+            if (!this.inSight) {
+                this.waiting = true;
+                return;
+            }
             if (this.frameRequested) return;
             this.frameRequested = true;
             requestAnimationFrame(() => {
@@ -78,22 +96,47 @@ const TimePlot = (() => {
             });
         }
 
+        // The canvas as the plot stands now, drawn at once if it waited (for a download).
+        Current() {
+            if (this.sim && (this.waiting || this.frameRequested)) this.Draw();
+            return this.canvas;
+        }
+
         // The points against the axes the model scales to them, as the plot window's: point k
         // of the run at k along the time axis, the ticks and their labels where the model puts
-        // them.
+        // them. While the axes stand and the run only adds points, only the lines from the last
+        // point drawn on are added: a long run costs no more a frame than a short one.
         Draw() {
+            this.waiting = false;
             const g = this.canvas.getContext('2d');
             const width = this.width;
             const height = this.height;
             g.setTransform(this.ratio, 0, 0, this.ratio, 0, 0);
-            g.fillStyle = '#fff';
-            g.fillRect(0, 0, width, height);
-            const { points, x: along, y: up } = this.sim.timePlot(this.page);
+            const { points, x: along, y: up, series } = this.sim.timePlot(this.page);
             const page = Pages[this.page];
             const plotWidth = width - Margin.left - Margin.right;
             const plotHeight = height - Margin.top - Margin.bottom;
             const x = (k) => Margin.left + ((k - along.min) / (along.max - along.min)) * plotWidth;
             const y = (v) => Margin.top + plotHeight - ((v - up.min) / (up.max - up.min)) * plotHeight;
+            const count = points.length / 2;
+            const look = [series, this.page, width, height, this.ratio,
+                along.min, along.max, along.step, along.count, ...along.labels,
+                up.min, up.max, up.step, up.count, ...up.labels,
+                this.text('PlotTimeAxis'), this.text(page.axis), ...page.legends.map(this.text)]
+                .join('\n');
+            const drawn = this.drawn;
+            this.drawn = { look, count };
+            if (drawn && drawn.look === look && drawn.count > 0 && count >= drawn.count) {
+                if (count > drawn.count)
+                    page.legends.forEach((_, line) => {
+                        this.Line(g, line);
+                        TracePoints(g, count, (k) => points[2 * k + line], x, y, drawn.count - 1);
+                        g.stroke();
+                    });
+                return;
+            }
+            g.fillStyle = '#fff';
+            g.fillRect(0, 0, width, height);
 
             g.strokeStyle = '#ccc';
             g.fillStyle = '#000';
@@ -123,18 +166,22 @@ const TimePlot = (() => {
             g.textAlign = 'left';
             g.fillText(this.text(page.axis), 4, 4);
             let legendX = Margin.left + plotWidth / 2;
-            const count = points.length / 2;
             page.legends.forEach((legend, line) => {
-                g.strokeStyle = Colours[line];
-                g.fillStyle = Colours[line];
-                g.lineWidth = 1.5;
-                g.beginPath();
-                TracePoints(g, count, (k) => points[2 * k + line], x, y);
+                this.Line(g, line);
+                TracePoints(g, count, (k) => points[2 * k + line], x, y, 0);
                 g.stroke();
                 g.fillRect(legendX, 8, 14, 3);
                 g.fillText(this.text(legend), legendX + 18, 4);
                 legendX += 24 + g.measureText(this.text(legend)).width;
             });
+        }
+
+        // Starts the path of a line in its colour.
+        Line(g, line) {
+            g.strokeStyle = Colours[line];
+            g.fillStyle = Colours[line];
+            g.lineWidth = 1.5;
+            g.beginPath();
         }
     }
 

@@ -484,8 +484,7 @@ public:
         const auto kind = static_cast<PlotQuantityKind>(quantity);
         if (kind != Plot_.Quantity) {
             Plot_.Quantity = kind;
-            Plot_.Reset();
-            PlotTaken_ = 0;
+            RestartPlot();
         }
         for (; PlotTaken_ < Records_.size(); ++PlotTaken_)
             Plot_.AppendHistoryPoint(Records_[PlotTaken_], true);
@@ -498,6 +497,9 @@ public:
                                  reinterpret_cast<const double*>(Plot_.PlotData.data()))));
         result.set("x", AxisOf(TimeAxis_));
         result.set("y", AxisOf(ValueAxis_));
+        // Changes whenever the points are not the ones before with more after them: a page
+        // that drew the earlier points may then add only the new ones.
+        result.set("series", PlotRestarts_);
         return result;
     }
     // The records as the history file holds them, and as the CSV export writes them.
@@ -580,14 +582,22 @@ private:
     std::optional<std::pair<CellPos, CellPos>> Rectangle_;
     PlotSeries Plot_;
     std::size_t PlotTaken_ = 0; // records taken into the series
+    unsigned PlotRestarts_ = 0; // times the series was started afresh
     PlotAxis TimeAxis_;
     PlotAxis ValueAxis_;
     std::vector<std::uint8_t> Bytes_;
 
     void ForgetRecords() {
         Records_.clear();
+        RestartPlot();
+    }
+
+    // The series takes the records again from the first: they were cut, replaced or are to be
+    // shown as another quantity.
+    void RestartPlot() {
         Plot_.Reset();
         PlotTaken_ = 0;
+        ++PlotRestarts_;
     }
 
     // A step the simulation reports goes into the undo history with the records it moved;
@@ -622,8 +632,7 @@ private:
             const std::vector<HistoryRecord>& tail =
                 forward ? step.Records->After : step.Records->Before;
             Records_.insert(Records_.end(), tail.begin(), tail.end());
-            Plot_.Reset();
-            PlotTaken_ = 0;
+            RestartPlot();
         }
         Failed_ = false;
         to.push_back(std::move(step));

@@ -276,8 +276,9 @@ async function MeasureSite(site, layout, chromium) {
 }
 
 // What Chromium itself costs here for pages that show something new at the standard pace (five
-// frames a second) and do nothing else: a number changed in a paragraph, and a number plus a
-// lattice-sized canvas filled anew. The page's figure at the standard pace stands on these.
+// frames a second) and do nothing else: a number changed in a paragraph, a number plus a
+// 540 px canvas filled anew, and what the page changes at a tick without the model's work. The
+// page's figure at the standard pace stands on these.
 const ReferencePages = {
     'nothing shown, a timer only': 'setInterval(() => ++n, 200);',
     'one number changed': `setInterval(() => requestAnimationFrame(() => {
@@ -292,6 +293,16 @@ const ReferencePages = {
             }
             g.putImageData(image, 0, 0);
             text.textContent = (n * 0.2).toFixed(1); }), 200);`,
+    // What the page shows at each tick, and nothing else: the lattice's canvas written whole
+    // and four numbers changed (the lattice's size is the page's at 1100 x 900).
+    'the lattice\'s canvas and four numbers': `const g = canvas.getContext('2d', { willReadFrequently: true });
+        const image = g.createImageData(861, 574);
+        const pixels = new Uint32Array(image.data.buffer);
+        setInterval(() => requestAnimationFrame(() => {
+            pixels.fill(0xff000000 | (++n * 2654435761));
+            g.putImageData(image, 0, 0);
+            for (const id of ['text', 'a', 'b', 'c'])
+                document.getElementById(id).textContent = (n * 0.2).toFixed(1); }), 200);`,
 };
 
 async function MeasureReferences(chromium) {
@@ -300,8 +311,9 @@ async function MeasureReferences(chromium) {
     for (const [name, script] of Object.entries(ReferencePages)) {
         const page = await chromium.browser.newPage();
         await page.setViewport({ width: 1100, height: 900 });
-        await page.setContent('<!doctype html><p>Time <span id="text">0</span> ms</p>' +
-            '<canvas id="canvas" width="540" height="540"></canvas><script>let n = 0; ' +
+        await page.setContent('<!doctype html><p>Time <span id="text">0</span> ms ' +
+            '<span id="a"></span> <span id="b"></span> <span id="c"></span></p>' +
+            '<canvas id="canvas" width="861" height="574"></canvas><script>let n = 0; ' +
             script + '</script>');
         await sleep(3000);
         const cpuBefore = TreeCpuSeconds(browserPid);

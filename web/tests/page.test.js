@@ -350,6 +350,79 @@ test('the plot\'s axes are the model\'s: a short run spans 0 to 40 ms in steps o
     assert.deepEqual(errors, []);
 });
 
+// The plot as drawn frame by frame against the same plot drawn whole at once: the number of its
+// pixels that differ by more than a shade.
+async function PlotAgainstWhole(page) {
+    return page.evaluate(() => {
+        const plot = window.lattisimPage.plot;
+        const g = plot.canvas.getContext('2d');
+        const pixels = () => g.getImageData(0, 0, plot.canvas.width, plot.canvas.height).data;
+        const shown = pixels();
+        plot.drawn = null;
+        plot.Draw();
+        const whole = pixels();
+        let differing = 0;
+        for (let i = 0; i < shown.length; i += 4)
+            if (Math.max(Math.abs(shown[i] - whole[i]), Math.abs(shown[i + 1] - whole[i + 1]),
+                Math.abs(shown[i + 2] - whole[i + 2])) > 96) ++differing;
+        return differing;
+    });
+}
+
+test('the plot adds a run\'s new points to what it shows, starts again with a new run, ' +
+    'and waits while out of sight', async () => {
+    const { page } = await OpenPage(browser, site.url + '?seed=3', errors);
+    await page.select('#examples', 'pile.mnt');
+    // Batches of a run, each drawn as its frame would draw it, or only the last one; before
+    // them, within the same frame, a Start on other random numbers if asked.
+    const run = (batches, eachDrawn, restart) => page.evaluate((batches, eachDrawn, restart) => {
+        const p = window.lattisimPage;
+        if (restart) {
+            p.sim.setSeed(11);
+            p.sim.start();
+        }
+        let draws = 0;
+        for (let i = 0; i < batches; ++i) {
+            p.RunBatch(20);
+            if (p.plot.frameRequested) ++draws;
+            if (eachDrawn || i === batches - 1) p.plot.Current(); // the frame's drawing, now
+        }
+        p.sim.endRun();
+        return draws;
+    }, batches, eachDrawn, restart);
+    assert.ok(await run(90, true, false) > 80, 'the plot follows the run');
+    assert.equal(await PlotAgainstWhole(page), 0, 'the lines added frame by frame are the whole');
+
+    // Started again and run further on other random numbers before the next frame: the same
+    // axes come, the lines must not.
+    const axes = () => page.evaluate(() => {
+        const { x, y } = window.lattisimPage.sim.timePlot(0);
+        return [x.min, x.max, y.min, y.max];
+    });
+    const firstAxes = await axes();
+    await run(100, false, true);
+    assert.deepEqual(await axes(), firstAxes);
+    assert.equal(await PlotAgainstWhole(page), 0, 'no line of the run before is left');
+
+    // On a phone the plot is far below the lattice: it is drawn when it comes into sight.
+    await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 1 });
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.waitForFunction(() => !window.lattisimPage.plot.inSight);
+    const waited = await page.evaluate(() => {
+        const p = window.lattisimPage;
+        p.RunBatch(200);
+        p.sim.endRun();
+        return { waiting: p.plot.waiting, asked: p.plot.frameRequested };
+    });
+    assert.deepEqual(waited, { waiting: true, asked: false });
+    await page.evaluate(() => document.getElementById('plot').scrollIntoView());
+    await page.waitForFunction(() => !window.lattisimPage.plot.waiting &&
+        !window.lattisimPage.plot.frameRequested);
+    assert.equal(await PlotAgainstWhole(page), 0, 'the plot in sight shows the whole run');
+    await page.close();
+    assert.deepEqual(errors, []);
+});
+
 for (const touch of [false, true])
     test(`painting a block of uranium and moderator with ${touch ? 'a finger' : 'the mouse'} ` +
         'changes the cells', async () => {
