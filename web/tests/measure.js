@@ -35,8 +35,8 @@ const Median = (values) => {
 };
 const Ms = (value) => value.toFixed(2) + ' ms';
 
-// CPU seconds used so far by a process and all its descendants (Chromium's browser, renderer,
-// GPU and utility processes), from /proc.
+// CPU seconds used so far by a process and each of its descendants (Chromium's browser,
+// renderer, GPU and utility processes), from /proc, by process.
 function TreeCpuSeconds(root) {
     const children = new Map();
     const times = new Map();
@@ -55,14 +55,23 @@ function TreeCpuSeconds(root) {
         if (!children.has(parent)) children.set(parent, []);
         children.get(parent).push(pid);
     }
-    let seconds = 0;
+    const tree = new Map();
     const queue = [root];
     while (queue.length) {
         const pid = queue.pop();
-        seconds += times.get(pid) || 0;
+        tree.set(pid, times.get(pid) || 0);
         queue.push(...(children.get(pid) || []));
     }
-    return seconds;
+    return tree;
+}
+
+// The CPU seconds the tree used between two readings, as a share of a core over the seconds
+// between them. A process that ended meanwhile (the renderer of a page closed before) takes its
+// time with it and is not counted; one that started counts whole.
+function CoreShare(before, after, seconds) {
+    let used = 0;
+    for (const [pid, time] of after) used += time - (before.get(pid) || 0);
+    return ((100 * used) / seconds).toFixed(1) + ' % of a core';
 }
 
 // Runs in the page: what the measurements need of a cell, from whichever binding the page has
@@ -231,9 +240,13 @@ async function MeasureSite(site, layout, chromium) {
             const began = process.hrtime.bigint();
             await sleep(5000);
             const wall = Number(process.hrtime.bigint() - began) / 1e9;
-            say(`at rest: all of Chromium ${((100 * (TreeCpuSeconds(browserPid) - cpuBefore)) / wall).toFixed(1)} % of a core`);
+            const rest = CoreShare(cpuBefore, TreeCpuSeconds(browserPid), wall);
+            say(`at rest: all of Chromium ${rest}`);
         }
-        for (const [speed, name, seconds] of [['1', 'standard', 10], ['4', 'fastest', 10]]) {
+        // The standard pace twice over: its first ten seconds, while the browser still compiles
+        // the module's busiest code, and the ten after them, as a run goes on in a lesson.
+        for (const [speed, name, seconds, further] of [['1', 'standard', 10, 10],
+            ['4', 'fastest', 10, 0]]) {
             await page.select('#speed', speed);
             // The runner just before the page, for a machine whose load comes and goes.
             const cliRate = speed === '4' ? RunnerRate(layout) : 0;
@@ -244,9 +257,9 @@ async function MeasureSite(site, layout, chromium) {
             const began = process.hrtime.bigint();
             await page.click('#start');
             await sleep(seconds * 1000);
-            await page.click('#stop');
             const wall = Number(process.hrtime.bigint() - began) / 1e9;
-            const cpu = (TreeCpuSeconds(browserPid) - cpuBefore) / wall;
+            const cpuBetween = TreeCpuSeconds(browserPid);
+            const cpu = CoreShare(cpuBefore, cpuBetween, wall);
             const after = await page.metrics();
             const run = await page.evaluate(() => window.lattisimPage.generationsRun) -
                 generationsBefore;
@@ -256,7 +269,17 @@ async function MeasureSite(site, layout, chromium) {
                 (speed === '4' ? ` (${((100 * rate) / cliRate).toFixed(0)} % of the runner's ` +
                     `${cliRate.toFixed(0)} just before)` : '') +
                 `, page's main thread busy ${(100 * busy).toFixed(1)} %, ` +
-                `all of Chromium ${(100 * cpu).toFixed(1)} % of a core`);
+                `all of Chromium ${cpu}`);
+            if (further) {
+                const then = process.hrtime.bigint();
+                await sleep(further * 1000);
+                const span = Number(process.hrtime.bigint() - then) / 1e9;
+                const last = await page.metrics();
+                say(`${name}, the ${further} s after: page's main thread busy ` +
+                    `${((100 * (last.TaskDuration - after.TaskDuration)) / span).toFixed(1)} %, ` +
+                    `all of Chromium ${CoreShare(cpuBetween, TreeCpuSeconds(browserPid), span)}`);
+            }
+            await page.click('#stop');
         }
         await page.close();
 
@@ -321,7 +344,7 @@ async function MeasureReferences(chromium) {
         await sleep(10000);
         const wall = Number(process.hrtime.bigint() - began) / 1e9;
         lines.push(`  reference page, ${name}: all of Chromium ` +
-            `${((100 * (TreeCpuSeconds(browserPid) - cpuBefore)) / wall).toFixed(1)} % of a core`);
+            CoreShare(cpuBefore, TreeCpuSeconds(browserPid), wall));
         await page.close();
     }
     return lines;
