@@ -312,6 +312,8 @@ test('the history downloads as the runner\'s CSV of the same run', async () => {
     await page.click('#start');
     await page.waitForFunction(() => parseFloat(document.getElementById('time').textContent) >= 60);
     await page.click('#stop');
+    // The displays follow the last batch at the next frame.
+    await page.waitForFunction(() => !window.lattisimPage.displaysRequested);
     const time = parseFloat(await page.$eval('#time', (e) => e.textContent));
     const csv = await Download(page, '#download-csv', 'pile.csv', scratch);
     await page.close();
