@@ -5,13 +5,16 @@
 #include "desktop/QtTranslation.h"
 #include "desktop/dialogs/FailureDialog.h"
 #include "desktop/inspector/CellInspector.h"
+#include "desktop/mainwindow/FloatingPanels.h"
 #include "desktop/mainwindow/MainWindow.h"
+#include "desktop/parameters/ParameterEditor.h"
 #include "lattice/RunState.h"
 #include "text/CatalogEntries.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -26,6 +29,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -264,6 +269,55 @@ TEST_F(HungarianTest, NoWindowOrDialogShowsAnEnglishText) {
         return QMessageBox::Discard;
     };
     window.close();
+}
+
+// The Hungarian words are longer than the English ones: the panels and the parameter editor
+// still show every caption whole, and the editor's grids their row names.
+TEST_F(HungarianTest, PanelsAndEditorShowTheirCaptionsWhole) {
+    QSettings settings(QString::fromStdString(Folder.File("settings.ini")), QSettings::IniFormat);
+    MainWindow window(Startup, Texts, &settings);
+    window.show();
+    std::vector<QWidget*> shown;
+    for (FloatingPanel* panel : window.findChildren<FloatingPanel*>()) {
+        panel->show();
+        shown.push_back(panel);
+    }
+    ParameterEditor& editor = *window.Editor();
+    editor.show();
+    shown.push_back(&editor);
+    int captions = 0;
+    for (int page = 0; page < editor.Pages()->count(); ++page) {
+        editor.Pages()->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (QWidget* top : shown) {
+            for (QLabel* label : top->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->wordWrap() || label->text().isEmpty())
+                    continue;
+                ++captions;
+                EXPECT_GE(label->width(), label->sizeHint().width())
+                    << "cut: " << label->text().toStdString();
+            }
+            for (QCheckBox* box : top->findChildren<QCheckBox*>()) {
+                if (box->isVisible()) {
+                    EXPECT_GE(box->width(), box->sizeHint().width())
+                        << "cut: " << box->text().toStdString();
+                }
+            }
+        }
+    }
+    EXPECT_GT(captions, 10);
+    for (EditorControl grid : {EditorControl::SlowGrid, EditorControl::FastGrid,
+                               EditorControl::HeatGrid, EditorControl::ThermalGrid}) {
+        const QTableWidget* table = editor.Grid(grid);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QTableWidgetItem* item = table->item(row, 0);
+            if (!item)
+                continue;
+            EXPECT_GT(table->columnWidth(0), table->fontMetrics().horizontalAdvance(item->text()))
+                << "cut: " << item->text().toStdString();
+        }
+    }
+    editor.hide();
 }
 
 } // namespace

@@ -174,9 +174,9 @@ TEST(ParameterEditorLanguage, TextsComeFromTheCatalogue) {
          "Invalid data:0\nThe heat capacity of Moderator must be greater than 0.",
          "Sum of probs<>10000 !   Continue?\nDetector, slow neutrons: 9999"},
         {"lang/hu/Lattisim.ini", "Testreszabás", "Neutronfizikai paraméterek", "Hőtani paraméterek",
-         "Továbblép", "Hőkapac.", "Hasadási neutronok száma:  ", "Mégse",
+         "Továbblépés", "Hőkapacitás", "Neutronok hasadásonként:", "Mégse",
          "Érvénytelen adat:0\nModerátor hőkapacitása: nagyobbnak kell lennie 0-nál.",
-         "A valószínűségek összege nem 10000! Folytatja?\nDetektor, lassú neutronok: 9999"},
+         "A valószínűségek összege nem 10 000! Folytatja?\nDetektor, lassú neutronok: 9999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);

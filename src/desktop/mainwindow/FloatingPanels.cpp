@@ -81,6 +81,8 @@ CellSizePanel::CellSizePanel(Catalog& texts, QWidget* parent)
         SizeField_->setModified(false);
         emit Applied(SizeField_->text(), ClearBox_->isChecked());
     });
+    // Wide enough for its captions in every language ("Cellaméret (képpont)").
+    resize(size().expandedTo(minimumSizeHint()));
 }
 
 void CellSizePanel::ShowPitch(int pitch) {

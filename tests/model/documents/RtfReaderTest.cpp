@@ -437,10 +437,10 @@ TEST(RtfReader, ReadsTheShippedDescriptions) {
         {"/lang/hu/Lattisim.rtf",
          {"Mit szimul\u00E1l a Lattisim", "Az anyagok", "Gyors \u00E9s lass\u00FA neutronok",
           "Maghasad\u00E1s", "Az N(i)/N(i-1) gener\u00E1ci\u00F3s ar\u00E1ny",
-          "H\u0151, h\u0171t\u00E9s \u00E9s forr\u00E1s",
+          "H\u0151, h\u0171t\u00E9s \u00E9s felforr\u00E1s",
           "H\u0151m\u00E9rs\u00E9kleti "
           "visszacsatol\u00E1s",
-          "A szab\u00E1lyoz\u00F3r\u00FAd", "A k\u00E9t \u00FCzemzavar",
+          "A szab\u00E1lyoz\u00F3r\u00FAd", "A k\u00E9t baleset",
           "Az elrendez\u00E9s megrajzol\u00E1sa", "Futtat\u00E1s",
           "Bepillant\u00E1s a "
           "cell\u00E1kba",

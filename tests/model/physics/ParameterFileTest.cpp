@@ -282,7 +282,7 @@ TEST(ParameterFile, SetThatBreaksAPhysicsRuleIsRefusedWithTheReason) {
     WriteBytes(refusedPath, refused);
     ParameterSet unchanged = PhysicsParameters().Set;
     EXPECT_EQ(LoadParameterFile(refusedPath, unchanged).ErrorIn(CatalogWords(hungarian)),
-              refusedPath + ": Urán rúd hőkapacitása: -0.7, pedig nagyobbnak kell lennie 0-nál");
+              refusedPath + ": Urán hőkapacitása: -0.7, pedig nagyobbnak kell lennie 0-nál");
 
     // Both yields at the limit load.
     Bytes image = DistinctImage();
