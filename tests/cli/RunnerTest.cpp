@@ -552,8 +552,8 @@ TEST_F(RunnerTest, FailureInALaterBatchCountsEveryGenerationRun) {
     EXPECT_EQ(result.Exit, cli::ExitCoreFailure);
     char failure[128];
     std::snprintf(failure, sizeof failure,
-                  "failure code 1 (a uranium cell melted) at row %d column %d time %.15g\n",
-                  Middle.Row, Middle.Col, ClockAfter(43));
+                  "failure code 1 (a uranium cell melted) at row %d column %d time 8.6\n",
+                  Middle.Row, Middle.Col);
     EXPECT_EQ(result.Out, "generations 43 time 8.6 fast 49000 slow 0 ratio 0.0000000 failure 1\n" +
                               std::string(failure));
 
@@ -1120,10 +1120,13 @@ TEST_F(RunnerTest, NeutronNumbersOutOfRangeStopTheRunAsAFailure) {
     const std::string slowText = " slow " + RoundTrip(slow) + " ";
     EXPECT_EQ(lines[0],
               "generations 195 time 39.0 fast 0" + slowText + "ratio 0.0000000 failure 3");
+    // The time as the clock shows it, with one decimal: the sum of 195 steps of 0.2 is not
+    // exactly 39.
+    ASSERT_NE(ClockAfter(195), 39.0);
     char failure[128];
     std::snprintf(failure, sizeof failure,
-                  "failure code 3 (neutron numbers out of range) at row %d column %d time %.15g",
-                  Middle.Row, Middle.Col, ClockAfter(195));
+                  "failure code 3 (neutron numbers out of range) at row %d column %d time 39.0",
+                  Middle.Row, Middle.Col);
     EXPECT_EQ(lines[1], failure);
     EXPECT_EQ(ReadText(Path("out.csv")).find("inf"), std::string::npos);
     EXPECT_EQ(ReadText(Path("out.csv")).find("nan"), std::string::npos);
