@@ -768,6 +768,37 @@ TEST_F(RunnerTest, UsageErrorsPrintTheReasonAndTheUsage) {
     }
 }
 
+// --help after a command prints that command's usage alone and does nothing else: no file is
+// read or written, whatever options stand before it.
+TEST_F(RunnerTest, HelpAfterACommandPrintsThatCommandsUsage) {
+    const struct {
+        std::vector<std::string> Args;
+        const char* Usage;
+    } cases[] = {
+        {{"run", "--help"}, "usage: lattisim-cli run "},
+        {{"run", "-h"}, "usage: lattisim-cli run "},
+        {{"run", "--layout", Path("missing.mnt"), "--save", Path("out.mnt"), "--help"},
+         "usage: lattisim-cli run "},
+        {{"critical", "--help"}, "usage: lattisim-cli critical "},
+        {{"critical", "--layout", Path("missing.mnt"), "-h"}, "usage: lattisim-cli critical "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args.back() + " after " + c.Args.front());
+        const RunResult result = Run(c.Args);
+        EXPECT_EQ(result.Exit, cli::ExitCompleted);
+        EXPECT_EQ(result.Err, "");
+        EXPECT_TRUE(result.Out.starts_with(c.Usage)) << result.Out;
+        // Only this command's usage: the other command is not named.
+        const char* other = c.Args.front() == "run" ? "lattisim-cli critical" : "lattisim-cli run";
+        EXPECT_EQ(result.Out.find(other), std::string::npos) << result.Out;
+        EXPECT_FALSE(fs::exists(Path("out.mnt")));
+    }
+    // A value given to --help is a mistake, not a request.
+    const RunResult valued = Run({"run", "--help=yes"});
+    EXPECT_EQ(valued.Exit, cli::ExitRefused);
+    EXPECT_NE(valued.Err.find("unknown option '--help'"), std::string::npos) << valued.Err;
+}
+
 TEST_F(RunnerTest, UnknownOptionIsNamedEvenAsTheLastArgument) {
     for (const char* flag : {"--bogus", "extra"}) {
         const RunResult result = Run({"run", flag});
