@@ -213,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExampleCase{"PileWithTheStoredRod", "pile.mnt", 600, 0, 25.0, 0, true},
         // Rod out: critical, it heats up, and the feedback holds it far below melting.
         ExampleCase{"PileWithTheRodOut", "pile.mnt --rod 0", 1500, 0, 400.0, 200.0, false},
+        // The feedback off: the pile pulled right out melts its fuel before its moderator's
+        // boiling can hold it.
+        ExampleCase{"PileWithTheRodOutAndNoFeedback", "pile.mnt --rod 0 --feedback off", 1500, 1,
+                    NoBound, 0, false},
         ExampleCase{"Runaway", "runaway.mnt", 3000, 1, NoBound, 0, false},
         ExampleCase{"RunawayWithFeedback", "runaway.mnt --feedback on", 1200, 0, 400.0, 200.0,
                     false},
