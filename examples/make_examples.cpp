@@ -2,7 +2,8 @@
 // with the folder to write into.
 //
 // Every pile fills rows 3..14, columns 4..22 of the 28 x 19 lattice, with a neutron source
-// just left of it and a detector to its right and one above it.
+// just left of it and a detector to its right and one above it; the source-only layout has
+// moderator alone there.
 
 #include "lattice/LatticeModel.h"
 #include "lattice/LayoutFile.h"
@@ -60,14 +61,17 @@ std::unique_ptr<LatticeModel> Subcritical() {
     return lattice;
 }
 
-// A source in a moderator pool without fuel: the neutron die away, the ratio stays below 1.
+// The subcritical pile with light water in place of its fuel: the same source and detectors
+// around a pool of moderator. With nothing to multiply them, the source's neutrons are
+// absorbed within a few cells of it: the totals stay below every pile's, and the detectors,
+// where the piles have theirs, count next to nothing.
 std::unique_ptr<LatticeModel> SourceOnly() {
     std::unique_ptr<LatticeModel> lattice = StartupLattice();
     LatticeModel& model = *lattice;
-    Fill(model, 4, 6, 13, 20, CellType::Moderator);
-    model.SetCellKind({8, 13}, CellType::Source);
-    model.SetCellKind({8, 17}, CellType::Detector);
-    model.SetCellKind({8, 21}, CellType::Detector);
+    Fill(model, Top, Left, Bottom, Right, CellType::Moderator);
+    SourceAndDetectors(model);
+    model.Parameters.ApplyEnrichmentPreset(NaturalUranium);
+    model.Parameters.ApplyModeratorPreset(LightWater);
     return lattice;
 }
 

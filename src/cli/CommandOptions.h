@@ -23,6 +23,11 @@ inline CommandOption SplitOption(const std::string& argument) {
     return option;
 }
 
+// "--help" or "-h" after a command: that command's usage is printed, and nothing else done.
+inline bool AsksForHelp(const CommandOption& option) {
+    return (option.Flag == "--help" || option.Flag == "-h") && !option.InlineValue;
+}
+
 // The option's value: its inline value, else the next argument, which then is taken (at moves
 // past it). A following word that begins with "--" is the next option: the value was
 // forgotten, and the result is empty, as for a missing one.

@@ -18,6 +18,7 @@ namespace lattisim::cli {
 namespace {
 
 struct CriticalOptions {
+    bool Help = false; // critical --help: the usage is printed and nothing is searched
     std::optional<std::string> Layout;
     std::optional<std::string> Params;
 };
@@ -28,6 +29,10 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, CriticalO
     for (std::size_t i = 1; i < args.size(); ++i) {
         const CommandOption option = SplitOption(args[i]);
         const std::string& flag = option.Flag;
+        if (AsksForHelp(option)) {
+            options.Help = true;
+            return std::nullopt;
+        }
         if (flag != "--layout" && flag != "--params")
             return "unknown option '" + flag + "' for critical";
         if (!given.insert(flag).second)
@@ -82,6 +87,10 @@ CriticalOutput RunCriticalCommand(const std::vector<std::string>& args, std::ost
     if (const std::optional<std::string> error = Parse(args, options)) {
         err << "lattisim-cli: " << *error << "\n" << CriticalUsage;
         output.Status = ExitRefused;
+        return output;
+    }
+    if (options.Help) {
+        output.Text = CriticalUsage;
         return output;
     }
     // The pile as the runner loads it.

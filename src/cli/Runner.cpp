@@ -24,18 +24,26 @@ namespace lattisim::cli {
 
 namespace {
 
-const char* const Usage =
-    "usage: lattisim-cli run [--layout FILE] [--params FILE] [--seed N] [--generations G]\n"
+const char* const RunSynopsis =
+    "lattisim-cli run [--layout FILE] [--params FILE] [--seed N] [--generations G]\n"
     "                        [--start] [--feedback on|off] [--rod P]\n"
-    "                        [--save FILE] [--history FILE] [--csv FILE]\n"
-    "       lattisim-cli critical [--layout FILE] [--params FILE]\n"
+    "                        [--save FILE] [--history FILE] [--csv FILE]\n";
+const char* const OutputNote =
     "An output FILE of - is standard output (one output at most); the summary line then goes\n"
     "to standard error.\n";
+
+// Every command's usage, for the program's own --help and for a mistake in run.
+const std::string Usage = std::string("usage: ") + RunSynopsis +
+                          "       lattisim-cli critical [--layout FILE] [--params FILE]\n" +
+                          OutputNote;
+// What run --help prints.
+const std::string RunUsage = std::string("usage: ") + RunSynopsis + OutputNote;
 
 // Names an output written to standard output.
 const char* const StandardOutputName = "-";
 
 struct Options {
+    bool Help = false; // run --help: the usage is printed and nothing runs
     std::optional<std::string> Layout;
     std::optional<std::string> Params;
     std::optional<std::uint32_t> Seed;
@@ -72,6 +80,10 @@ std::optional<UsageError> Parse(const std::vector<std::string>& args, Options& o
     for (std::size_t i = 1; i < args.size(); ++i) {
         const CommandOption option = SplitOption(args[i]);
         const std::string& flag = option.Flag;
+        if (AsksForHelp(option)) {
+            options.Help = true;
+            return std::nullopt;
+        }
         static const char* const ValueFlags[] = {"--layout",      "--params",   "--save",
                                                  "--history",     "--csv",      "--seed",
                                                  "--generations", "--feedback", "--rod"};
@@ -293,6 +305,11 @@ CommandResult RunCommand(const std::vector<std::string>& args, std::ostream& err
     if (const auto error = Parse(args, options)) {
         err << "lattisim-cli: " << error->Message << "\n" << Usage;
         return CommandResult::Ended(ExitRefused);
+    }
+    if (options.Help) {
+        CommandResult help;
+        help.Text = RunUsage;
+        return help;
     }
 
     // The lattice as the main window builds it at start-up.

@@ -213,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExampleCase{"PileWithTheStoredRod", "pile.mnt", 600, 0, 25.0, 0, true},
         // Rod out: critical, it heats up, and the feedback holds it far below melting.
         ExampleCase{"PileWithTheRodOut", "pile.mnt --rod 0", 1500, 0, 400.0, 200.0, false},
+        // The feedback off: the pile pulled right out melts its fuel before its moderator's
+        // boiling can hold it.
+        ExampleCase{"PileWithTheRodOutAndNoFeedback", "pile.mnt --rod 0 --feedback off", 1500, 1,
+                    NoBound, 0, false},
         ExampleCase{"Runaway", "runaway.mnt", 3000, 1, NoBound, 0, false},
         ExampleCase{"RunawayWithFeedback", "runaway.mnt --feedback on", 1200, 0, 400.0, 200.0,
                     false},
@@ -221,6 +225,43 @@ INSTANTIATE_TEST_SUITE_P(
         ExampleCase{"BoilDryWithFeedback", "boil-dry.mnt --feedback on", 3000, 2, 2000.0, 0,
                     false}),
     [](const ::testing::TestParamInfo<ExampleCase>& info) { return info.param.Label; });
+
+// The source-only layout is the subcritical pile with light water in place of its fuel: its
+// level, held by the source alone, lies below every pile's, in the totals and at the
+// detectors, which stand where the piles have theirs and count next to nothing.
+TEST(SourceOnlyExample, StaysBelowThePilesInTheTotalsAndAtTheDetectors) {
+    TempFolder folder("examples");
+    struct Level {
+        double Totals = 0;
+        double Detected = 0;
+    };
+    auto level = [&](const char* layout) {
+        const ExampleRun run =
+            RunLayout(folder, Example(layout), 1000, {"--start"}, folder.File("final.mnt"));
+        EXPECT_EQ(run.Exit, cli::ExitCompleted) << run.Out << run.Err;
+        const std::vector<double> fast = run.Series("fast_total");
+        const std::vector<double> slow = run.Series("slow_total");
+        const std::vector<double> fastDetected = run.Series("fast_detected");
+        const std::vector<double> slowDetected = run.Series("slow_detected");
+        Level mean;
+        const std::size_t n = fast.size();
+        EXPECT_GE(n, 50u);
+        for (std::size_t i = n / 2; i < n; ++i) {
+            mean.Totals += (fast[i] + slow[i]) / static_cast<double>(n - n / 2);
+            mean.Detected += (fastDetected[i] + slowDetected[i]) / static_cast<double>(n - n / 2);
+        }
+        return mean;
+    };
+    const Level alone = level("source-only.mnt");
+    const Level subcritical = level("subcritical.mnt");
+    const Level pile = level("pile.mnt");
+    EXPECT_GT(alone.Totals, 1000);
+    EXPECT_LT(alone.Totals, subcritical.Totals / 2);
+    EXPECT_LT(alone.Totals, pile.Totals / 3);
+    EXPECT_LT(alone.Detected, 1.0);
+    EXPECT_LT(5 * alone.Detected, subcritical.Detected);
+    EXPECT_LT(5 * alone.Detected, pile.Detected);
+}
 
 } // namespace
 } // namespace lattisim

@@ -552,8 +552,8 @@ TEST_F(RunnerTest, FailureInALaterBatchCountsEveryGenerationRun) {
     EXPECT_EQ(result.Exit, cli::ExitCoreFailure);
     char failure[128];
     std::snprintf(failure, sizeof failure,
-                  "failure code 1 (a uranium cell melted) at row %d column %d time %.15g\n",
-                  Middle.Row, Middle.Col, ClockAfter(43));
+                  "failure code 1 (a uranium cell melted) at row %d column %d time 8.6\n",
+                  Middle.Row, Middle.Col);
     EXPECT_EQ(result.Out, "generations 43 time 8.6 fast 49000 slow 0 ratio 0.0000000 failure 1\n" +
                               std::string(failure));
 
@@ -766,6 +766,37 @@ TEST_F(RunnerTest, UsageErrorsPrintTheReasonAndTheUsage) {
         EXPECT_TRUE(lines[1].starts_with("usage: lattisim-cli run")) << lines[1];
         EXPECT_FALSE(fs::exists(Path("out.mnt")));
     }
+}
+
+// --help after a command prints that command's usage alone and does nothing else: no file is
+// read or written, whatever options stand before it.
+TEST_F(RunnerTest, HelpAfterACommandPrintsThatCommandsUsage) {
+    const struct {
+        std::vector<std::string> Args;
+        const char* Usage;
+    } cases[] = {
+        {{"run", "--help"}, "usage: lattisim-cli run "},
+        {{"run", "-h"}, "usage: lattisim-cli run "},
+        {{"run", "--layout", Path("missing.mnt"), "--save", Path("out.mnt"), "--help"},
+         "usage: lattisim-cli run "},
+        {{"critical", "--help"}, "usage: lattisim-cli critical "},
+        {{"critical", "--layout", Path("missing.mnt"), "-h"}, "usage: lattisim-cli critical "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args.back() + " after " + c.Args.front());
+        const RunResult result = Run(c.Args);
+        EXPECT_EQ(result.Exit, cli::ExitCompleted);
+        EXPECT_EQ(result.Err, "");
+        EXPECT_TRUE(result.Out.starts_with(c.Usage)) << result.Out;
+        // Only this command's usage: the other command is not named.
+        const char* other = c.Args.front() == "run" ? "lattisim-cli critical" : "lattisim-cli run";
+        EXPECT_EQ(result.Out.find(other), std::string::npos) << result.Out;
+        EXPECT_FALSE(fs::exists(Path("out.mnt")));
+    }
+    // A value given to --help is a mistake, not a request.
+    const RunResult valued = Run({"run", "--help=yes"});
+    EXPECT_EQ(valued.Exit, cli::ExitRefused);
+    EXPECT_NE(valued.Err.find("unknown option '--help'"), std::string::npos) << valued.Err;
 }
 
 TEST_F(RunnerTest, UnknownOptionIsNamedEvenAsTheLastArgument) {
@@ -1120,10 +1151,13 @@ TEST_F(RunnerTest, NeutronNumbersOutOfRangeStopTheRunAsAFailure) {
     const std::string slowText = " slow " + RoundTrip(slow) + " ";
     EXPECT_EQ(lines[0],
               "generations 195 time 39.0 fast 0" + slowText + "ratio 0.0000000 failure 3");
+    // The time as the clock shows it, with one decimal: the sum of 195 steps of 0.2 is not
+    // exactly 39.
+    ASSERT_NE(ClockAfter(195), 39.0);
     char failure[128];
     std::snprintf(failure, sizeof failure,
-                  "failure code 3 (neutron numbers out of range) at row %d column %d time %.15g",
-                  Middle.Row, Middle.Col, ClockAfter(195));
+                  "failure code 3 (neutron numbers out of range) at row %d column %d time 39.0",
+                  Middle.Row, Middle.Col);
     EXPECT_EQ(lines[1], failure);
     EXPECT_EQ(ReadText(Path("out.csv")).find("inf"), std::string::npos);
     EXPECT_EQ(ReadText(Path("out.csv")).find("nan"), std::string::npos);

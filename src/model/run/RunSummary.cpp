@@ -53,7 +53,7 @@ std::string RunSummary(long long generations, const LatticeModel& model,
         text += "failure code " + std::to_string(state.FailureCode) + " (" +
                 FailureText(state.FailureCode) + ") at row " + std::to_string(state.FailureRow) +
                 " column " + std::to_string(state.FailureCol) + " time " +
-                Format("%.15g", state.FailureTime) + "\n";
+                Format("%.1f", state.FailureTime) + "\n";
     return text;
 }
 
