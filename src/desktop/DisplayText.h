@@ -18,6 +18,12 @@ inline QString WholeNumberText(double value) {
     return QString::fromStdString(IntegerText(value));
 }
 
+// A number's text (NumberText.h) as the user's language writes it: "0,2" where the decimal mark
+// is the comma.
+inline QString NumberQText(const std::string& number, DecimalMark mark) {
+    return QString::fromStdString(WithDecimalMark(number, mark));
+}
+
 // The catalogue's text of an entry, as the windows show it.
 inline QString CatalogQText(Catalog& texts, int entry) {
     return QString::fromStdString(texts.CatalogText(entry));

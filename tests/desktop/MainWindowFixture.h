@@ -24,7 +24,7 @@ namespace lattisim::test {
 // A window and what it needs; tests that build several in one case use it directly.
 struct MainWindowHarness {
     TempFolder Folder{"window"};
-    Catalog Texts{std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini"};
+    Catalog Texts;
     StartupState Startup;
     std::unique_ptr<QSettings> Settings;
     std::unique_ptr<MainWindow> Window;
@@ -33,7 +33,9 @@ struct MainWindowHarness {
     QMessageBox::StandardButton Answer = QMessageBox::Yes;
     std::function<QMessageBox::StandardButton(const QString&)> Reply;
 
-    MainWindowHarness() {
+    // The window in the language of a catalogue of the data folder.
+    explicit MainWindowHarness(const std::string& catalogue = "Lattisim.ini")
+        : Texts(std::string(LATTISIM_DATA_DIR) + "/" + catalogue) {
         Startup.DataDir = Folder.Path().string();
         Startup.HistoryFileName = Folder.File("Ndata.dta");
         WriteBytes(Startup.HistoryFileName, {}); // start-up leaves an empty history

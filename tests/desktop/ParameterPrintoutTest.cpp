@@ -46,6 +46,9 @@ TEST(ParameterPrintout, HoldsTheWholeSetInTheCataloguesWords) {
         };
         // Row names lose the blanks and the colon of the editor's labels.
         const auto rowName = [&](int entry) { return text(entry).trimmed().remove(':'); };
+        // Fractions are written as the language writes them: with a comma in Hungarian.
+        const QChar mark = std::string(file).find("/hu/") != std::string::npos ? ',' : '.';
+        const auto number = [mark](QString pointText) { return pointText.replace('.', mark); };
         QStringList expected = {
             text(catalog::EditorCaption),        text(catalog::SlowGridTitle),
             text(catalog::FastGridTitle),        text(catalog::HeatTransferTitle),
@@ -60,18 +63,18 @@ TEST(ParameterPrintout, HoldsTheWholeSetInTheCataloguesWords) {
             expected << rowName(entry);
         expected << "8295"
                  << "4500"
-                 << "9000"
-                 << "7.25"
-                 << "0.001";
+                 << "9000" << number("7.25") << number("0.001");
         for (const QString& s : expected)
             EXPECT_TRUE(html.contains(s.toHtmlEscaped())) << s.toStdString();
         // Each single value stands in the row its name heads: the bare numbers occur in the
         // probability tables anyway.
-        const std::pair<int, QString> labelled[] = {
-            {ThermalRowEntries[1], "2"},           {ThermalRowEntries[2], "300"},
-            {ThermalRowEntries[3], "1000"},        {ThermalRowEntries[4], "0.2"},
-            {catalog::FissionNeutronLabel, "2.5"}, {catalog::SourceNeutronLabel, "500"},
-            {catalog::HeatScaleName, "0.004"}};
+        const std::pair<int, QString> labelled[] = {{ThermalRowEntries[1], "2"},
+                                                    {ThermalRowEntries[2], "300"},
+                                                    {ThermalRowEntries[3], "1000"},
+                                                    {ThermalRowEntries[4], number("0.2")},
+                                                    {catalog::FissionNeutronLabel, number("2.5")},
+                                                    {catalog::SourceNeutronLabel, "500"},
+                                                    {catalog::HeatScaleName, number("0.004")}};
         for (const auto& [entry, value] : labelled) {
             const QString row =
                 "<tr><th>" + rowName(entry).toHtmlEscaped() + "</th><td>" + value + "</td></tr>";

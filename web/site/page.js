@@ -117,6 +117,8 @@ class Page {
     // Every caption of the page in the chosen language.
     ApplyTexts() {
         document.documentElement.lang = this.language;
+        // The numbers shown take the language's decimal mark; files keep the point.
+        this.sim.setDecimalMark(this.Text('DecimalSeparator'));
         document.title = this.Text('MainCaption');
         for (const element of document.querySelectorAll('[data-text]'))
             element.textContent = this.Text(element.dataset.text);
@@ -195,7 +197,15 @@ class Page {
             this.ShowRod();
         };
         rod.addEventListener('input', () => setRod(rod.value));
-        rodNumber.addEventListener('change', () => setRod(rodNumber.value));
+        // The typed position is read by the model, with the point or the language's decimal
+        // mark; a text that is no number moves nothing and is told.
+        rodNumber.addEventListener('change', () => {
+            const typed = rodNumber.value;
+            const taken = this.sim.setRodPositionText(typed);
+            rodNumber.value = String(this.sim.rodPosition());
+            this.ShowRod();
+            if (!taken) this.Message(this.Text('RodPositionNotANumber').replace('%1', () => typed));
+        });
         this.$('enrichment').addEventListener('change', () => {
             this.sim.applyEnrichment(Number(this.$('enrichment').value));
             this.ShowFuel();

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -178,8 +179,8 @@ emscripten::val CellFont() {
 
 // An axis of the plot as the page draws it: its ends and tick step in data units, the count of
 // tick intervals, the factor from data to label units, and the label of each tick as the plot
-// window writes it.
-emscripten::val AxisOf(const PlotAxis& axis) {
+// window writes it, with the decimal mark given.
+emscripten::val AxisOf(const PlotAxis& axis, DecimalMark mark) {
     emscripten::val result = emscripten::val::object();
     result.set("min", axis.AxisMin);
     result.set("max", axis.AxisMax);
@@ -188,14 +189,14 @@ emscripten::val AxisOf(const PlotAxis& axis) {
     result.set("factor", axis.LabelFactor);
     emscripten::val labels = emscripten::val::array();
     for (int i = 0; i <= axis.TickCount; ++i)
-        labels.call<void>("push",
-                          GeneralText((i * axis.TickStep + axis.AxisMin) * axis.LabelFactor));
+        labels.call<void>("push", TickLabel(axis, i, mark));
     result.set("labels", labels);
     return result;
 }
 
-std::string Power(double heat) {
-    return FixedPrecisionText(SimulationDriver::Megawatts(heat), 7, 3) + " MW";
+std::string Power(double heat, DecimalMark mark) {
+    return WithDecimalMark(FixedPrecisionText(SimulationDriver::Megawatts(heat), 7, 3), mark) +
+           " MW";
 }
 
 std::string Padded(const std::string& text, std::size_t width) {
@@ -280,7 +281,9 @@ public:
     int FailureCode() const { return Driver().Run.FailureCode; }
     int FailureRow() const { return Driver().Run.FailureRow; }
     int FailureCol() const { return Driver().Run.FailureCol; }
-    std::string FailureTime() const { return FixedText(Driver().Run.FailureTime, 1) + " ms"; }
+    std::string FailureTime() const {
+        return WithDecimalMark(FixedText(Driver().Run.FailureTime, 1), View_.Mark) + " ms";
+    }
     // The failure report was closed: the run may go on.
     void AcknowledgeFailure() { Driver().Run.FailureCode = 0; }
 
@@ -415,6 +418,9 @@ public:
     bool LettersOnly() const { return View_.LettersOnly; }
     void SetLettersOnly(bool on) { View_.LettersOnly = on; }
     void SetShowTemperatures(bool on) { View_.ShowTemperatures = on; }
+    // The decimal mark of the numbers shown (the displays, the plot's labels, the cells' compact
+    // numbers), as the text of the language's catalogue entry names it: "," or ".".
+    void SetDecimalMark(const std::string& text) { View_.Mark = DecimalMarkFromText(text); }
 
     // Painting: a gesture from press to release, the material, the cell under the pointer.
     void BeginGesture() { Simulation_.BeginGesture(); }
@@ -444,6 +450,16 @@ public:
     void SetFeedback(bool on) { Model().TemperatureFeedback = on; }
     int RodPosition() const { return Model().Parameters.CurrentRodPosition(); }
     void SetRodPosition(int percent) { Model().Parameters.SetRodPosition(percent); }
+    // A rod position typed into the page: a number with the point, or with the language's mark,
+    // rounded to a whole percent within 0 to 100. False, and the rod left where it is, for a
+    // text that is no number.
+    bool SetRodPositionText(const std::string& text) {
+        const std::optional<double> typed = ParseTypedNumber(text, View_.Mark);
+        if (!typed)
+            return false;
+        SetRodPosition(static_cast<int>(std::lround(std::clamp(*typed, 0.0, 100.0))));
+        return true;
+    }
     int Enrichment() const { return Model().Parameters.Set.EnrichmentIndex; }
     int Moderator() const { return Model().Parameters.Set.ModeratorIndex; }
     void ApplyEnrichment(int index) { Model().Parameters.ApplyEnrichmentPreset(index); }
@@ -456,13 +472,15 @@ public:
     emscripten::val StatusTexts() const {
         const ShownState shown = ShownStateOf(Driver());
         const HistoryRecord& record = shown.Record;
+        const DecimalMark mark = View_.Mark;
         const std::string texts[] = {
-            Padded(FixedText(record.Time, 1), 10) + " ms",
-            shown.Ratio ? Padded(FixedText(*shown.Ratio, 7), 10) : std::string(),
+            Padded(WithDecimalMark(FixedText(record.Time, 1), mark), 10) + " ms",
+            shown.Ratio ? Padded(WithDecimalMark(FixedText(*shown.Ratio, 7), mark), 10)
+                        : std::string(),
             IntegerText(record.FastTotal),
             IntegerText(record.SlowTotal),
-            Power(record.HeatProduced),
-            Power(record.HeatRemoved),
+            Power(record.HeatProduced, mark),
+            Power(record.HeatRemoved, mark),
             IntegerText(record.MaxUraniumTemp),
             IntegerText(record.MinUraniumTemp),
             IntegerText(record.MaxModeratorTemp),
@@ -495,8 +513,8 @@ public:
         result.set("points", emscripten::val(emscripten::typed_memory_view(
                                  2 * Plot_.PlotData.size(),
                                  reinterpret_cast<const double*>(Plot_.PlotData.data()))));
-        result.set("x", AxisOf(TimeAxis_));
-        result.set("y", AxisOf(ValueAxis_));
+        result.set("x", AxisOf(TimeAxis_, View_.Mark));
+        result.set("y", AxisOf(ValueAxis_, View_.Mark));
         // Changes whenever the points are not the ones before with more after them: a page
         // that drew the earlier points may then add only the new ones.
         result.set("series", PlotRestarts_);
@@ -639,10 +657,10 @@ private:
         return true;
     }
 
-    static std::string RunTime(const Step& step) {
+    std::string RunTime(const Step& step) const {
         if (step.Edit.Kind != StepKind::Run || !step.Edit.Run)
             return "";
-        return FixedText(step.Edit.Run->Point.After.Run.SimTime, 1);
+        return WithDecimalMark(FixedText(step.Edit.Run->Point.After.Run.SimTime, 1), View_.Mark);
     }
 
     LatticeModel& Model() { return Simulation_.Model(); }
@@ -699,6 +717,7 @@ EMSCRIPTEN_BINDINGS(lattisim) {
         .function("temperatureKey", &WebSimulation::TemperatureKey)
         .function("showTemperatures", &WebSimulation::ShowTemperatures)
         .function("setShowTemperatures", &WebSimulation::SetShowTemperatures)
+        .function("setDecimalMark", &WebSimulation::SetDecimalMark)
         .function("numbersReadable", &WebSimulation::NumbersReadable)
         .function("lettersOnly", &WebSimulation::LettersOnly)
         .function("setLettersOnly", &WebSimulation::SetLettersOnly)
@@ -715,6 +734,7 @@ EMSCRIPTEN_BINDINGS(lattisim) {
         .function("setFeedback", &WebSimulation::SetFeedback)
         .function("rodPosition", &WebSimulation::RodPosition)
         .function("setRodPosition", &WebSimulation::SetRodPosition)
+        .function("setRodPositionText", &WebSimulation::SetRodPositionText)
         .function("enrichment", &WebSimulation::Enrichment)
         .function("moderator", &WebSimulation::Moderator)
         .function("applyEnrichment", &WebSimulation::ApplyEnrichment)

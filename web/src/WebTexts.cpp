@@ -148,6 +148,8 @@ emscripten::val PageEntries() {
     entries.set("PlotSteamLegend", catalog::PlotSteamLegend);
     entries.set("PlotDetectorAxis", catalog::PlotDetectorAxis);
     entries.set("CatalogueLanguage", catalog::CatalogueLanguage);
+    entries.set("DecimalSeparator", catalog::DecimalSeparator);
+    entries.set("RodPositionNotANumber", catalog::RodPositionNotANumber);
     entries.set("ColourKeyTemperature", catalog::ColourKeyTemperature);
     entries.set("ColourKeyHint", catalog::ColourKeyHint);
     entries.set("LanguageCaption", catalog::LanguageCaption);

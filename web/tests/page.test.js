@@ -564,6 +564,127 @@ test('the language follows the switch, and the screenshot is kept', async () => 
     assert.deepEqual(errors, []);
 });
 
+// Hungarian writes the decimal comma: the clock, the ratio, the undo button's run, the plot's
+// labels and the cells' compact numbers take it; English keeps the point, and so do the files
+// either language hands out.
+test('numbers take the language\'s decimal mark, files keep the point', async () => {
+    const { page } = await OpenPage(browser, site.url + '?seed=4', errors);
+    await page.evaluate(() => {
+        // The pile, with a fast count too wide for its cell: the compact form has a fraction.
+        const bytes = Base64Bytes(LattisimData.examples['pile.mnt']);
+        const data = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+        const cols = data.getInt32(8, true);
+        data.setFloat64(12 + (2 * cols + 2) * 88 + 48, 12345, true);
+        window.lattisimPage.LoadLayout(bytes, 'pile.mnt');
+    });
+    const cellText = async (language) => {
+        await page.select('#language', language);
+        await Drawn(page);
+        return page.evaluate(() => window.lattisimPage.sim.cellPicture(2, 2).lines[0].text);
+    };
+    assert.equal(await cellText('hu'), '12,3k');
+    assert.equal(await cellText('en'), '12.3k');
+    // Sixty single steps: three records of the history, every statistic plotted.
+    await page.evaluate(() => {
+        for (let i = 0; i < 59; ++i) window.lattisimPage.OneStep();
+    });
+    await page.click('#one-step');
+    const shown = async (language) => {
+        await page.select('#language', language);
+        await page.waitForFunction(() => !window.lattisimPage.displaysRequested);
+        await Drawn(page);
+        return page.evaluate(() => {
+            const p = window.lattisimPage;
+            const text = (id) => document.getElementById(id).textContent.trim();
+            const labels = [];
+            for (let quantity = 0; quantity < 5; ++quantity) {
+                const plot = p.sim.timePlot(quantity);
+                labels.push(...plot.x.labels, ...plot.y.labels);
+            }
+            // The texts the plot draws, on each statistics page.
+            const drawn = [];
+            const g = p.plot.canvas.getContext('2d');
+            g.fillText = function (label, x, y) {
+                drawn.push(label);
+                return CanvasRenderingContext2D.prototype.fillText.call(this, label, x, y);
+            };
+            const shownPage = p.plot.page;
+            for (let quantity = 0; quantity < 5; ++quantity) {
+                p.plot.page = quantity;
+                p.plot.Draw();
+            }
+            p.plot.page = shownPage;
+            delete g.fillText;
+            return {
+                time: text('time'), ratio: text('ratio'), undo: document.getElementById('undo').title,
+                labels, drawn, csv: p.sim.historyCsvText(), summary: p.sim.summary(60),
+                layout: Array.from(p.sim.layoutBytes()),
+            };
+        });
+    };
+    const hu = await shown('hu');
+    const en = await shown('en');
+    assert.equal(en.time, '12.0 ms');
+    assert.equal(hu.time, '12,0 ms');
+    assert.match(en.ratio, /^\d+\.\d{7}$/);
+    assert.equal(hu.ratio, en.ratio.replace('.', ','));
+    assert.match(en.undo, /12\.0 ms/);
+    assert.match(hu.undo, /12,0 ms/);
+    const fractions = en.labels.filter((label) => label.includes('.'));
+    assert.ok(fractions.length > 0, en.labels.join(' '));
+    assert.deepEqual(hu.labels, en.labels.map((label) => label.replace('.', ',')));
+    assert.ok(hu.drawn.some((label) => /\d,\d/.test(label)), hu.drawn.join(' '));
+    assert.ok(!en.drawn.some((label) => /\d,\d/.test(label)), en.drawn.join(' '));
+    // The files are the same bytes in both languages.
+    assert.equal(hu.csv, en.csv);
+    assert.match(en.csv, /\d\.\d/);
+    assert.equal(hu.summary, en.summary);
+    assert.deepEqual(hu.layout, en.layout);
+    await page.close();
+    assert.deepEqual(errors, []);
+});
+
+// The rod's field is read by the model: a point in every language, a comma where the language
+// writes one, rounded to a whole percent; a text that is no number moves nothing and is told.
+test('the rod\'s field takes the language\'s decimal mark and tells what is no number',
+    async (t) => {
+        const { page } = await OpenPage(browser, site.url, errors);
+        const type = async (text) => {
+            await page.click('#rod-number', { clickCount: 3 });
+            await page.keyboard.press('Backspace');
+            await page.type('#rod-number', text);
+            await page.keyboard.press('Enter');
+            return page.evaluate(() => {
+                const message = document.getElementById('message');
+                const told = message.open ? document.getElementById('message-text').textContent
+                    : '';
+                if (message.open) message.close();
+                return { rod: window.lattisimPage.sim.rodPosition(), told,
+                    field: document.getElementById('rod-number').value };
+            });
+        };
+        const cases = [
+            { language: 'hu', text: '40,4', rod: 40 },
+            { language: 'hu', text: '12.6', rod: 13 },
+            { language: 'hu', text: '150', rod: 100 },
+            { language: 'hu', text: '1,2,3', rod: 100, told: /^'1,2,3' nem érvényes rúdhelyzet/ },
+            { language: 'en', text: '30.5', rod: 31 },
+            { language: 'en', text: '18,5', rod: 31, told: /^'18,5' is not a rod position/ },
+            { language: 'en', text: 'abc', rod: 31, told: /^'abc' is not a rod position/ },
+        ];
+        for (const c of cases)
+            await t.test(`${c.language}: ${c.text}`, async () => {
+                await page.select('#language', c.language);
+                const result = await type(c.text);
+                assert.equal(result.rod, c.rod);
+                assert.equal(result.field, String(c.rod));
+                if (c.told) assert.match(result.told, c.told);
+                else assert.equal(result.told, '');
+            });
+        await page.close();
+        assert.deepEqual(errors, []);
+    });
+
 test('painted changes are asked about before an example, a file or Clear replaces them',
     async (t) => {
         const replacements = [

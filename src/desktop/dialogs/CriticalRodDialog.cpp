@@ -26,10 +26,6 @@ constexpr int ProgressSteps = 1000;
 // The width of the texts, in pixels; the dialog grows downwards to hold them.
 constexpr int ResultWidth = 420;
 
-QString Growth(double value) {
-    return QString::number(value, 'f', 4);
-}
-
 } // namespace
 
 CriticalRodDialog::CriticalRodDialog(Catalog& texts, QWidget* parent)
@@ -68,6 +64,11 @@ CriticalRodDialog::CriticalRodDialog(Catalog& texts, QWidget* parent)
 CriticalRodDialog::~CriticalRodDialog() {
     Watcher_.cancel();
     Watcher_.waitForFinished();
+}
+
+// A ratio of growth as the dialog writes it: four decimals.
+QString CriticalRodDialog::Growth(double value) const {
+    return NumberQText(FixedText(value, 4), DecimalMarkOf(Texts_));
 }
 
 QString CriticalRodDialog::Text(int entry) const {
@@ -118,8 +119,9 @@ void CriticalRodDialog::ShowResult() {
     switch (result.Outcome) {
     case Criticality::CriticalInside:
         text = Text(CriticalFoundText)
-                   .arg(QString::number(result.Position, 'f', 1), Growth(result.GrowthRodOut),
-                        Growth(result.GrowthRodIn), Growth(result.GrowthAtPosition));
+                   .arg(NumberQText(FixedText(result.Position, 1), DecimalMarkOf(Texts_)),
+                        Growth(result.GrowthRodOut), Growth(result.GrowthRodIn),
+                        Growth(result.GrowthAtPosition));
         OfferedPosition_ = std::clamp(static_cast<int>(std::nearbyint(result.Position)), 0, 100);
         SetRodButton_->setText(Text(SetRodThereButton).arg(OfferedPosition_));
         break;

@@ -46,6 +46,7 @@ protected:
 private:
     void ShowResult();
     QString Text(int entry) const;
+    QString Growth(double value) const;
 
     Catalog& Texts_;
     QFutureWatcher<std::optional<CriticalRodResult>> Watcher_;

@@ -104,7 +104,7 @@ void FailureDialog::Prepare(const RunState& run) {
     RowField_->setText(QString::number(run.FailureRow));
     ColumnField_->setText(QString::number(run.FailureCol));
     // Rounded as the main window's clock shows it.
-    TimeField_->setText(QString::fromStdString(FixedText(run.FailureTime, 1)) + " ms");
+    TimeField_->setText(NumberQText(FixedText(run.FailureTime, 1), DecimalMarkOf(Texts_)) + " ms");
     TimeField_->setCursorPosition(0); // a long time shows its beginning, not its last digits
 }
 

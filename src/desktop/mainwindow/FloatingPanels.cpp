@@ -16,8 +16,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <charconv>
-#include <cmath>
 #include <string>
 
 namespace lattisim {
@@ -126,14 +124,14 @@ void RodPanel::ShowPosition(int position) {
 }
 
 BaseValuePanel::BaseValuePanel(Catalog& texts, QWidget* parent)
-    : FloatingPanel({150, 120, 260, 170}, parent) {
+    : FloatingPanel({150, 120, 260, 170}, parent), Mark_(DecimalMarkOf(texts)) {
     auto* layout = new QGridLayout(this);
     layout->addWidget(
         Caption(Text(texts, BaseTitleLine1) + " " + Text(texts, BaseTitleLine2), this), 0, 0, 1, 2);
     auto* valueCaption = new ClickableLabel(Text(texts, BaseValueLabel), this);
     connect(valueCaption, &ClickableLabel::Clicked, this, &BaseValuePanel::ViewToggleRequested);
     layout->addWidget(valueCaption, 1, 0);
-    ValueField_ = new QLineEdit("1.000", this);
+    ValueField_ = new QLineEdit(NumberQText(FixedText(1, 3), Mark_), this);
     layout->addWidget(ValueField_, 1, 1);
     auto* measure = new QCheckBox(Text(texts, MeasureBaseCheck), this);
     measure->setChecked(true);
@@ -144,13 +142,7 @@ BaseValuePanel::BaseValuePanel(Catalog& texts, QWidget* parent)
 }
 
 std::optional<double> BaseValuePanel::Value() const {
-    const std::string text = ValueField_->text().toStdString();
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return ParseTypedNumber(ValueField_->text().toStdString(), Mark_);
 }
 
 FuelPanel::FuelPanel(Catalog& texts, QWidget* parent) : FloatingPanel({140, 90, 280, 170}, parent) {

@@ -6,6 +6,7 @@
 // gives them and report what the user chose.
 
 #include "text/Catalog.h"
+#include "text/NumberText.h"
 
 #include <QFrame>
 
@@ -71,7 +72,8 @@ class BaseValuePanel : public FloatingPanel {
     Q_OBJECT
 public:
     BaseValuePanel(Catalog& texts, QWidget* parent);
-    // The typed value, when the whole text is one finite number.
+    // The typed value, when the whole text is one finite number (with the decimal point, or
+    // the comma where the catalogue's language writes it).
     std::optional<double> Value() const;
     QLineEdit* ValueField() const { return ValueField_; }
 
@@ -82,6 +84,7 @@ signals:
     void ViewToggleRequested();
 
 private:
+    DecimalMark Mark_;
     QLineEdit* ValueField_ = nullptr;
 };
 

@@ -46,7 +46,7 @@ QString LatticeUndo::StepName(const LatticeEdit& edit) const {
         return {};
     const double reached = edit.Run->Point.After.Run.SimTime;
     return CatalogQText(Texts_, catalog::RunStepName)
-        .arg(QString::fromStdString(FixedText(reached, 1)));
+        .arg(NumberQText(FixedText(reached, 1), DecimalMarkOf(Texts_)));
 }
 
 bool LatticeUndo::HasUnsavedEdits() const {

@@ -80,6 +80,8 @@ MainWindow::MainWindow(StartupState& startup, Catalog& texts, QSettings* setting
     LatticeHost_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     LatticeHost_->installEventFilter(this);
     Lattice_ = new LatticeView(Simulation_, LatticeHost_);
+    // The cells' compact numbers ("3,01k") follow the catalogue's language.
+    Lattice_->Options.Mark = DecimalMarkOf(Texts_);
     // The key of the temperature colours keeps its room at the host's right edge while it is
     // hidden, so that the window keeps its size when it appears.
     ColourKey_ = new ColourKey(Texts_, LatticeHost_);

@@ -4,6 +4,7 @@
 #include "desktop/mainwindow/ClickableLabel.h"
 #include "run/SimulationDriver.h"
 #include "text/CatalogEntries.h"
+#include "text/MessageText.h"
 #include "text/NumberText.h"
 
 #include <QEvent>
@@ -25,13 +26,12 @@ using namespace catalog;
 namespace {
 
 // Right-aligned in a field of the given width, as the displays show their numbers.
-QString Padded(const std::string& text, int width) {
-    return QString::fromStdString(text).rightJustified(width, ' ');
+QString Padded(const std::string& text, int width, DecimalMark mark) {
+    return NumberQText(text, mark).rightJustified(width, ' ');
 }
 
-QString Power(double heat) {
-    return QString::fromStdString(FixedPrecisionText(SimulationDriver::Megawatts(heat), 7, 3)) +
-           " MW";
+QString Power(double heat, DecimalMark mark) {
+    return NumberQText(FixedPrecisionText(SimulationDriver::Megawatts(heat), 7, 3), mark) + " MW";
 }
 
 // A label as wide as the widest of the texts it may show, so that nothing beside it moves
@@ -52,7 +52,8 @@ QFrame* SunkenFrame(QWidget* parent) {
 
 } // namespace
 
-StatusStrip::StatusStrip(Catalog& texts, QWidget* parent) : QFrame(parent), Texts_(texts) {
+StatusStrip::StatusStrip(Catalog& texts, QWidget* parent)
+    : QFrame(parent), Texts_(texts), Mark_(DecimalMarkOf(texts)) {
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     auto* layout = new QHBoxLayout(this);
@@ -175,18 +176,18 @@ bool StatusStrip::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void StatusStrip::ShowRecord(const HistoryRecord& record, std::optional<double> ratio) {
-    TimeDisplay_->setText(Padded(FixedText(record.Time, 1), 10) + " ms");
+    TimeDisplay_->setText(Padded(FixedText(record.Time, 1), 10, Mark_) + " ms");
     Displays_[FastNeutrons]->setText(WholeNumberText(record.FastTotal));
     Displays_[SlowNeutrons]->setText(WholeNumberText(record.SlowTotal));
-    Displays_[RemovedPower]->setText(Power(record.HeatRemoved));
-    Displays_[ProducedPower]->setText(Power(record.HeatProduced));
+    Displays_[RemovedPower]->setText(Power(record.HeatRemoved, Mark_));
+    Displays_[ProducedPower]->setText(Power(record.HeatProduced, Mark_));
     Displays_[MaxUranium]->setText(WholeNumberText(record.MaxUraniumTemp));
     Displays_[MinUranium]->setText(WholeNumberText(record.MinUraniumTemp));
     Displays_[MaxModerator]->setText(WholeNumberText(record.MaxModeratorTemp));
     Displays_[MaxSteam]->setText(WholeNumberText(record.MaxSteamPercent) + " %");
     Displays_[DetectedFast]->setText(WholeNumberText(record.FastDetected));
     Displays_[DetectedSlow]->setText(WholeNumberText(record.SlowDetected));
-    RatioDisplay_->setText(ratio ? Padded(FixedText(*ratio, 7), 10) : QString());
+    RatioDisplay_->setText(ratio ? Padded(FixedText(*ratio, 7), 10, Mark_) : QString());
 }
 
 void StatusStrip::ShowFeedback(bool on) {

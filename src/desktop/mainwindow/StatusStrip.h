@@ -7,6 +7,7 @@
 
 #include "run/HistoryRecord.h"
 #include "text/Catalog.h"
+#include "text/NumberText.h"
 
 #include <QFrame>
 
@@ -80,6 +81,7 @@ private:
     QString Text(int entry) const;
 
     Catalog& Texts_;
+    DecimalMark Mark_; // of the catalogue's language
     QStackedWidget* Pages_ = nullptr;
     std::array<QLabel*, DisplayCount> Displays_{};
     QTabBar* StatisticsTabs_ = nullptr;

@@ -274,7 +274,7 @@ void ParameterEditor::reject() {
 }
 
 void ParameterEditor::ShowParameters() {
-    ShowParameterSet(Parameters_.Set, *this);
+    ShowParameterSet(Parameters_.Set, *this, DecimalMarkOf(Words_));
 }
 
 ConversionResult ParameterEditor::TakeParameters() {

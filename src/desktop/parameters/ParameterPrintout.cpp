@@ -23,7 +23,8 @@ constexpr double PrintMarginPoints = 2 / 2.54 * 72;
 
 class Printout {
 public:
-    Printout(const ParameterSet& set, Catalog& texts) : Set_(set), Texts_(texts) {}
+    Printout(const ParameterSet& set, Catalog& texts)
+        : Set_(set), Texts_(texts), Mark_(DecimalMarkOf(texts)) {}
 
     QString Html(CellBreaks breaks) {
         QString html = "<html><head><style>"
@@ -86,7 +87,7 @@ private:
         for (int j = 0; j < CellTypeCount; ++j) {
             html += "<tr>" + Cell(Text(MaterialNameEntries[j]), true);
             for (int i = 0; i < CellTypeCount; ++i)
-                html += Cell(Utf8Text(RealText(Set_.HeatTransfer[i][j])));
+                html += Cell(Utf8Text(RealText(Set_.HeatTransfer[i][j], Mark_)));
             html += "</tr>";
         }
         return html + "</table>";
@@ -96,7 +97,7 @@ private:
         QString html = Title(catalog::OtherThermalTitle) + "<table>" + MaterialRow();
         html += "<tr>" + Cell(RowName(ThermalRowEntries[0]), true);
         for (double capacity : Set_.HeatCapacity)
-            html += Cell(Utf8Text(RealText(capacity)));
+            html += Cell(Utf8Text(RealText(capacity, Mark_)));
         html += "</tr></table><table>";
         const std::pair<int, double> values[] = {
             {ThermalRowEntries[1], Set_.FissionHeat},
@@ -108,12 +109,14 @@ private:
             {catalog::HeatScaleName, Set_.HeatScale},
         };
         for (const auto& [entry, value] : values)
-            html += "<tr>" + Cell(RowName(entry), true) + Cell(Utf8Text(RealText(value))) + "</tr>";
+            html += "<tr>" + Cell(RowName(entry), true) + Cell(Utf8Text(RealText(value, Mark_))) +
+                    "</tr>";
         return html + "</table>";
     }
 
     const ParameterSet& Set_;
     Catalog& Texts_;
+    DecimalMark Mark_;
 };
 
 } // namespace

@@ -105,8 +105,7 @@ void PlotPicture::DrawTicks(QPainter& painter, const PlotAxis& horizontal,
         if (x > FrameRight)
             continue;
         painter.drawLine(x, FrameBottom, x, FrameBottom + TickLength);
-        const QString label = QString::fromStdString(
-            GeneralText((i * horizontal.TickStep + horizontal.AxisMin) * horizontal.LabelFactor));
+        const QString label = QString::fromStdString(TickLabel(horizontal, i, Mark));
         const int w = metrics.horizontalAdvance(label);
         painter.drawText(x - w / 2, FrameBottom + TickLength + metrics.ascent(), label);
     }
@@ -116,8 +115,7 @@ void PlotPicture::DrawTicks(QPainter& painter, const PlotAxis& horizontal,
     for (int i = 0; i <= vertical.TickCount; ++i) {
         const int y = FrameBottom + Round(i * t);
         painter.drawLine(FrameLeft, y, FrameLeft - TickLength, y);
-        const QString label = QString::fromStdString(
-            GeneralText((i * vertical.TickStep + vertical.AxisMin) * vertical.LabelFactor));
+        const QString label = QString::fromStdString(TickLabel(vertical, i, Mark));
         const int w = metrics.horizontalAdvance(label);
         painter.drawText(FrameLeft - w - TickLength, y - metrics.height() / 2 + metrics.ascent(),
                          label);

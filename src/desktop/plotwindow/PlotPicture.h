@@ -34,6 +34,10 @@ public:
 
     const QImage& Image() const { return Image_; }
 
+    // The mark in the fractions of the tick labels: the comma where the user's language writes
+    // it.
+    DecimalMark Mark = DecimalMark::Point;
+
     // The frame in pixels, set at every painting. Pixel rows count downward, so FrameHeight,
     // from the bottom to the top, is negative, and so is YScale.
     int FrameLeft = 0, FrameRight = 0, FrameBottom = 0, FrameTop = 0;

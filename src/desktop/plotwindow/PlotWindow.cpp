@@ -52,6 +52,7 @@ QString Background(const QColor& colour) {
 PlotWindow::PlotWindow(Catalog& texts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), Texts_(texts) {
     ShowError = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+    Picture.Mark = DecimalMarkOf(texts);
     setWindowTitle("Plots");
     // The read-out has a row of its own under the axis controls.
     setFixedSize(449, ReadoutTop + 22);
@@ -310,8 +311,8 @@ void PlotWindow::ReadoutAt(const QPoint& pixel) {
     if (!value)
         return;
     ShowReadout(
-        HorizontalAxisName_->text() + "= " + QString::fromStdString(FormatReadout(value->x())),
-        VerticalAxisName_->text() + "= " + QString::fromStdString(FormatReadout(value->y())));
+        HorizontalAxisName_->text() + "= " + NumberQText(FormatReadout(value->x()), Picture.Mark),
+        VerticalAxisName_->text() + "= " + NumberQText(FormatReadout(value->y()), Picture.Mark));
 }
 
 void PlotWindow::ShowReadout(const QString& horizontal, const QString& vertical) {

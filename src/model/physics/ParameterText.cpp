@@ -1,11 +1,8 @@
 #include "physics/ParameterText.h"
 
 #include "text/NumberText.h"
-#include "text/PortableConversions.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -50,7 +47,7 @@ ConversionResult TakeProbability(const ParameterTexts& texts, const TextPlace& p
 ConversionResult TakeReal(const ParameterTexts& texts, const TextPlace& place, const RealSlot& slot,
                           double& value, const TextSource& words) {
     const std::string text = texts.Text(place);
-    const std::optional<double> parsed = ParseReal(text);
+    const std::optional<double> parsed = ParseReal(text, DecimalMarkOf(words));
     if (!parsed)
         return Failure(FillIn(words(catalog::NotARealText), {text}), place);
     if (const std::optional<PhysicsRule> rule = BrokenRule(slot.Field, *parsed))
@@ -90,7 +87,7 @@ CheckResult InvalidText(const TextPlace& place, const std::string& text, const T
 CheckResult CheckRealText(const ParameterCheckView& view, const TextPlace& place,
                           const RealSlot& slot, const TextSource& words, double* value = nullptr) {
     const std::string text = view.Text(place);
-    const std::optional<double> parsed = ParseReal(text);
+    const std::optional<double> parsed = ParseReal(text, DecimalMarkOf(words));
     if (!parsed)
         return InvalidText(place, text, words);
     if (const std::optional<PhysicsRule> rule = BrokenRule(slot.Field, *parsed))
@@ -214,23 +211,8 @@ ProbabilityParse ParseProbability(std::string_view text) {
     return {static_cast<std::uint16_t>(value), ProbabilityError::None};
 }
 
-std::optional<double> ParseReal(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    // from_chars takes a "-" but no "+".
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && (text.front() == '-' || text.front() == '+'))
-            return std::nullopt;
-    }
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = FromChars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+std::optional<double> ParseReal(std::string_view text, DecimalMark mark) {
+    return ParseTypedNumber(text, mark);
 }
 
 std::string RuleText(PhysicsRule rule, const TextSource& words) {
@@ -238,7 +220,8 @@ std::string RuleText(PhysicsRule rule, const TextSource& words) {
     case PhysicsRule::GreaterThanZero:
         return words(catalog::RuleGreaterThanZero);
     case PhysicsRule::AtMostMaxYield:
-        return FillIn(words(catalog::RuleAtMost), {GeneralText(MaxNeutronYield)});
+        return FillIn(words(catalog::RuleAtMost),
+                      {RealText(MaxNeutronYield, DecimalMarkOf(words))});
     case PhysicsRule::Finite:
         return words(catalog::RuleFinite);
     }
@@ -277,35 +260,37 @@ std::string PhysicsProblemText(const PhysicsProblem& problem, const TextSource& 
     const int sentence = problem.Slot.Field == RealField::HeatScale
                              ? catalog::HeatScaleProblemSentence
                              : catalog::PhysicsProblemSentence;
-    return FillIn(words(sentence), {RealName(problem.Slot, words), GeneralText(problem.Value),
-                                    RuleText(problem.Rule, words)});
+    return FillIn(words(sentence),
+                  {RealName(problem.Slot, words), RealText(problem.Value, DecimalMarkOf(words)),
+                   RuleText(problem.Rule, words)});
 }
 
 std::string ProbabilityText(std::uint16_t value) {
     return std::to_string(value);
 }
 
-std::string RealText(double value) {
-    return GeneralText(value);
+std::string RealText(double value, DecimalMark mark) {
+    return WithDecimalMark(GeneralText(value), mark);
 }
 
-void ShowParameterSet(const ParameterSet& set, ParameterTexts& texts) {
+void ShowParameterSet(const ParameterSet& set, ParameterTexts& texts, DecimalMark mark) {
+    const auto real = [mark](double value) { return RealText(value, mark); };
     for (int m = 0; m < CellTypeCount; ++m)
         for (int k = 0; k < OutcomeCount; ++k) {
             texts.SetText(ProbPlace(Slow, m, k), ProbabilityText(set.SlowProb[m][k]));
             texts.SetText(ProbPlace(Fast, m, k), ProbabilityText(set.FastProb[m][k]));
         }
-    texts.SetText(FissionNeutronPlace, RealText(set.FissionNeutronCount));
-    texts.SetText(SourceNeutronPlace, RealText(set.SourceNeutronCount));
+    texts.SetText(FissionNeutronPlace, real(set.FissionNeutronCount));
+    texts.SetText(SourceNeutronPlace, real(set.SourceNeutronCount));
     for (int i = 0; i < CellTypeCount; ++i)
         for (int j = 0; j < CellTypeCount; ++j)
-            texts.SetText(HeatPlace(i, j), RealText(set.HeatTransfer[i][j]));
+            texts.SetText(HeatPlace(i, j), real(set.HeatTransfer[i][j]));
     for (int m = 0; m < CellTypeCount; ++m)
-        texts.SetText(CapacityPlace(m), RealText(set.HeatCapacity[m]));
-    texts.SetText(FissionHeatPlace, RealText(set.FissionHeat));
-    texts.SetText(BoilingPointPlace, RealText(set.BoilingPoint));
-    texts.SetText(BoilingHeatPlace, RealText(set.BoilingHeat));
-    texts.SetText(CoolingFactorPlace, RealText(set.CoolingFactor));
+        texts.SetText(CapacityPlace(m), real(set.HeatCapacity[m]));
+    texts.SetText(FissionHeatPlace, real(set.FissionHeat));
+    texts.SetText(BoilingPointPlace, real(set.BoilingPoint));
+    texts.SetText(BoilingHeatPlace, real(set.BoilingHeat));
+    texts.SetText(CoolingFactorPlace, real(set.CoolingFactor));
 }
 
 void ShowPresetSlot(const PresetSlot& slot, CellType kind, ParameterTexts& texts) {
@@ -383,9 +368,10 @@ CheckResult CheckParameterTexts(ParameterCheckView& view, const ParameterSet& se
                                 const TextSource& words) {
     // No text can mend HeatScale, so there is no point in checking the texts first.
     if (const std::optional<PhysicsRule> rule = BrokenRule(RealField::HeatScale, set.HeatScale))
-        return Invalid({EditorControl::LoadButton, 0, 0}, words(catalog::InvalidDataPrefix) +
-                                                              RealText(set.HeatScale) + "\n" +
-                                                              HeatScaleProblem(*rule, words) + ".");
+        return Invalid({EditorControl::LoadButton, 0, 0},
+                       words(catalog::InvalidDataPrefix) +
+                           RealText(set.HeatScale, DecimalMarkOf(words)) + "\n" +
+                           HeatScaleProblem(*rule, words) + ".");
     for (EditorControl grid : {Slow, Fast})
         if (CheckResult r = CheckProbGrid(view, grid, words); r.Result != CheckResult::Passed)
             return r;

@@ -9,6 +9,7 @@
 #include "text/Catalog.h"
 #include "text/CatalogEntries.h"
 #include "text/MessageText.h"
+#include "text/NumberText.h"
 
 #include <array>
 #include <cstdint>
@@ -91,14 +92,15 @@ struct ProbabilityParse {
 };
 ProbabilityParse ParseProbability(std::string_view text);
 
-// A real text with "." as the decimal separator whatever the locale: leading and trailing
-// blanks, an optional sign, digits with an optional fraction and exponent. Texts that give no
-// finite double ("nan", "inf", 1e999) are refused.
-std::optional<double> ParseReal(std::string_view text);
+// A real text with "." as the decimal separator whatever the locale, and "," as well where the
+// mark is the comma (ParseTypedNumber): leading and trailing blanks, an optional sign, digits
+// with an optional fraction and exponent. Texts that give no finite double ("nan", "inf",
+// 1e999) are refused.
+std::optional<double> ParseReal(std::string_view text, DecimalMark mark = DecimalMark::Point);
 
 std::string ProbabilityText(std::uint16_t value);
-// The shortest general form, up to 15 significant digits.
-std::string RealText(double value);
+// The shortest general form, up to 15 significant digits, with the decimal mark given.
+std::string RealText(double value, DecimalMark mark = DecimalMark::Point);
 
 // Reads and writes the texts of the editor's grids and fields.
 class ParameterTexts {
@@ -108,8 +110,10 @@ public:
     virtual void SetText(const TextPlace& place, const std::string& text) = 0;
 };
 
-// Writes every value of the set into its place. Cells that hold no value are left alone.
-void ShowParameterSet(const ParameterSet& set, ParameterTexts& texts);
+// Writes every value of the set into its place, its reals with the decimal mark given. Cells
+// that hold no value are left alone.
+void ShowParameterSet(const ParameterSet& set, ParameterTexts& texts,
+                      DecimalMark mark = DecimalMark::Point);
 // Writes a preset's rows into the column of material kind: the fast row into the fast grid,
 // the slow row into the slow grid.
 void ShowPresetSlot(const PresetSlot& slot, CellType kind, ParameterTexts& texts);
@@ -126,7 +130,8 @@ struct ConversionResult {
 // Converts every text in the order slow grid, fast grid, heat grid, heat capacities,
 // FissionHeat, BoilingPoint, BoilingHeat, CoolingFactor, FissionNeutronCount,
 // SourceNeutronCount, and stores the values only when all of them convert and keep to their
-// physics rules (BrokenRule), HeatScale included. A failure is told in the words given.
+// physics rules (BrokenRule), HeatScale included. A failure is told in the words given, whose
+// decimal mark (DecimalMarkOf) the texts may use besides the point.
 ConversionResult TakeParameterTexts(const ParameterTexts& texts, ParameterSet& set,
                                     const TextSource& words);
 // The two probability grids alone, slow then fast; all or nothing.
@@ -164,7 +169,8 @@ struct CheckResult {
 // the two number fields, the heat grid (all values, then one question per unequal pair about
 // the diagonal), the thermal grid. Every real text must convert and its value keep to its
 // physics rule (BrokenRule: capacities greater than 0, the neutron yields at most
-// MaxNeutronYield). Questions and messages are made of the words given.
+// MaxNeutronYield). Questions and messages are made of the words given; the texts may use
+// their decimal mark besides the point.
 CheckResult CheckParameterTexts(ParameterCheckView& view, const ParameterSet& set,
                                 const TextSource& words);
 

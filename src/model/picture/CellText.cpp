@@ -46,7 +46,7 @@ Characters WholeText(double value) {
     return out;
 }
 
-Characters Compact(double value, int significantDigits) {
+Characters Compact(double value, int significantDigits, DecimalMark mark) {
     static const char Units[] = {'k', 'M', 'G', 'T', 'P', 'E'};
     constexpr int UnitCount = static_cast<int>(sizeof Units);
     double mantissa = std::fabs(value);
@@ -90,7 +90,7 @@ Characters Compact(double value, int significantDigits) {
             std::to_chars(whole.data(), whole.data() + whole.size(), digits / scale).ptr;
         out.Append(std::string_view(whole.data(), static_cast<std::size_t>(end - whole.data())));
         if (decimals > 0) {
-            out.Append('.');
+            out.Append(static_cast<char>(mark));
             long long fraction = digits % scale;
             std::array<char, 20> tail{};
             for (int i = decimals - 1; i >= 0; --i, fraction /= 10)
@@ -154,11 +154,12 @@ int LoneLetterPixelSize(int pitch) {
     return pitch * 4 / 5;
 }
 
-std::string CompactNumber(double value, int significantDigits) {
-    return std::string(Compact(value, significantDigits).View());
+std::string CompactNumber(double value, int significantDigits, DecimalMark mark) {
+    return std::string(Compact(value, significantDigits, mark).View());
 }
 
-PictureText FitCellNumber(double value, bool temperature, int room, int pixelSize) {
+PictureText FitCellNumber(double value, bool temperature, int room, int pixelSize,
+                          DecimalMark mark) {
     PictureText out;
     out.PixelSize = static_cast<std::uint8_t>(pixelSize);
     const Characters whole = WholeText(value);
@@ -169,7 +170,7 @@ PictureText FitCellNumber(double value, bool temperature, int room, int pixelSiz
     if (temperature && std::fabs(value) <= WholeDegreesUpTo)
         return out;
     for (const int digits : {3, 2, 1}) {
-        const Characters compact = Compact(value, digits);
+        const Characters compact = Compact(value, digits, mark);
         SetText(out, compact.View());
         if (Fit(compact.View(), room, pixelSize, out))
             return out;

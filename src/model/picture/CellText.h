@@ -2,9 +2,11 @@
 
 // The two short texts of a cell: what they say, how big, how narrow, where and in which colour.
 // Numbers are fitted to the cell: the text keeps its size, which grows with the cell, and is set
-// narrower first; a number still too wide takes a compact form ("3.01k", "624k", "1.2M").
+// narrower first; a number still too wide takes a compact form ("3.01k", "624k", "1.2M"), with
+// the decimal mark of the user's language ("3,01k" in Hungarian).
 
 #include "lattice/Cell.h"
+#include "text/NumberText.h"
 
 #include <array>
 #include <cstdint>
@@ -43,12 +45,14 @@ bool CellNumbersReadable(int pitch, double scale);
 int LoneLetterPixelSize(int pitch);
 
 // The compact form of a number with the given significant digits: "3.01k", "624k", "1.2M".
-std::string CompactNumber(double value, int significantDigits);
+std::string CompactNumber(double value, int significantDigits,
+                          DecimalMark mark = DecimalMark::Point);
 
 // A number fitted into room pixels at a pixel size: whole as long as it fits at some squeeze;
 // temperatures keep their whole degrees up to 9999; others take the compact form with three,
-// two, then one significant digit.
-PictureText FitCellNumber(double value, bool temperature, int room, int pixelSize);
+// two, then one significant digit, written with the mark (whose own width counts).
+PictureText FitCellNumber(double value, bool temperature, int room, int pixelSize,
+                          DecimalMark mark = DecimalMark::Point);
 
 // The letter of each material while temperatures are shown ("U", "M" ...; a space for empty
 // space), and the colour it is preferably drawn in.

@@ -75,10 +75,10 @@ CellPicture PictureOfCell(const Cell& cell, int pitch, const LatticeViewOptions&
         }
         upper.PixelSize = static_cast<std::uint8_t>(size);
         upperPreferred = letter.Preferred;
-        lower = FitCellNumber(cell.Temperature, true, room, size);
+        lower = FitCellNumber(cell.Temperature, true, room, size, options.Mark);
     } else {
-        upper = FitCellNumber(cell.FastCount, false, room, size);
-        lower = FitCellNumber(cell.SlowCount, false, room, size);
+        upper = FitCellNumber(cell.FastCount, false, room, size, options.Mark);
+        lower = FitCellNumber(cell.SlowCount, false, room, size, options.Mark);
     }
     upper.Ink = CachedReadableOn(picture.Fill, upperPreferred);
     lower.Ink = CachedReadableOn(picture.Fill, SecondLineColour);
@@ -96,7 +96,7 @@ void LatticePicture::Refresh(const LatticeModel& model, const LatticeViewOptions
                        Background_ != background ||
                        Options_.ShowTemperatures != options.ShowTemperatures ||
                        Options_.FillByTemperature != options.FillByTemperature ||
-                       Options_.LettersOnly != options.LettersOnly;
+                       Options_.LettersOnly != options.LettersOnly || Options_.Mark != options.Mark;
     Rows_ = model.RowCount;
     Cols_ = model.ColCount;
     Pitch_ = model.Pitch;

@@ -3,6 +3,8 @@
 // How a view shows the lattice. Each view keeps its own: the window's lattice and the page's
 // may show different things of one model.
 
+#include "text/NumberText.h"
+
 namespace lattisim {
 
 struct LatticeViewOptions {
@@ -15,6 +17,9 @@ struct LatticeViewOptions {
     // Each cell shows its material's letter alone, large, and no number: the front end draws
     // the cells too small for their numbers to be read (see CellNumbersReadable).
     bool LettersOnly = false;
+    // The mark in the fractions of the compact numbers ("3,01k" where the user's language
+    // writes the decimal comma).
+    DecimalMark Mark = DecimalMark::Point;
 };
 
 } // namespace lattisim

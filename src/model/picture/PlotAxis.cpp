@@ -24,6 +24,11 @@ void SetDefaultRange(PlotAxis& axis) {
 
 } // namespace
 
+std::string TickLabel(const PlotAxis& axis, int tick, DecimalMark mark) {
+    return WithDecimalMark(GeneralText((tick * axis.TickStep + axis.AxisMin) * axis.LabelFactor),
+                           mark);
+}
+
 void NiceScale(PlotAxis& axis) {
     // The step search only ends for a positive, finite width in label units. An empty or inverted
     // range (an automatic upper end can fall below a lower end set by hand when smaller data

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "text/NumberText.h"
+
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace lattisim {
 
@@ -14,6 +17,10 @@ struct PlotAxis {
     double TickStep = 0.0;
     std::int32_t TickCount = 0; // number of tick intervals
 };
+
+// The number written at tick i (0 at the lower end) in label units, in the general form
+// (GeneralText) with the decimal mark given.
+std::string TickLabel(const PlotAxis& axis, int tick, DecimalMark mark);
 
 // Rounds the axis to a 1-2-5 tick step (in label units) with 3 to 8 intervals: the lower end is
 // truncated toward zero to a whole step, the upper end raised to the next whole step. A range

@@ -399,6 +399,12 @@ inline constexpr int AboutProgrammingLine = 1073;
 // The plot window cannot make a PNG of its picture.
 inline constexpr int PictureNotEncoded = 1074;
 
+// The mark between a number's whole part and its fraction in what the user reads: "," or "."
+// (DecimalMarkOf). Not a caption: files, the history and the runner always write the point.
+inline constexpr int DecimalSeparator = 1140;
+// The page's rod field holds a text that is no number: %1 the text.
+inline constexpr int RodPositionNotANumber = 1141;
+
 // Every entry a catalogue file must hold, in ascending order (all but DataDirectory).
 // clang-format off
 inline constexpr int AllCaptionEntries[] = {
@@ -483,6 +489,7 @@ inline constexpr int AllCaptionEntries[] = {
     ReasonNameTooLong, ReasonFileTooLarge, ReasonInputOutput, ReasonTooManyFiles,
     ReasonBadDescriptor, ReasonBusy,
     PlotAutoBox, AboutModelLine1, AboutModelLine2, AboutProgrammingLine, PictureNotEncoded,
+    DecimalSeparator, RodPositionNotANumber,
 };
 // clang-format on
 

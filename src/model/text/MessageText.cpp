@@ -14,6 +14,7 @@ namespace {
 // The built-in English: the entries of the physics checks, the parameter-file and layout
 // readers, the file and history messages, and the system's reasons.
 constexpr std::pair<int, const char*> BuiltInEnglish[] = {
+    {catalog::DecimalSeparator, "."},
     {catalog::EditorEmpty, "Empty"},
     {catalog::EditorUranium, "Uranium"},
     {catalog::EditorModerator, "Moderator"},
@@ -119,6 +120,14 @@ constexpr std::pair<int, int> ReasonEntries[] = {
 
 TextSource CatalogWords(Catalog& texts) {
     return [&texts](int entry) { return texts.CatalogText(entry); };
+}
+
+DecimalMark DecimalMarkOf(const TextSource& words) {
+    return DecimalMarkFromText(words(catalog::DecimalSeparator));
+}
+
+DecimalMark DecimalMarkOf(Catalog& texts) {
+    return DecimalMarkFromText(texts.CatalogText(catalog::DecimalSeparator));
 }
 
 std::string BuiltInEnglishText(int entry) {

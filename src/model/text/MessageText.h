@@ -5,6 +5,7 @@
 // reads no catalogue, tells them in the built-in English, the same as data/Lattisim.ini's.
 
 #include "text/Catalog.h"
+#include "text/NumberText.h"
 
 #include <functional>
 #include <initializer_list>
@@ -21,6 +22,10 @@ TextSource CatalogWords(Catalog& texts);
 // The built-in English of the entries the model's messages use, the same as in
 // data/Lattisim.ini; MissingText for every other entry.
 std::string BuiltInEnglishText(int entry);
+// The decimal mark of the numbers told in these words (the catalogue's entry of it); the
+// built-in English writes the point.
+DecimalMark DecimalMarkOf(const TextSource& words);
+DecimalMark DecimalMarkOf(Catalog& texts);
 // A catalogue text with %1 .. %9 replaced by the values, in one pass: what a value holds is
 // never replaced in turn. A number without its value stays as it is.
 std::string FillIn(std::string_view pattern, std::span<const std::string> values);

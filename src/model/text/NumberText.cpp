@@ -21,6 +21,10 @@ std::string NonFiniteText(double v) {
     return v < 0 ? "-Inf" : "Inf";
 }
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 std::string StripTrailingZeros(std::string digits) {
     while (!digits.empty() && digits.back() == '0')
         digits.pop_back();
@@ -28,6 +32,42 @@ std::string StripTrailingZeros(std::string digits) {
 }
 
 } // namespace
+
+DecimalMark DecimalMarkFromText(std::string_view text) {
+    return text == "," ? DecimalMark::Comma : DecimalMark::Point;
+}
+
+std::string WithDecimalMark(std::string text, DecimalMark mark) {
+    if (mark != DecimalMark::Point)
+        for (char& c : text)
+            if (c == '.')
+                c = static_cast<char>(mark);
+    return text;
+}
+
+std::optional<double> ParseTypedNumber(std::string_view text, DecimalMark mark) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    // from_chars takes a "-" but no "+".
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+            return std::nullopt;
+    }
+    std::string digits(text);
+    if (mark != DecimalMark::Point)
+        for (char& c : digits)
+            if (c == static_cast<char>(mark))
+                c = '.';
+    double value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = FromChars(digits.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
 
 std::string GeneralText(double v) {
     if (!std::isfinite(v))

@@ -1,11 +1,36 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace lattisim {
 
 // Number-to-text conversions of the displays. All of them write "." as the decimal separator,
 // whatever the C or C++ locale says, and write non-finite values as "NaN", "Inf" and "-Inf".
+// What the user reads takes the decimal mark of the user's language afterwards
+// (WithDecimalMark); files, the history and the runner keep the point.
+
+// The mark between a number's whole part and its fraction as the user's language writes it: a
+// point in English, a comma in Hungarian (0,2 ms). The catalogue says which (DecimalMarkOf in
+// MessageText.h), never the C or C++ locale, so that tests and the runner stay the same
+// everywhere.
+enum class DecimalMark : char { Point = '.', Comma = ',' };
+
+// The mark a catalogue entry names: "," is the comma; anything else, a missing entry included,
+// the point.
+DecimalMark DecimalMarkFromText(std::string_view text);
+
+// A number's text, as the functions below write it, with its decimal point written as the mark
+// ("0.2" becomes "0,2"). Their texts hold no other point.
+std::string WithDecimalMark(std::string text, DecimalMark mark);
+
+// A number the user typed: blanks around it, an optional sign, digits with an optional fraction
+// and exponent. The point always separates the fraction; where the mark is the comma, a comma
+// does too ("1,5" and "1.5" are both one and a half). Where it is the point a comma is refused,
+// as English uses it to group thousands ("1,000"). Texts that give no finite double ("nan",
+// "inf", 1e999, "1,000.5") are refused.
+std::optional<double> ParseTypedNumber(std::string_view text, DecimalMark mark);
 
 // The general form of the tick labels: up to 15 significant digits without trailing zeros,
 // fixed notation unless the magnitude is below 0.00001 or has more than 15 integer digits, then

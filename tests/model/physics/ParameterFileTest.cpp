@@ -274,7 +274,7 @@ TEST(ParameterFile, SetThatBreaksAPhysicsRuleIsRefusedWithTheReason) {
         EXPECT_EQ(result.Error, path + ": " + c.Reason);
         EXPECT_EQ(target, PhysicsParameters().Set);
     }
-    // The editor's Load says it in its catalogue's words.
+    // The editor's Load says it in its catalogue's words, its numbers with their decimal comma.
     Catalog hungarian(std::string(LATTISIM_DATA_DIR) + "/lang/hu/Lattisim.ini");
     Bytes refused = DistinctImage();
     Put(refused, 520 + 8, -0.7);
@@ -282,7 +282,7 @@ TEST(ParameterFile, SetThatBreaksAPhysicsRuleIsRefusedWithTheReason) {
     WriteBytes(refusedPath, refused);
     ParameterSet unchanged = PhysicsParameters().Set;
     EXPECT_EQ(LoadParameterFile(refusedPath, unchanged).ErrorIn(CatalogWords(hungarian)),
-              refusedPath + ": Urán hőkapacitása: -0.7, pedig nagyobbnak kell lennie 0-nál");
+              refusedPath + ": Urán hőkapacitása: -0,7, pedig nagyobbnak kell lennie 0-nál");
 
     // Both yields at the limit load.
     Bytes image = DistinctImage();

@@ -203,7 +203,7 @@ TEST(PhysicsCheck, NamesTheFirstValueThatBreaksItsRule) {
 }
 
 // The same problem in a catalogue's words: the Hungarian one names the materials as the
-// Hungarian editor's grids do.
+// Hungarian editor's grids do, and writes the value with its decimal comma.
 TEST(PhysicsCheck, ProblemIsToldInTheCataloguesWords) {
     Catalog hungarian(std::string(LATTISIM_DATA_DIR) + "/lang/hu/Lattisim.ini");
     ParameterSet set = PhysicsParameters().Set;
@@ -215,7 +215,7 @@ TEST(PhysicsCheck, ProblemIsToldInTheCataloguesWords) {
     EXPECT_EQ(problem->Value, -0.5);
     EXPECT_EQ(problem->Rule, PhysicsRule::GreaterThanZero);
     EXPECT_EQ(PhysicsProblemText(*problem, CatalogWords(hungarian)),
-              "Gőz hőkapacitása: -0.5, pedig nagyobbnak kell lennie 0-nál");
+              "Gőz hőkapacitása: -0,5, pedig nagyobbnak kell lennie 0-nál");
 
     const PhysicsProblem heatTransfer{{RealField::HeatTransfer,
                                        static_cast<int>(CellType::Moderator),

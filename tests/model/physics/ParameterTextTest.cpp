@@ -425,5 +425,46 @@ TEST_F(ParameterTextWithDefaults, HeatScaleIsCheckedBeforeAnyText) {
     EXPECT_TRUE(View.Entered.empty());
 }
 
+// In Hungarian the editor shows its reals with the decimal comma and takes a comma or a point;
+// what it takes is the same set, and a text that is no number is still refused by name.
+TEST_F(ParameterTextWithDefaults, HungarianTextsUseTheDecimalCommaAndTakeBothMarks) {
+    Catalog hungarian(std::string(LATTISIM_DATA_DIR) + "/lang/hu/Lattisim.ini");
+    const TextSource words = CatalogWords(hungarian);
+    FakeView view;
+    ShowParameterSet(Parameters.Set, view, DecimalMarkOf(words));
+    EXPECT_EQ(view.Text(FissionNeutronPlace), "2,5");
+    EXPECT_EQ(view.Text(CoolingFactorPlace), "0,2");
+    EXPECT_EQ(view.Text({EditorControl::HeatGrid, 7, 7}), "0,8");
+    EXPECT_EQ(view.Text({EditorControl::SlowGrid, 2, 2}), "1205");
+
+    // Shown with the comma, typed with either mark: the same values come back.
+    view.SetText(CoolingFactorPlace, "0.2");
+    view.SetText(HeatPlace(6, 6), " 0,8");
+    EXPECT_EQ(CheckParameterTexts(view, Parameters.Set, words).Result, CheckResult::Passed);
+    ParameterSet taken = Parameters.Set;
+    ASSERT_TRUE(TakeParameterTexts(view, taken, words));
+    EXPECT_EQ(taken, Parameters.Set);
+    view.SetText(FissionNeutronPlace, "3,75");
+    ASSERT_TRUE(TakeParameterTexts(view, taken, words));
+    EXPECT_EQ(taken.FissionNeutronCount, 3.75);
+
+    // English reads a comma as no number at all, and Hungarian refuses two marks.
+    ParameterSet untouched = Parameters.Set;
+    const ConversionResult english = TakeParameterTexts(view, untouched, Words);
+    EXPECT_FALSE(english);
+    EXPECT_EQ(english.Error, FillIn(Words(catalog::NotARealText), {view.Text(english.Place)}));
+    EXPECT_NE(view.Text(english.Place).find(','), std::string::npos);
+    EXPECT_EQ(untouched, Parameters.Set);
+    view.SetText(FissionNeutronPlace, "1.000,5");
+    const ConversionResult twoMarks = TakeParameterTexts(view, untouched, words);
+    EXPECT_FALSE(twoMarks);
+    EXPECT_EQ(twoMarks.Error, FillIn(words(catalog::NotARealText), {"1.000,5"}));
+    EXPECT_EQ(untouched, Parameters.Set);
+    view.SetText(FissionNeutronPlace, "1000,5");
+    const CheckResult tooMany = CheckParameterTexts(view, Parameters.Set, words);
+    EXPECT_EQ(tooMany.Result, CheckResult::Invalid);
+    EXPECT_EQ(tooMany.Place, FissionNeutronPlace);
+}
+
 } // namespace
 } // namespace lattisim

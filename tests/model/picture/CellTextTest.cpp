@@ -17,7 +17,8 @@ std::string Shown(const PictureText& text) {
     return std::string(text.Text()) + " at " + std::to_string(text.Squeeze) + "%";
 }
 
-// At every pitch, every number a cell can show fits inside the cell, at the cell's text size.
+// At every pitch, every number a cell can show fits inside the cell, at the cell's text size,
+// with either decimal mark.
 TEST(CellText, NumbersAlwaysFitTheCellAtItsTextSize) {
     for (int pitch = MinPitch; pitch <= MaxPitch; ++pitch) {
         const int size = CellTextPixelSize(pitch);
@@ -25,14 +26,16 @@ TEST(CellText, NumbersAlwaysFitTheCellAtItsTextSize) {
         // Up to the largest unit; beyond it see the table below.
         for (double exponent = 0; exponent < 21; exponent += 0.125)
             for (const double sign : {1.0, -1.0})
-                for (const bool temperature : {false, true}) {
-                    const double value = sign * std::pow(10.0, exponent);
-                    const PictureText text = FitCellNumber(value, temperature, room, size);
-                    ASSERT_EQ(text.PixelSize, size);
-                    ASSERT_GT(text.Length, 0);
-                    ASSERT_LE(CellTextWidth(text.Text(), size, text.Squeeze), room)
-                        << Shown(text) << " at pitch " << pitch;
-                }
+                for (const bool temperature : {false, true})
+                    for (const DecimalMark mark : {DecimalMark::Point, DecimalMark::Comma}) {
+                        const double value = sign * std::pow(10.0, exponent);
+                        const PictureText text =
+                            FitCellNumber(value, temperature, room, size, mark);
+                        ASSERT_EQ(text.PixelSize, size);
+                        ASSERT_GT(text.Length, 0);
+                        ASSERT_LE(CellTextWidth(text.Text(), size, text.Squeeze), room)
+                            << Shown(text) << " at pitch " << pitch;
+                    }
     }
 }
 
@@ -78,6 +81,29 @@ TEST(CellText, TooWideNumbersGoNarrowerThenCompact) {
     EXPECT_EQ(CompactNumber(999.6e3, 3), "1.00M");
     EXPECT_EQ(CompactNumber(562e6, 1), "0.6G");
     EXPECT_EQ(CompactNumber(-45678, 2), "-46k");
+}
+
+// Where the language writes the decimal comma the compact forms take it, at the squeeze the
+// point's form has; whole numbers are the same in every language.
+TEST(CellText, CompactFormsTakeTheDecimalComma) {
+    const struct {
+        double Value;
+        int Pitch;
+        const char* Text;
+    } cases[] = {
+        {12345, 20, "12,3k"}, {1234567, 20, "1,2M"}, {999600, 20, "1,0M"},
+        {624000, 20, "624k"}, {3012, 60, "3012"},
+    };
+    for (const auto& c : cases) {
+        const int room = CellTextRoom(c.Pitch);
+        const int size = CellTextPixelSize(c.Pitch);
+        const PictureText comma = FitCellNumber(c.Value, false, room, size, DecimalMark::Comma);
+        const PictureText point = FitCellNumber(c.Value, false, room, size);
+        EXPECT_EQ(comma.Text(), c.Text) << c.Value;
+        EXPECT_EQ(comma.Squeeze, point.Squeeze) << c.Value;
+    }
+    EXPECT_EQ(CompactNumber(3012, 3, DecimalMark::Comma), "3,01k");
+    EXPECT_EQ(CompactNumber(562e6, 1, DecimalMark::Comma), "0,6G");
 }
 
 } // namespace

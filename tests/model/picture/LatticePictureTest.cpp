@@ -159,7 +159,14 @@ TEST(LatticePicture, ReportsOnlyTheCellsThatChanged) {
     EXPECT_EQ(Changed(picture), std::vector<int>{Index(model, 3, 4)});
     EXPECT_EQ(picture.CellAt(3, 4).Lines[0].Text(), "250");
 
-    // The display's options redraw everything.
+    // The display's options redraw everything: a new decimal mark rewrites the compact numbers.
+    model.SetCellPopulation({3, 4}, true, 12345);
+    picture.Refresh(model, options, marks);
+    EXPECT_EQ(picture.CellAt(3, 4).Lines[0].Text(), "12.3k");
+    options.Mark = DecimalMark::Comma;
+    picture.Refresh(model, options, marks);
+    EXPECT_TRUE(picture.WholeChanged());
+    EXPECT_EQ(picture.CellAt(3, 4).Lines[0].Text(), "12,3k");
     options.ShowTemperatures = true;
     picture.Refresh(model, options, marks);
     EXPECT_TRUE(picture.WholeChanged());

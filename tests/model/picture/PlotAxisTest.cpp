@@ -300,5 +300,16 @@ TEST(StepAxisCallback, WorksWithoutARedraw) {
     ExpectAxis(axis, {1, 0, 35, 5, 7});
 }
 
+// The tick labels are the general form of the label units, with the decimal mark given.
+TEST(TickLabel, WritesTheTickInLabelUnitsWithTheMark) {
+    const PlotAxis axis{0.2, 0, 10, 2.5, 4}; // ticks at 0, 0.5, 1, 1.5, 2 label units
+    const char* point[] = {"0", "0.5", "1", "1.5", "2"};
+    const char* comma[] = {"0", "0,5", "1", "1,5", "2"};
+    for (int i = 0; i <= axis.TickCount; ++i) {
+        EXPECT_EQ(TickLabel(axis, i, DecimalMark::Point), point[i]) << i;
+        EXPECT_EQ(TickLabel(axis, i, DecimalMark::Comma), comma[i]) << i;
+    }
+}
+
 } // namespace
 } // namespace lattisim

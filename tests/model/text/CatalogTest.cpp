@@ -4,6 +4,7 @@
 #include "text/Catalog.h"
 #include "TestFiles.h"
 #include "text/CatalogEntries.h"
+#include "text/MessageText.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,19 @@ TEST(Catalog, HungarianCatalogueHasItsAccents) {
     EXPECT_NE(text.find("\xC5\xB1"), std::string::npos); // ű
     EXPECT_EQ(text.find("\xC3\xB5"), std::string::npos); // no õ standing in for ő
     EXPECT_EQ(DecodeCatalogLine(text), text);            // valid UTF-8 throughout
+}
+
+// The catalogue says how its language writes a fraction: English and the runner's built-in
+// words the point, Hungarian the comma.
+TEST(Catalog, EachLanguageNamesItsDecimalMark) {
+    Catalog english(std::string(LATTISIM_DATA_DIR) + "/Lattisim.ini");
+    Catalog hungarian(std::string(LATTISIM_DATA_DIR) + "/lang/hu/Lattisim.ini");
+    Catalog missing(std::string(LATTISIM_DATA_DIR) + "/no-such-catalogue.ini");
+    EXPECT_EQ(DecimalMarkOf(english), DecimalMark::Point);
+    EXPECT_EQ(DecimalMarkOf(hungarian), DecimalMark::Comma);
+    EXPECT_EQ(DecimalMarkOf(CatalogWords(hungarian)), DecimalMark::Comma);
+    EXPECT_EQ(DecimalMarkOf(BuiltInEnglishText), DecimalMark::Point);
+    EXPECT_EQ(DecimalMarkOf(missing), DecimalMark::Point);
 }
 
 } // namespace

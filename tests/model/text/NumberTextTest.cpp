@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace lattisim {
@@ -167,6 +168,56 @@ TEST(NumberText, PowerDisplaysRoundToSevenDigitsBeforeTheirThreeDecimals) {
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(FixedPrecisionText(value, 7, 3), text) << value;
+}
+
+// What the user reads takes the language's mark; every form of the texts above keeps it right.
+TEST(DecimalMark, ShownNumbersTakeTheMarkOfTheLanguage) {
+    EXPECT_EQ(DecimalMarkFromText(","), DecimalMark::Comma);
+    for (const char* other : {".", "", "None", ";", ",,"})
+        EXPECT_EQ(DecimalMarkFromText(other), DecimalMark::Point) << other;
+
+    const std::pair<std::string, const char*> comma[] = {
+        {FixedText(0.2, 1), "0,2"},
+        {FixedText(1, 7), "1,0000000"},
+        {FixedPrecisionText(12345.6789, 7, 3), "12345,680"},
+        {GeneralText(-1.5e-7), "-1,5E-7"},
+        {FormatReadout(123.456789), "123,45"},
+        {IntegerText(1234567.0), "1234567"},
+        {GeneralText(Inf), "Inf"},
+    };
+    for (const auto& [text, shown] : comma) {
+        EXPECT_EQ(WithDecimalMark(text, DecimalMark::Comma), shown);
+        EXPECT_EQ(WithDecimalMark(text, DecimalMark::Point), text);
+    }
+}
+
+// Typed numbers: the point everywhere, the comma too where the language writes it; a comma in
+// English, two marks or a thousands group is refused rather than misread.
+TEST(DecimalMark, TypedNumbersTakeThePointAndTheLanguagesMark) {
+    const struct {
+        const char* Text;
+        std::optional<double> Point;
+        std::optional<double> Comma;
+    } cases[] = {
+        {"1.5", 1.5, 1.5},
+        {"1,5", std::nullopt, 1.5},
+        {" -0,25 ", std::nullopt, -0.25},
+        {"+2,5e3", std::nullopt, 2500},
+        {"1.000", 1, 1}, // a point is the decimal point, even in Hungarian
+        {"1,000.5", std::nullopt, std::nullopt},
+        {"1.000,5", std::nullopt, std::nullopt},
+        {"1,5,0", std::nullopt, std::nullopt},
+        {",", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"1 5", std::nullopt, std::nullopt},
+        {"nan", std::nullopt, std::nullopt},
+        {"1e999", std::nullopt, std::nullopt},
+        {"+-1", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseTypedNumber(c.Text, DecimalMark::Point), c.Point) << c.Text;
+        EXPECT_EQ(ParseTypedNumber(c.Text, DecimalMark::Comma), c.Comma) << c.Text;
+    }
 }
 
 } // namespace
