@@ -76,7 +76,7 @@ std::unique_ptr<LatticeModel> SourceOnly() {
 }
 
 // 3% fuel in heavy water with three columns of absorber, the rod fully in: subcritical.
-// Near 20% it becomes critical; pulled right out it heats up until the hot moderator slows
+// Near 18.5% it becomes critical; pulled right out it heats up until the hot moderator slows
 // down too few neutron and the feedback holds it at some 280 degrees.
 std::unique_ptr<LatticeModel> Pile() {
     std::unique_ptr<LatticeModel> lattice = StartupLattice();

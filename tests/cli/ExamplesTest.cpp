@@ -140,6 +140,7 @@ struct ExampleCase {
     double HottestAtMost;  // uranium, in every record and in the final state
     double HottestAtLeast; // uranium in the final state: the pile did heat up
     bool DiesOutWithoutSource;
+    int FailsAfterAbout = 0; // the generations the README quotes for the failure (to 10 %)
 
     std::vector<std::string> Words() const {
         std::vector<std::string> words;
@@ -178,6 +179,12 @@ TEST_P(ExampleBehaviour, EndsAsItsNameSays) {
     const auto last = Load(finalState);
     EXPECT_LE(HottestUranium(*last), c.HottestAtMost);
     EXPECT_GE(HottestUranium(*last), c.HottestAtLeast);
+    if (c.FailsAfterAbout > 0) {
+        const auto at = run.Out.find("generations ");
+        ASSERT_NE(at, std::string::npos) << run.Out;
+        EXPECT_NEAR(std::atoi(run.Out.c_str() + at + 12), c.FailsAfterAbout, c.FailsAfterAbout / 10)
+            << run.Out;
+    }
     if (c.Failure != 0)
         return;
 
@@ -216,12 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The feedback off: the pile pulled right out melts its fuel before its moderator's
         // boiling can hold it.
         ExampleCase{"PileWithTheRodOutAndNoFeedback", "pile.mnt --rod 0 --feedback off", 1500, 1,
-                    NoBound, 0, false},
-        ExampleCase{"Runaway", "runaway.mnt", 3000, 1, NoBound, 0, false},
+                    NoBound, 0, false, 880},
+        ExampleCase{"Runaway", "runaway.mnt", 3000, 1, NoBound, 0, false, 650},
         ExampleCase{"RunawayWithFeedback", "runaway.mnt --feedback on", 1200, 0, 400.0, 200.0,
                     false},
         // A channel boils dry while the fuel is far from melting, feedback or not.
-        ExampleCase{"BoilDry", "boil-dry.mnt", 3000, 2, 2000.0, 0, false},
+        ExampleCase{"BoilDry", "boil-dry.mnt", 3000, 2, 2000.0, 0, false, 340},
         ExampleCase{"BoilDryWithFeedback", "boil-dry.mnt --feedback on", 3000, 2, 2000.0, 0,
                     false}),
     [](const ::testing::TestParamInfo<ExampleCase>& info) { return info.param.Label; });

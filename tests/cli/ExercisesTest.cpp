@@ -6,6 +6,7 @@
 // decided.
 
 #include "cli/Runner.h"
+#include "lattice/CriticalRod.h"
 #include "lattice/LatticeModel.h"
 #include "lattice/LayoutFile.h"
 
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -297,8 +299,16 @@ void RunawaySettles(const std::vector<StepRun>& runs) {
 // the search offers: the totals rise record after record until the moderator boils; then the
 // pile settles, hot, its hottest moderator cells about two thirds steam, and nothing fails.
 // 10 points further in than the position offered: a level, and the pile stays cold.
+// The whole position the window's search offers: the position found, rounded as the dialog
+// rounds it (from the search's own figure, not the runner's one decimal).
 int OfferedPosition() {
-    return static_cast<int>(std::nearbyint(CriticalPosition(Example("pile.mnt"))));
+    const std::unique_ptr<LatticeModel> pile = StartupLattice();
+    EXPECT_TRUE(LoadLayoutFile(Example("pile.mnt"), *pile));
+    const std::optional<CriticalRodResult> found = FindCriticalRodPosition(*pile);
+    EXPECT_TRUE(found && found->Outcome == Criticality::CriticalInside);
+    const int offered = found ? static_cast<int>(std::nearbyint(found->Position)) : 0;
+    EXPECT_NEAR(offered, CriticalPosition(Example("pile.mnt")), 0.5) << "the runner agrees";
+    return offered;
 }
 
 std::vector<Step> FurtherOut() {
@@ -311,10 +321,11 @@ void RisesBoilsAndSettlesHot(const std::vector<StepRun>& runs) {
     ASSERT_EQ(run.Exit, cli::ExitCompleted) << run.Summary;
     const std::size_t boiling = FirstBoiling(run);
     ASSERT_LT(boiling, run.Moderator.size()) << "the moderator never boiled";
-    EXPECT_GT(boiling * 20, 1000u) << "boiling after some 1500 generations";
+    EXPECT_GE(boiling * 20, 1400u) << "boiling after some 1500 to 1800 generations";
+    EXPECT_LE(boiling * 20, 1900u) << "boiling after some 1500 to 1800 generations";
     EXPECT_TRUE(RisesUpTo(run.Totals, boiling));
     EXPECT_NEAR(run.LastDrift(), 1.0, 0.01);
-    EXPECT_GT(run.Uranium.back(), 1900);
+    EXPECT_GT(run.Uranium.back(), 2000) << "the fuel above 2000 degrees";
     EXPECT_LT(run.Uranium.back(), 2500);
     EXPECT_NEAR(run.Steam.back(), 65, 5);
 }
