@@ -22,10 +22,6 @@ constexpr std::pair<TextPlace, RealField> ThermalSingles[] = {
     {CoolingFactorPlace, RealField::CoolingFactor},
 };
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 ConversionResult Failure(std::string error, const TextPlace& place) {
     return {false, std::move(error), place};
 }
@@ -47,7 +43,7 @@ ConversionResult TakeProbability(const ParameterTexts& texts, const TextPlace& p
 ConversionResult TakeReal(const ParameterTexts& texts, const TextPlace& place, const RealSlot& slot,
                           double& value, const TextSource& words) {
     const std::string text = texts.Text(place);
-    const std::optional<double> parsed = ParseReal(text, DecimalMarkOf(words));
+    const std::optional<double> parsed = ParseTypedNumber(text, DecimalMarkOf(words));
     if (!parsed)
         return Failure(FillIn(words(catalog::NotARealText), {text}), place);
     if (const std::optional<PhysicsRule> rule = BrokenRule(slot.Field, *parsed))
@@ -87,7 +83,7 @@ CheckResult InvalidText(const TextPlace& place, const std::string& text, const T
 CheckResult CheckRealText(const ParameterCheckView& view, const TextPlace& place,
                           const RealSlot& slot, const TextSource& words, double* value = nullptr) {
     const std::string text = view.Text(place);
-    const std::optional<double> parsed = ParseReal(text, DecimalMarkOf(words));
+    const std::optional<double> parsed = ParseTypedNumber(text, DecimalMarkOf(words));
     if (!parsed)
         return InvalidText(place, text, words);
     if (const std::optional<PhysicsRule> rule = BrokenRule(slot.Field, *parsed))
@@ -188,7 +184,7 @@ TextPlace CapacityPlace(int kind) {
 
 ProbabilityParse ParseProbability(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
+    while (i < text.size() && IsTypedBlank(text[i]))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -209,10 +205,6 @@ ProbabilityParse ParseProbability(std::string_view text) {
     if (value > Limit || (negative && value != 0))
         return {0, ProbabilityError::OutOfRange};
     return {static_cast<std::uint16_t>(value), ProbabilityError::None};
-}
-
-std::optional<double> ParseReal(std::string_view text, DecimalMark mark) {
-    return ParseTypedNumber(text, mark);
 }
 
 std::string RuleText(PhysicsRule rule, const TextSource& words) {

@@ -92,12 +92,6 @@ struct ProbabilityParse {
 };
 ProbabilityParse ParseProbability(std::string_view text);
 
-// A real text with "." as the decimal separator whatever the locale, and "," as well where the
-// mark is the comma (ParseTypedNumber): leading and trailing blanks, an optional sign, digits
-// with an optional fraction and exponent. Texts that give no finite double ("nan", "inf",
-// 1e999) are refused.
-std::optional<double> ParseReal(std::string_view text, DecimalMark mark = DecimalMark::Point);
-
 std::string ProbabilityText(std::uint16_t value);
 // The shortest general form, up to 15 significant digits, with the decimal mark given.
 std::string RealText(double value, DecimalMark mark = DecimalMark::Point);

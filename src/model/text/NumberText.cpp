@@ -2,6 +2,7 @@
 
 #include "text/PortableConversions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -21,20 +22,34 @@ std::string NonFiniteText(double v) {
     return v < 0 ? "-Inf" : "Inf";
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 std::string StripTrailingZeros(std::string digits) {
     while (!digits.empty() && digits.back() == '0')
         digits.pop_back();
     return digits;
 }
 
+// "1.000" or "-12.500": one to three digits, the first not 0, a point and three more digits.
+// Where the comma marks the fraction a reader may mean a thousand by it, or one: neither is
+// taken.
+bool LooksLikeAThousandsGroup(std::string_view text) {
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos || point < 1 || point > 3 || text.front() == '0' ||
+        text.size() != point + 4)
+        return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+}
+
 } // namespace
 
 DecimalMark DecimalMarkFromText(std::string_view text) {
     return text == "," ? DecimalMark::Comma : DecimalMark::Point;
+}
+
+bool IsTypedBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
 std::string WithDecimalMark(std::string text, DecimalMark mark) {
@@ -46,9 +61,9 @@ std::string WithDecimalMark(std::string text, DecimalMark mark) {
 }
 
 std::optional<double> ParseTypedNumber(std::string_view text, DecimalMark mark) {
-    while (!text.empty() && IsBlank(text.front()))
+    while (!text.empty() && IsTypedBlank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
+    while (!text.empty() && IsTypedBlank(text.back()))
         text.remove_suffix(1);
     // from_chars takes a "-" but no "+".
     if (!text.empty() && text.front() == '+') {
@@ -56,6 +71,8 @@ std::optional<double> ParseTypedNumber(std::string_view text, DecimalMark mark) 
         if (!text.empty() && (text.front() == '-' || text.front() == '+'))
             return std::nullopt;
     }
+    if (mark != DecimalMark::Point && LooksLikeAThousandsGroup(text))
+        return std::nullopt;
     std::string digits(text);
     if (mark != DecimalMark::Point)
         for (char& c : digits)

@@ -25,11 +25,15 @@ DecimalMark DecimalMarkFromText(std::string_view text);
 // ("0.2" becomes "0,2"). Their texts hold no other point.
 std::string WithDecimalMark(std::string text, DecimalMark mark);
 
+// A blank a typed number may have around it: a space or a tab.
+bool IsTypedBlank(char c);
+
 // A number the user typed: blanks around it, an optional sign, digits with an optional fraction
 // and exponent. The point always separates the fraction; where the mark is the comma, a comma
-// does too ("1,5" and "1.5" are both one and a half). Where it is the point a comma is refused,
-// as English uses it to group thousands ("1,000"). Texts that give no finite double ("nan",
-// "inf", 1e999, "1,000.5") are refused.
+// does too ("1,5" and "1.5" are both one and a half), but a point that could group thousands
+// ("1.000", "12.500") is refused there, as a reader may mean a thousand by it. Where the mark is
+// the point a comma is refused, as English uses it to group thousands ("1,000"). Texts that
+// give no finite double ("nan", "inf", 1e999, "1,000.5") are refused.
 std::optional<double> ParseTypedNumber(std::string_view text, DecimalMark mark);
 
 // The general form of the tick labels: up to 15 significant digits without trailing zeros,

@@ -4,6 +4,7 @@
 #include "physics/ParameterText.h"
 
 #include "text/CatalogEntries.h"
+#include "text/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -119,20 +120,20 @@ TEST(ParameterTextParse, RealTexts) {
     };
     for (const auto& [text, value] : accepted) {
         SCOPED_TRACE(text);
-        ASSERT_TRUE(ParseReal(text).has_value());
-        EXPECT_EQ(*ParseReal(text), value);
+        ASSERT_TRUE(ParseTypedNumber(text, DecimalMark::Point).has_value());
+        EXPECT_EQ(*ParseTypedNumber(text, DecimalMark::Point), value);
     }
     for (const char* text : {"", " ", "2,5", "nan", "NaN", "inf", "-inf", "Inf", "1e999", "12a",
                              "+-1", "++1", "1e", "0x10", "1 2", "- 5"}) {
         SCOPED_TRACE(std::string("text '") + text + "'");
-        EXPECT_FALSE(ParseReal(text).has_value());
+        EXPECT_FALSE(ParseTypedNumber(text, DecimalMark::Point).has_value());
     }
 }
 
 TEST(ParameterTextParse, RealTextsReadBackAsTheyWereShown) {
     for (double v : {0.001, 0.1, 2.5, 500.0, -3.75, 1e-7, 123456.789, 1e20}) {
         SCOPED_TRACE(v);
-        const std::optional<double> back = ParseReal(RealText(v));
+        const std::optional<double> back = ParseTypedNumber(RealText(v), DecimalMark::Point);
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(*back, v);
     }

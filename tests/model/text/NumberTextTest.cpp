@@ -203,7 +203,12 @@ TEST(DecimalMark, TypedNumbersTakeThePointAndTheLanguagesMark) {
         {"1,5", std::nullopt, 1.5},
         {" -0,25 ", std::nullopt, -0.25},
         {"+2,5e3", std::nullopt, 2500},
-        {"1.000", 1, 1}, // a point is the decimal point, even in Hungarian
+        {"1.000", 1, std::nullopt}, // a thousand or one, in Hungarian: refused there
+        {"-12.500", -12.5, std::nullopt},
+        {"0.125", 0.125, 0.125},
+        {"1.25", 1.25, 1.25},
+        {"1.0000", 1, 1},
+        {"1.000e2", 100, 100},
         {"1,000.5", std::nullopt, std::nullopt},
         {"1.000,5", std::nullopt, std::nullopt},
         {"1,5,0", std::nullopt, std::nullopt},
