@@ -194,15 +194,6 @@ emscripten::val AxisOf(const PlotAxis& axis, DecimalMark mark) {
     return result;
 }
 
-std::string Power(double heat, DecimalMark mark) {
-    return WithDecimalMark(FixedPrecisionText(SimulationDriver::Megawatts(heat), 7, 3), mark) +
-           " MW";
-}
-
-std::string Padded(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 // Why a file of this size cannot be a layout, or empty when it may be one. A file larger than
 // the largest lattice is refused before it is read, as the desktop program refuses it: reading
 // a huge one would exhaust the module's memory.
@@ -474,19 +465,12 @@ public:
         const HistoryRecord& record = shown.Record;
         const DecimalMark mark = View_.Mark;
         const std::string texts[] = {
-            Padded(WithDecimalMark(FixedText(record.Time, 1), mark), 10) + " ms",
-            shown.Ratio ? Padded(WithDecimalMark(FixedText(*shown.Ratio, 7), mark), 10)
-                        : std::string(),
-            IntegerText(record.FastTotal),
-            IntegerText(record.SlowTotal),
-            Power(record.HeatProduced, mark),
-            Power(record.HeatRemoved, mark),
-            IntegerText(record.MaxUraniumTemp),
-            IntegerText(record.MinUraniumTemp),
-            IntegerText(record.MaxModeratorTemp),
-            IntegerText(record.MaxSteamPercent) + " %",
-            IntegerText(record.FastDetected),
-            IntegerText(record.SlowDetected),
+            ClockText(record.Time, mark),         RatioText(shown.Ratio, mark),
+            IntegerText(record.FastTotal),        IntegerText(record.SlowTotal),
+            PowerText(record.HeatProduced, mark), PowerText(record.HeatRemoved, mark),
+            IntegerText(record.MaxUraniumTemp),   IntegerText(record.MinUraniumTemp),
+            IntegerText(record.MaxModeratorTemp), IntegerText(record.MaxSteamPercent) + " %",
+            IntegerText(record.FastDetected),     IntegerText(record.SlowDetected),
         };
         emscripten::val result = emscripten::val::array();
         for (const std::string& text : texts)

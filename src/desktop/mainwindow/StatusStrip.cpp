@@ -2,7 +2,7 @@
 
 #include "desktop/DisplayText.h"
 #include "desktop/mainwindow/ClickableLabel.h"
-#include "run/SimulationDriver.h"
+#include "run/RunPoint.h"
 #include "text/CatalogEntries.h"
 #include "text/MessageText.h"
 #include "text/NumberText.h"
@@ -24,15 +24,6 @@ namespace lattisim {
 using namespace catalog;
 
 namespace {
-
-// Right-aligned in a field of the given width, as the displays show their numbers.
-QString Padded(const std::string& text, int width, DecimalMark mark) {
-    return NumberQText(text, mark).rightJustified(width, ' ');
-}
-
-QString Power(double heat, DecimalMark mark) {
-    return NumberQText(FixedPrecisionText(SimulationDriver::Megawatts(heat), 7, 3), mark) + " MW";
-}
 
 // A label as wide as the widest of the texts it may show, so that nothing beside it moves
 // when its text changes.
@@ -176,18 +167,19 @@ bool StatusStrip::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void StatusStrip::ShowRecord(const HistoryRecord& record, std::optional<double> ratio) {
-    TimeDisplay_->setText(Padded(FixedText(record.Time, 1), 10, Mark_) + " ms");
+    TimeDisplay_->setText(QString::fromStdString(ClockText(record.Time, Mark_)));
     Displays_[FastNeutrons]->setText(WholeNumberText(record.FastTotal));
     Displays_[SlowNeutrons]->setText(WholeNumberText(record.SlowTotal));
-    Displays_[RemovedPower]->setText(Power(record.HeatRemoved, Mark_));
-    Displays_[ProducedPower]->setText(Power(record.HeatProduced, Mark_));
+    Displays_[RemovedPower]->setText(QString::fromStdString(PowerText(record.HeatRemoved, Mark_)));
+    Displays_[ProducedPower]->setText(
+        QString::fromStdString(PowerText(record.HeatProduced, Mark_)));
     Displays_[MaxUranium]->setText(WholeNumberText(record.MaxUraniumTemp));
     Displays_[MinUranium]->setText(WholeNumberText(record.MinUraniumTemp));
     Displays_[MaxModerator]->setText(WholeNumberText(record.MaxModeratorTemp));
     Displays_[MaxSteam]->setText(WholeNumberText(record.MaxSteamPercent) + " %");
     Displays_[DetectedFast]->setText(WholeNumberText(record.FastDetected));
     Displays_[DetectedSlow]->setText(WholeNumberText(record.SlowDetected));
-    RatioDisplay_->setText(ratio ? Padded(FixedText(*ratio, 7), 10, Mark_) : QString());
+    RatioDisplay_->setText(QString::fromStdString(RatioText(ratio, Mark_)));
 }
 
 void StatusStrip::ShowFeedback(bool on) {

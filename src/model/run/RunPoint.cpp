@@ -114,4 +114,27 @@ void ResetRunForLoadedLayout(SimulationDriver& driver) {
     driver.NothingCounted = true;
 }
 
+namespace {
+
+std::string RightAligned(std::string text, std::size_t width) {
+    if (text.size() < width)
+        text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+} // namespace
+
+std::string ClockText(double timeMs, DecimalMark mark) {
+    return RightAligned(WithDecimalMark(FixedText(timeMs, 1), mark), 10) + " ms";
+}
+
+std::string RatioText(std::optional<double> ratio, DecimalMark mark) {
+    return ratio ? RightAligned(WithDecimalMark(FixedText(*ratio, 7), mark), 10) : std::string();
+}
+
+std::string PowerText(double heat, DecimalMark mark) {
+    return WithDecimalMark(FixedPrecisionText(SimulationDriver::Megawatts(heat), 7, 3), mark) +
+           " MW";
+}
+
 } // namespace lattisim

@@ -11,9 +11,11 @@
 #include "run/HistoryFile.h"
 #include "run/HistoryRecord.h"
 #include "run/SimulationDriver.h"
+#include "text/NumberText.h"
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 namespace lattisim {
 
@@ -64,6 +66,13 @@ struct ShownState {
     std::optional<double> Ratio;
 };
 ShownState ShownStateOf(const SimulationDriver& driver);
+
+// The texts of the displays that show a fraction, as the window and the page write them in the
+// given decimal mark: the clock and the ratio right-aligned in ten places ("     156.0 ms",
+// "  1.0036328"; no ratio is blank), the power in megawatts ("9.285 MW").
+std::string ClockText(double timeMs, DecimalMark mark);
+std::string RatioText(std::optional<double> ratio, DecimalMark mark);
+std::string PowerText(double heat, DecimalMark mark);
 
 // The state a loaded layout starts from: the clock at 0 with no failure, a fresh ratio estimate,
 // and the statistics a start-up lattice has (so the records of its run are those of the runner
