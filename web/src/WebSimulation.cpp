@@ -273,7 +273,7 @@ public:
     int FailureRow() const { return Driver().Run.FailureRow; }
     int FailureCol() const { return Driver().Run.FailureCol; }
     std::string FailureTime() const {
-        return WithDecimalMark(FixedText(Driver().Run.FailureTime, 1), View_.Mark) + " ms";
+        return TimeText(Driver().Run.FailureTime, View_.Mark) + " ms";
     }
     // The failure report was closed: the run may go on.
     void AcknowledgeFailure() { Driver().Run.FailureCode = 0; }
@@ -644,7 +644,7 @@ private:
     std::string RunTime(const Step& step) const {
         if (step.Edit.Kind != StepKind::Run || !step.Edit.Run)
             return "";
-        return WithDecimalMark(FixedText(step.Edit.Run->Point.After.Run.SimTime, 1), View_.Mark);
+        return TimeText(step.Edit.Run->Point.After.Run.SimTime, View_.Mark);
     }
 
     LatticeModel& Model() { return Simulation_.Model(); }

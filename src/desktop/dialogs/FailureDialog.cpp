@@ -1,6 +1,7 @@
 #include "desktop/dialogs/FailureDialog.h"
 
 #include "desktop/DisplayText.h"
+#include "run/RunPoint.h"
 #include "text/CatalogEntries.h"
 #include "text/NumberText.h"
 
@@ -104,7 +105,8 @@ void FailureDialog::Prepare(const RunState& run) {
     RowField_->setText(QString::number(run.FailureRow));
     ColumnField_->setText(QString::number(run.FailureCol));
     // Rounded as the main window's clock shows it.
-    TimeField_->setText(NumberQText(FixedText(run.FailureTime, 1), DecimalMarkOf(Texts_)) + " ms");
+    TimeField_->setText(QString::fromStdString(TimeText(run.FailureTime, DecimalMarkOf(Texts_))) +
+                        " ms");
     TimeField_->setCursorPosition(0); // a long time shows its beginning, not its last digits
 }
 

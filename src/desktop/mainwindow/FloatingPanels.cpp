@@ -79,7 +79,7 @@ CellSizePanel::CellSizePanel(Catalog& texts, QWidget* parent)
         SizeField_->setModified(false);
         emit Applied(SizeField_->text(), ClearBox_->isChecked());
     });
-    // Wide enough for its captions in every language ("Cellaméret (képpont)").
+    // Wide enough for its captions in every language, the longer Hungarian ones too.
     resize(size().expandedTo(minimumSizeHint()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "desktop/DisplayText.h"
 #include "desktop/mainwindow/LatticeEditCommand.h"
+#include "run/RunPoint.h"
 #include "text/CatalogEntries.h"
 
 #include "text/NumberText.h"
@@ -46,7 +47,7 @@ QString LatticeUndo::StepName(const LatticeEdit& edit) const {
         return {};
     const double reached = edit.Run->Point.After.Run.SimTime;
     return CatalogQText(Texts_, catalog::RunStepName)
-        .arg(NumberQText(FixedText(reached, 1), DecimalMarkOf(Texts_)));
+        .arg(QString::fromStdString(TimeText(reached, DecimalMarkOf(Texts_))));
 }
 
 bool LatticeUndo::HasUnsavedEdits() const {

@@ -124,8 +124,12 @@ std::string RightAligned(std::string text, std::size_t width) {
 
 } // namespace
 
+std::string TimeText(double timeMs, DecimalMark mark) {
+    return WithDecimalMark(FixedText(timeMs, 1), mark);
+}
+
 std::string ClockText(double timeMs, DecimalMark mark) {
-    return RightAligned(WithDecimalMark(FixedText(timeMs, 1), mark), 10) + " ms";
+    return RightAligned(TimeText(timeMs, mark), 10) + " ms";
 }
 
 std::string RatioText(std::optional<double> ratio, DecimalMark mark) {

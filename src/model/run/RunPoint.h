@@ -68,8 +68,11 @@ struct ShownState {
 ShownState ShownStateOf(const SimulationDriver& driver);
 
 // The texts of the displays that show a fraction, as the window and the page write them in the
-// given decimal mark: the clock and the ratio right-aligned in ten places ("     156.0 ms",
-// "  1.0036328"; no ratio is blank), the power in megawatts ("9.285 MW").
+// given decimal mark: a time in milliseconds as the clock writes it, to a tenth ("156.0"; a
+// failure's time and a run's step name it so too), the clock and the ratio right-aligned in ten
+// places ("     156.0 ms", "  1.0036328"; no ratio is blank), the power in megawatts
+// ("9.285 MW").
+std::string TimeText(double timeMs, DecimalMark mark);
 std::string ClockText(double timeMs, DecimalMark mark);
 std::string RatioText(std::optional<double> ratio, DecimalMark mark);
 std::string PowerText(double heat, DecimalMark mark);
